@@ -1,0 +1,36 @@
+# The library quellmar.dll: host interface, engine, panel, outside interface
+# and resources. Every .cpp under host/, engine/, panel/ and outside/ (except
+# their tests/ and bench/ folders) belongs to it; each area registers its own
+# tests in <area>/tests/tests.cmake and benchmarks in <area>/bench/bench.cmake.
+file(GLOB_RECURSE LS_LIB_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/host/*.cpp ${CMAKE_SOURCE_DIR}/engine/*.cpp
+  ${CMAKE_SOURCE_DIR}/panel/*.cpp ${CMAKE_SOURCE_DIR}/outside/*.cpp)
+list(FILTER LS_LIB_SOURCES EXCLUDE REGEX "/(tests|bench)/")
+
+# The library's code as objects, so that the module and the tests share them.
+add_library(quellmar_core OBJECT ${LS_LIB_SOURCES})
+target_include_directories(quellmar_core PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(quellmar_core PUBLIC plat)
+if(TARGET widgets)
+  target_link_libraries(quellmar_core PUBLIC widgets)
+endif()
+
+# The library's own resources (string table, bitmaps, form description),
+# embedded into whichever module links them.
+add_library(quellmar_resources OBJECT)
+if(COMMAND ls_embed_resources)
+  include(${CMAKE_SOURCE_DIR}/resources/resources.cmake OPTIONAL)
+endif()
+
+add_library(quellmar MODULE)
+target_link_libraries(quellmar PRIVATE quellmar_core quellmar_resources)
+ls_module(quellmar FILE quellmar.dll EXPORTS
+  PElectro Identity GetTypOp InitFlag PointCompo GetCompo DonneCompo ImagCompo
+  SupImage MakeCompo ChangeCompo CalCompo CtlValCompo PrintCompo InitParCompo RInCompo)
+
+foreach(area host engine panel outside)
+  include(${CMAKE_SOURCE_DIR}/${area}/tests/tests.cmake OPTIONAL)
+  if(LS_BENCHMARKS)
+    include(${CMAKE_SOURCE_DIR}/${area}/bench/bench.cmake OPTIONAL)
+  endif()
+endforeach()

@@ -28,9 +28,11 @@ ls_module(quellmar FILE quellmar.dll EXPORTS
   PElectro Identity GetTypOp InitFlag PointCompo GetCompo DonneCompo ImagCompo
   SupImage MakeCompo ChangeCompo CalCompo CtlValCompo PrintCompo InitParCompo RInCompo)
 
+# Each area's tests: <area>/tests/*_test.cpp (and *_thread_test.cpp), with the
+# area's own extra test modules in <area>/tests/extra.cmake; benchmarks in
+# <area>/bench/*_bench.cpp.
 foreach(area host engine panel outside)
-  include(${CMAKE_SOURCE_DIR}/${area}/tests/tests.cmake OPTIONAL)
-  if(LS_BENCHMARKS)
-    include(${CMAKE_SOURCE_DIR}/${area}/bench/bench.cmake OPTIONAL)
-  endif()
+  include(${CMAKE_SOURCE_DIR}/${area}/tests/extra.cmake OPTIONAL)
+  ls_gtests(${area} DIR ${CMAKE_SOURCE_DIR}/${area}/tests LIBS quellmar_core quellmar_resources)
+  ls_benchmarks(${area} DIR ${CMAKE_SOURCE_DIR}/${area}/bench LIBS quellmar_core quellmar_resources)
 endforeach()

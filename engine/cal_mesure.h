@@ -1,0 +1,66 @@
+// The simulation worker of one run of an instrument.
+//
+// The window creates one TCalMesure per power-on with its state and its own
+// window handle; the object starts at once and deletes itself when its thread
+// body has returned. The window talks to a running worker only through the
+// inherited requests Terminate() (stop), RequestPause() and RequestResume().
+//
+// Life time and the window's state:
+// - As its very last access to anything shared, the worker clears the
+//   state's PCalMesure on the window's thread (if it still names this
+//   worker). So, on the window's thread, a non-nil PCalMesure always names a
+//   live worker, and the window must keep the state alive (refuse to close)
+//   while PCalMesure is not nil.
+// - A power-on while the previous worker of the same state is still
+//   finishing (it has been asked to stop but has not yet seen the request)
+//   is safe: the new worker waits, on its own thread, until the previous one
+//   has left the state before it touches anything. A worker that is no
+//   longer the state's PCalMesure makes no change to the window.
+// - Only the worker clears PCalMesure; the window sets it at power-on and
+//   otherwise leaves it alone (power-off just calls Terminate()).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "plat/sync.h"
+#include "plat/thread.h"
+#include "plat/types.h"
+
+struct TVarDll;
+
+class TCalMesure final : public plat::Thread {
+ public:
+  // [ui thread] Creates the worker suspended, sets it to free itself when its
+  // thread body returns, stores the state (PDDllT) and the window handle
+  // (Hwdle), sets normal priority and starts it. The caller stores the new
+  // object in the state's PCalMesure right after this returns; the worker
+  // reads it only on the window's thread, so it sees the stored value.
+  TCalMesure(TVarDll* state, plat::Hwnd window);
+
+  // Inherited and used by the window ([any thread]): Terminate(),
+  // RequestPause(), RequestResume(). A paused worker waits at its next test
+  // of the stop request, holding no lock; a stop request ends the pause.
+
+  // [any thread] The state and window the run works on.
+  TVarDll* State() const { return PDDllT; }
+  plat::Hwnd Window() const { return Hwdle; }
+
+  // [worker] The stop test of the run: waits while a pause is requested
+  // (holding no lock), then tells whether a stop has been requested.
+  bool StopRequested() { return WaitWhilePaused(); }
+
+ protected:
+  // [worker] The thread body: assembly, topology, solution, end of the run.
+  void Execute() override;
+
+ private:
+  ~TCalMesure() override;
+
+  TVarDll* PDDllT = nullptr;  // the instrument state of the starting window
+  plat::Hwnd Hwdle = 0;       // the instrument window: target of messages
+  // Set when this worker no longer touches the state (end of Execute).
+  std::shared_ptr<plat::Event> done_;
+  // The done event of the worker this one replaced, if it was still running.
+  std::shared_ptr<plat::Event> previous_done_;
+};

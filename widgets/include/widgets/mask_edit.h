@@ -1,0 +1,60 @@
+// TMaskEdit: a one-line edit field whose input follows an edit mask
+// (widgets/edit_mask.h). Without a mask it is a plain edit of at most
+// MaxLength characters.
+#pragma once
+
+#include "widgets/control.h"
+#include "widgets/edit_mask.h"
+
+namespace widgets {
+
+class TMaskEdit : public TControl {
+ public:
+  const char* KindName() const override { return "TMaskEdit"; }
+
+  const std::u16string& EditMaskText() const { return maskText_; }
+  // Sets the mask and reapplies the current text to it. Throws
+  // std::invalid_argument for a malformed mask.
+  void SetEditMask(const std::u16string& mask);
+  const EditMask& Mask() const { return mask_; }
+
+  // The text of the field as the user sees it: with the mask, every empty
+  // position shows the mask's blank character (and separators are left out
+  // when the mask does not keep them).
+  std::u16string Text() const;
+  // The text as shown on screen, always with the separators.
+  std::u16string EditText() const;
+  // Sets the text from the program (fires OnChange when the shown text
+  // changes). With a mask, see ValueFromText for how characters are placed.
+  void SetText(const std::u16string& text);
+
+  // 0 means no limit. Applies to fields without a mask.
+  int MaxLength() const { return maxLength_; }
+  void SetMaxLength(int v) { maxLength_ = v; }
+
+  // The cursor: the position before which the next character is typed.
+  size_t SelStart() const { return cursor_; }
+  void SetSelStart(size_t pos);
+
+  // Headless driving: the user types `keys` at the cursor, one character at a
+  // time, each following the mask rules; u'\b' is a backspace. Characters the
+  // field refuses are dropped. Does nothing when the field cannot be reached
+  // (hidden or disabled). Fires OnChange after each character that changed
+  // the text.
+  void TypeText(const std::u16string& keys);
+
+  void Paint(PaintContext& pc) const override;
+
+  TNotifyEvent OnChange;
+
+ private:
+  void ChangedFrom(const std::u16string& before);
+  std::u16string maskText_;
+  EditMask mask_;
+  MaskedValue value_;     // with a mask
+  std::u16string plain_;  // without a mask
+  int maxLength_ = 0;
+  size_t cursor_ = 0;
+};
+
+}  // namespace widgets

@@ -1,0 +1,23 @@
+// Every public header of the widget layer.
+#pragma once
+
+#include "widgets/application.h"
+#include "widgets/bitmap.h"
+#include "widgets/canvas.h"
+#include "widgets/check_box.h"
+#include "widgets/control.h"
+#include "widgets/dial_button.h"
+#include "widgets/edit_mask.h"
+#include "widgets/form.h"
+#include "widgets/form_description.h"
+#include "widgets/group_box.h"
+#include "widgets/handler_table.h"
+#include "widgets/image.h"
+#include "widgets/label.h"
+#include "widgets/led.h"
+#include "widgets/mask_edit.h"
+#include "widgets/panel.h"
+#include "widgets/popup_menu.h"
+#include "widgets/status_bar.h"
+#include "widgets/text.h"
+#include "widgets/transparent_button.h"

@@ -1,0 +1,373 @@
+// Windows and synchronous messages between threads.
+//
+// Every thread that owns a window or sends to another thread's window has a
+// queue of calls handed to it. A cross-thread send puts a call into the
+// owner's queue and then serves its own queue until the call is done, so
+// that a thread blocked in a send still answers sends addressed to it.
+#include "plat/window.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "plat/thread.h"
+
+namespace plat {
+namespace {
+
+struct ThreadQueue;
+
+// One call handed from a sender to a window's owner thread.
+struct PendingCall {
+  Hwnd hwnd = 0;
+  bool isMessage = true;  // message to the handler, or a function to run
+  uint32_t msg = 0;
+  uintptr_t wparam = 0;
+  intptr_t lparam = 0;
+  std::function<void()> fn;
+  std::shared_ptr<ThreadQueue> replyTo;  // the sender's queue
+  // Guarded by replyTo->mutex:
+  bool done = false;
+  bool ran = false;     // the handler or function was reached
+  intptr_t result = 0;
+};
+
+struct ThreadQueue {
+  uint64_t threadId = 0;
+  std::mutex mutex;
+  std::condition_variable signal;  // new call, a reply, or a wake-up
+  std::deque<std::shared_ptr<PendingCall>> calls;
+  bool closed = false;  // owner thread has ended
+  bool woken = false;
+};
+
+struct WindowRecord {
+  std::shared_ptr<ThreadQueue> owner;
+  std::shared_ptr<const WindowHandler> handler;
+};
+
+struct WindowTable {
+  std::mutex mutex;
+  Hwnd next = 0x10000;
+  std::unordered_map<Hwnd, WindowRecord> windows;
+  std::unordered_map<uint64_t, std::weak_ptr<ThreadQueue>> queues;  // by thread id
+  std::shared_ptr<const MessageHook> hook;
+};
+
+WindowTable& Table() {
+  static WindowTable* table = new WindowTable;  // lives for the process
+  return *table;
+}
+
+void CloseQueue(const std::shared_ptr<ThreadQueue>& queue);
+
+// The calling thread's queue, created on first use and closed when the
+// thread ends.
+struct QueueHolder {
+  std::shared_ptr<ThreadQueue> queue;
+  ~QueueHolder() {
+    if (queue) CloseQueue(queue);
+  }
+};
+
+thread_local QueueHolder currentQueue;
+
+const std::shared_ptr<ThreadQueue>& MyQueue() {
+  if (!currentQueue.queue) {
+    auto queue = std::make_shared<ThreadQueue>();
+    queue->threadId = Thread::CurrentThreadId();
+    WindowTable& table = Table();
+    {
+      std::lock_guard lock(table.mutex);
+      table.queues[queue->threadId] = queue;
+    }
+    currentQueue.queue = std::move(queue);
+  }
+  return currentQueue.queue;
+}
+
+void Complete(PendingCall& call, bool ran, intptr_t result) {
+  ThreadQueue& reply = *call.replyTo;
+  {
+    std::lock_guard lock(reply.mutex);
+    call.done = true;
+    call.ran = ran;
+    call.result = result;
+  }
+  reply.signal.notify_all();
+}
+
+std::shared_ptr<const MessageHook> CurrentHook() {
+  WindowTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  return table.hook;
+}
+
+std::shared_ptr<const WindowHandler> HandlerOf(Hwnd hwnd) {
+  WindowTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  auto it = table.windows.find(hwnd);
+  return it == table.windows.end() ? nullptr : it->second.handler;
+}
+
+void ReportException(const char* what) {
+  std::fprintf(stderr, "plat: exception in a window call: %s\n", what);
+}
+
+// Runs a message on the owner thread: the hook first, then the handler.
+intptr_t Dispatch(Hwnd hwnd, const WindowHandler& handler, uint32_t msg, uintptr_t wparam,
+                  intptr_t lparam) {
+  try {
+    if (auto hook = CurrentHook(); hook && *hook) (*hook)(hwnd, msg, wparam, lparam);
+    return handler ? handler(msg, wparam, lparam) : 0;
+  } catch (const std::exception& e) {
+    ReportException(e.what());
+  } catch (...) {
+    ReportException("unknown exception");
+  }
+  return 0;
+}
+
+bool RunFunction(const std::function<void()>& fn) {
+  try {
+    if (fn) fn();
+  } catch (const std::exception& e) {
+    ReportException(e.what());
+  } catch (...) {
+    ReportException("unknown exception");
+  }
+  return true;
+}
+
+// Runs one handed-over call on the owner thread and replies to its sender.
+void Serve(PendingCall& call) {
+  std::shared_ptr<const WindowHandler> handler = HandlerOf(call.hwnd);
+  if (!handler) {
+    Complete(call, false, 0);  // destroyed while waiting
+    return;
+  }
+  if (call.isMessage) {
+    intptr_t result = Dispatch(call.hwnd, *handler, call.msg, call.wparam, call.lparam);
+    Complete(call, true, result);
+  } else {
+    RunFunction(call.fn);
+    Complete(call, true, 0);
+  }
+}
+
+std::shared_ptr<PendingCall> TakeOne(ThreadQueue& queue) {
+  std::lock_guard lock(queue.mutex);
+  if (queue.calls.empty()) return nullptr;
+  auto call = std::move(queue.calls.front());
+  queue.calls.pop_front();
+  return call;
+}
+
+void CloseQueue(const std::shared_ptr<ThreadQueue>& queue) {
+  std::deque<std::shared_ptr<PendingCall>> orphans;
+  {
+    std::lock_guard lock(queue->mutex);
+    queue->closed = true;
+    orphans.swap(queue->calls);
+  }
+  for (auto& call : orphans) Complete(*call, false, 0);
+  std::vector<WindowRecord> doomed;  // handlers released outside the lock
+  WindowTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  for (auto it = table.windows.begin(); it != table.windows.end();) {
+    if (it->second.owner == queue) {
+      doomed.push_back(std::move(it->second));
+      it = table.windows.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  auto q = table.queues.find(queue->threadId);
+  if (q != table.queues.end() && q->second.lock() == queue) table.queues.erase(q);
+}
+
+// Hands a call to the window's owner and serves the caller's own queue
+// until it is done. Returns whether the call reached the window.
+bool SendAcross(const std::shared_ptr<ThreadQueue>& owner, const std::shared_ptr<PendingCall>& call) {
+  const std::shared_ptr<ThreadQueue>& self = MyQueue();
+  call->replyTo = self;
+  {
+    std::lock_guard lock(owner->mutex);
+    if (owner->closed) return false;
+    owner->calls.push_back(call);
+  }
+  owner->signal.notify_all();
+  std::unique_lock lock(self->mutex);
+  while (!call->done) {
+    if (!self->calls.empty()) {
+      auto incoming = std::move(self->calls.front());
+      self->calls.pop_front();
+      lock.unlock();
+      Serve(*incoming);
+      lock.lock();
+      continue;
+    }
+    self->signal.wait(lock);
+  }
+  return call->ran;
+}
+
+// Owner queue and handler of a live window.
+bool Lookup(Hwnd hwnd, WindowRecord& out) {
+  WindowTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  auto it = table.windows.find(hwnd);
+  if (it == table.windows.end()) return false;
+  out = it->second;
+  return true;
+}
+
+}  // namespace
+
+Hwnd CreateWindow(WindowHandler handler) {
+  auto shared = std::make_shared<const WindowHandler>(std::move(handler));
+  std::shared_ptr<ThreadQueue> owner = MyQueue();
+  WindowTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  Hwnd hwnd = table.next;
+  table.next += 2;
+  table.windows.emplace(hwnd, WindowRecord{std::move(owner), std::move(shared)});
+  return hwnd;
+}
+
+void DestroyWindow(Hwnd hwnd) {
+  std::shared_ptr<const WindowHandler> doomed;  // released outside the lock
+  WindowTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  auto it = table.windows.find(hwnd);
+  if (it == table.windows.end()) return;
+  doomed = std::move(it->second.handler);
+  table.windows.erase(it);
+}
+
+bool IsWindow(Hwnd hwnd) {
+  WindowTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  return table.windows.count(hwnd) != 0;
+}
+
+uint64_t WindowThreadId(Hwnd hwnd) {
+  WindowRecord record;
+  return Lookup(hwnd, record) ? record.owner->threadId : 0;
+}
+
+intptr_t SendMessage(Hwnd hwnd, uint32_t msg, uintptr_t wparam, intptr_t lparam) {
+  try {
+    WindowRecord record;
+    if (!Lookup(hwnd, record)) return 0;
+    if (record.owner->threadId == Thread::CurrentThreadId()) {
+      return Dispatch(hwnd, *record.handler, msg, wparam, lparam);
+    }
+    auto call = std::make_shared<PendingCall>();
+    call->hwnd = hwnd;
+    call->msg = msg;
+    call->wparam = wparam;
+    call->lparam = lparam;
+    if (!SendAcross(record.owner, call)) return 0;
+    return call->result;
+  } catch (...) {
+    return 0;
+  }
+}
+
+bool CallOnWindowThread(Hwnd hwnd, std::function<void()> fn) {
+  try {
+    WindowRecord record;
+    if (!Lookup(hwnd, record)) return false;
+    if (record.owner->threadId == Thread::CurrentThreadId()) return RunFunction(fn);
+    auto call = std::make_shared<PendingCall>();
+    call->hwnd = hwnd;
+    call->isMessage = false;
+    call->fn = std::move(fn);
+    return SendAcross(record.owner, call);
+  } catch (...) {
+    return false;
+  }
+}
+
+int ProcessPendingMessages() {
+  try {
+    const std::shared_ptr<ThreadQueue>& self = MyQueue();
+    int count = 0;
+    while (auto call = TakeOne(*self)) {
+      Serve(*call);
+      ++count;
+    }
+    return count;
+  } catch (...) {
+    return 0;
+  }
+}
+
+bool WaitForMessages(int timeoutMs) {
+  try {
+    const std::shared_ptr<ThreadQueue>& self = MyQueue();
+    std::unique_lock lock(self->mutex);
+    auto ready = [&] { return !self->calls.empty() || self->woken; };
+    if (timeoutMs < 0) {
+      self->signal.wait(lock, ready);
+    } else {
+      self->signal.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+    }
+    self->woken = false;
+    return !self->calls.empty();
+  } catch (...) {
+    return false;
+  }
+}
+
+void WakeThread(uint64_t threadId) {
+  try {
+    std::shared_ptr<ThreadQueue> queue;
+    {
+      WindowTable& table = Table();
+      std::lock_guard lock(table.mutex);
+      auto it = table.queues.find(threadId);
+      if (it != table.queues.end()) queue = it->second.lock();
+    }
+    if (!queue) return;
+    {
+      std::lock_guard lock(queue->mutex);
+      queue->woken = true;
+    }
+    queue->signal.notify_all();
+  } catch (...) {
+  }
+}
+
+void RunMessageLoop(const std::function<bool()>& keepRunning) {
+  try {
+    constexpr int kRecheckMs = 50;
+    while (keepRunning && keepRunning()) {
+      WaitForMessages(kRecheckMs);
+      ProcessPendingMessages();
+    }
+  } catch (...) {
+  }
+}
+
+void SetMessageHook(MessageHook hook) {
+  try {
+    auto shared = hook ? std::make_shared<const MessageHook>(std::move(hook)) : nullptr;
+    std::shared_ptr<const MessageHook> old;
+    WindowTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    old = std::move(table.hook);
+    table.hook = std::move(shared);
+  } catch (...) {
+  }
+}
+
+}  // namespace plat

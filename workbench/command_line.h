@@ -1,0 +1,51 @@
+// The workbench's command line: "workbench run FILE [options]".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace wb {
+
+// Number of entries of the host parameter array that --param may set.
+inline constexpr int kHostParameterCount = 20;
+
+struct RunOptions {
+  std::string file;                       // the netlist
+  std::optional<int> timebase;            // --timebase N: time-base dial 0 .. 26
+  std::optional<int> range;               // --range N: current-range dial 0 .. 17
+  std::optional<bool> divide;             // --divide / --no-divide: range division button
+  std::optional<int> position;            // --position N: position dial 0 .. 10
+  bool log = false;                       // --log: logarithmic scale box
+  std::optional<std::string> end;         // --end hh:mm:ss:uuuuuu, as typed into the end-time field
+  std::optional<int> language;            // --language N
+  std::vector<std::pair<int, double>> params;  // --param K=V, in order
+  std::optional<std::string> solver;      // --solver newton|linear
+  std::string png;                        // --png FILE
+  std::string samples;                    // --samples FILE
+  bool save = false;                      // --save
+  std::string instrument;                 // --instrument Ins3 (empty: the first)
+  bool quiet = false;                     // --quiet: no circuit listing
+};
+
+struct CommandLine {
+  enum class Action { Run, Help, Error };
+  Action action = Action::Error;
+  RunOptions run;
+  std::string error;  // for Action::Error
+};
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// Usage text printed for --help and after a command-line error.
+std::string UsageText();
+
+// Whether `text` is an end time of the form hh:mm:ss:uuuuuu (2, 2, 2 and 6 digits).
+bool IsEndTimeText(const std::string& text);
+
+// Seconds as an end-time text, rounded up to the next microsecond so that a
+// run reaches the time; nothing when it does not fit 99:59:59:999999.
+std::optional<std::string> EndTimeText(double seconds);
+
+}  // namespace wb

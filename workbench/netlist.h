@@ -1,0 +1,85 @@
+// A circuit as the workbench reads it from a SPICE netlist: elements with
+// their nodes and values, diode models, the transient analysis and the
+// instrument settings kept in "*@" comment lines.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace wb {
+
+// Node name of the ground ("0" and "gnd" both stand for it).
+inline constexpr const char* kGroundNode = "0";
+
+// Time function of an independent source. The arguments are kept as written
+// (after scaling), missing trailing ones are absent: their defaults depend
+// on the analysis and belong to the component that evaluates them.
+struct SourceWave {
+  enum class Kind { None, Pulse, Sin, Pwl };
+  Kind kind = Kind::None;
+  std::vector<double> args;  // PULSE 2..7 values, SIN 2..6, PWL an even count >= 2
+};
+
+struct SourceValue {
+  double dc = 0;     // the DC value (also the value before the time function starts)
+  SourceWave wave;   // optional time function
+};
+
+// One element line of the netlist.
+struct Element {
+  enum class Kind { Resistor, Capacitor, Inductor, VoltageSource, CurrentSource, Diode,
+                    Coupling, CurrentControlledCurrent };
+  Kind kind = Kind::Resistor;
+  std::string name;                // as written, e.g. "R1", "VIns3"
+  std::vector<std::string> nodes;  // lower-case node names; ground is kGroundNode
+  double value = 0;                // R ohms, C farads, L henries, K coupling, F gain
+  std::optional<double> ic;        // C initial voltage or L initial current (IC=)
+  SourceValue source;              // V and I
+  std::string model;               // D: model name, lower case
+  double area = 1;                 // D: area factor
+  std::vector<std::string> refs;   // K: the two inductors; F: the controlling source (lower case)
+  std::string text;                // the statement's value part as written (after the nodes)
+  int line = 0;                    // line number of the statement's first line
+};
+
+// A ".model NAME D(...)" statement.
+struct Model {
+  std::string name;  // lower case
+  std::string type;  // lower case ("d")
+  std::vector<std::pair<std::string, double>> params;  // lower-case keys, in order
+  std::string text;  // the parameter list as written, without the parentheses
+  int line = 0;
+};
+
+struct Transient {
+  double step = 0;  // .tran print step, seconds
+  double stop = 0;  // .tran stop time, seconds
+  int line = 0;
+};
+
+// Kept settings of one instrument, read from "*@ Ins3 timebase=12 range=5 divide=1".
+struct InstrumentSettings {
+  std::string designator;         // "Ins3" as written
+  std::optional<int> timebase;    // time-base dial position 0 .. 26
+  std::optional<int> range;       // current-range dial position 0 .. 17
+  std::optional<bool> divide;     // range division button down
+  int line = 0;                   // line of the comment in the file
+};
+
+struct Netlist {
+  std::string title;
+  std::vector<Element> elements;
+  std::vector<Model> models;
+  std::optional<Transient> tran;
+  std::vector<InstrumentSettings> settings;
+};
+
+// A fault of the input, located by its line.
+struct NetlistError {
+  int line = 0;
+  std::string what;
+};
+
+}  // namespace wb

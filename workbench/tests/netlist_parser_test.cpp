@@ -1,0 +1,151 @@
+#include "workbench/netlist_parser.h"
+
+#include <gtest/gtest.h>
+
+#include "workbench/spice_value.h"
+
+namespace wb {
+namespace {
+
+TEST(SpiceValue, SuffixesAndUnits) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"1", 1},        {"-2.5", -2.5},     {"+3", 3},         {"1e3", 1e3},       {"1.5E-3", 1.5e-3},
+      {"2f", 2e-15},   {"2p", 2e-12},      {"2n", 2e-9},      {"2u", 2e-6},       {"2\xC2\xB5", 2e-6},
+      {"2m", 2e-3},    {"2k", 2e3},        {"2meg", 2e6},     {"2MEG", 2e6},      {"2M", 2e-3},
+      {"2g", 2e9},     {"2t", 2e12},       {"10uF", 10e-6},   {"1kOhm", 1e3},     {"5V", 5},
+      {".5", 0.5},     {"1e", 1},          {"3mil", 3 * 25.4e-6}, {"4\xC2\xB5" "F", 4e-6},
+  };
+  for (const auto& c : cases) {
+    const auto v = ParseSpiceValue(c.text);
+    ASSERT_TRUE(v.has_value()) << c.text;
+    EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
+  }
+  for (const char* bad : {"", "k", "abc", "1k2", "1.2.3", "--1", "1e999", "1/2", "."})
+    EXPECT_FALSE(ParseSpiceValue(bad).has_value()) << bad;
+}
+
+constexpr const char* kCircuit =
+    "RC test circuit\n"
+    "* a comment\n"
+    "*@ Ins1 timebase=12 range=5 divide=1\n"
+    "V1 in GND PULSE(0 5 0 1n 1n\n"
+    "+ 5m 10m)   ; inline comment\n"
+    "r1 IN mid 1k\n"
+    "VIns1 mid out 0\n"
+    "C1 out 0 1u ic=0\n"
+    "L1 out x 10mH IC=1m\n"
+    "L2 x 0 1m\n"
+    "K1 L1 l2 0.5\n"
+    "D1 x 0 dmod 2\n"
+    "I1 0 x DC 1m SIN(0 1m 1k)\n"
+    "V2 x 0 PWL(0 0 1m 1 2m 1)\n"
+    "F1 x 0 VIns1 2\n"
+    ".model DMOD D(IS=1e-14 N=1.5)\n"
+    ".tran 10u 10m uic\n"
+    ".end\n"
+    "R99 not read\n";
+
+TEST(NetlistParser, ReadsEveryElementKind) {
+  const ParseResult r = ParseNetlist(kCircuit);
+  ASSERT_TRUE(r.errors.empty()) << r.errors[0].line << ": " << r.errors[0].what;
+  const Netlist& n = r.netlist;
+  EXPECT_EQ(n.title, "RC test circuit");
+  ASSERT_EQ(n.elements.size(), 11u);
+
+  const Element& v1 = n.elements[0];
+  EXPECT_EQ(v1.kind, Element::Kind::VoltageSource);
+  EXPECT_EQ(v1.line, 4);
+  EXPECT_EQ(v1.nodes, (std::vector<std::string>{"in", "0"}));
+  EXPECT_EQ(v1.source.wave.kind, SourceWave::Kind::Pulse);
+  EXPECT_EQ(v1.source.wave.args, (std::vector<double>{0, 5, 0, 1e-9, 1e-9, 5e-3, 10e-3}));
+  EXPECT_EQ(v1.text, "PULSE(0 5 0 1n 1n 5m 10m)");
+
+  EXPECT_EQ(n.elements[1].nodes, (std::vector<std::string>{"in", "mid"}));
+  EXPECT_DOUBLE_EQ(n.elements[1].value, 1e3);
+  EXPECT_TRUE(IsInstrument(n.elements[2]));
+  EXPECT_FALSE(IsInstrument(n.elements[0]));
+  EXPECT_EQ(n.elements[3].ic, 0.0);
+  EXPECT_DOUBLE_EQ(*n.elements[4].ic, 1e-3);
+  EXPECT_EQ(n.elements[6].refs, (std::vector<std::string>{"l1", "l2"}));
+  EXPECT_EQ(n.elements[7].model, "dmod");
+  EXPECT_EQ(n.elements[7].area, 2);
+  EXPECT_DOUBLE_EQ(n.elements[8].source.dc, 1e-3);
+  EXPECT_EQ(n.elements[8].source.wave.kind, SourceWave::Kind::Sin);
+  EXPECT_EQ(n.elements[9].source.wave.kind, SourceWave::Kind::Pwl);
+  EXPECT_EQ(n.elements[10].refs, (std::vector<std::string>{"vins1"}));
+
+  ASSERT_EQ(n.models.size(), 1u);
+  EXPECT_EQ(n.models[0].name, "dmod");
+  ASSERT_EQ(n.models[0].params.size(), 2u);
+  EXPECT_EQ(n.models[0].params[1].first, "n");
+  EXPECT_EQ(n.models[0].text, "IS=1e-14 N=1.5");
+  ASSERT_TRUE(n.tran.has_value());
+  EXPECT_DOUBLE_EQ(n.tran->step, 10e-6);
+  EXPECT_DOUBLE_EQ(n.tran->stop, 10e-3);
+
+  ASSERT_EQ(n.settings.size(), 1u);
+  EXPECT_EQ(n.settings[0].designator, "Ins1");
+  EXPECT_EQ(n.settings[0].timebase, 12);
+  EXPECT_EQ(n.settings[0].range, 5);
+  EXPECT_EQ(n.settings[0].divide, true);
+  EXPECT_EQ(n.settings[0].line, 3);
+}
+
+TEST(NetlistParser, ControlBlocksAndWindowsLineEndsAreHandled) {
+  const ParseResult r = ParseNetlist("t\r\nR1 a 0 1\r\n.control\r\nrun\r\n.endc\r\nR2 a 0 2\r\n");
+  ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
+  ASSERT_EQ(r.netlist.elements.size(), 2u);
+  EXPECT_EQ(r.netlist.elements[1].line, 6);
+}
+
+TEST(NetlistParser, FaultsAreLocatedByLine) {
+  const struct {
+    const char* text;
+    int line;
+    const char* what;
+  } cases[] = {
+      {"t\n+ 1k\n", 2, "continuation line without a statement before it"},
+      {"t\nR1 a 0\n", 2, "R1: missing value"},
+      {"t\nR1 a 0 k1\n", 2, "R1: value 'k1' is not a number"},
+      {"t\nR1 a 0 0\n", 2, "R1: a resistance of 0 is not allowed"},
+      {"t\nC1 a 0 -1u\n", 2, "C1: the value must be positive"},
+      {"t\nC1 a 0 1u ic 3\n", 2, "C1: expected '='"},
+      {"t\nR1 a 0 1k 5\n", 2, "R1: unexpected '5'"},
+      {"t\nQ1 a b c m\n", 2, "Q1: element type 'Q' is not supported (R C L V I D K F are)"},
+      {"t\nV1 a 0 PULSE(0 5\n", 2, "V1: missing closing ')' of PULSE"},
+      {"t\nV1 a 0 PULSE(0)\n", 2, "V1: PULSE takes 2 to 7 values"},
+      {"t\nV1 a 0 PWL(0 1 1m)\n", 2, "V1: PWL takes pairs of time and value"},
+      {"t\nV1 a 0 PWL(1m 1 0 1)\n", 2, "V1: PWL times must not decrease"},
+      {"t\nVIns2 a 0 1\n", 2, "VIns2: an instrument is a 0 V source ('VIns2 a b 0')"},
+      {"t\nD1 a 0 dx\n", 2, "D1: no .model named 'dx'"},
+      {"t\n.model q1 NPN(BF=100)\n", 2, ".model q1: only diode models (D) are supported"},
+      {"t\nR1 a 0 1\nr1 b 0 1\n", 3, "r1: name already used on line 2"},
+      {"t\nR1 a 0 1\nK1 R1 L2 0.5\n", 3, "K1: 'r1' is not an inductor of this netlist"},
+      {"t\nK1 L1 L2 1.5\n", 2, "K1: the coupling factor must lie in (0, 1]"},
+      {"t\nF1 a 0 R1 2\nR1 a 0 1\n", 2, "F1: 'r1' is not a voltage source of this netlist"},
+      {"t\n.tran 0 1m\n", 2, ".tran: the step must be positive"},
+      {"t\n.tran 1u\n", 2, ".tran: missing stop time"},
+      {"t\n.tran 1u 1m\n.tran 1u 2m\n", 3, ".tran: second .tran (first on line 2)"},
+      {"t\n.ac dec 10 1 1k\n", 2, ".ac: command not supported (.tran, .model and .end are)"},
+      {"t\n.control\nrun\n", 3, ".control block without .endc"},
+      {"t\n*@ Ins1 timebase=3\n", 2, "settings for Ins1, but there is no instrument VIns1"},
+      {"t\nVIns1 a b 0\n*@ Ins1 timebase=27\n", 3,
+       "settings of Ins1: timebase=27 is out of range (timebase 0..26, range 0..17, divide 0 or 1)"},
+      {"t\nVIns1 a b 0\n*@ Ins1 colour=3\n", 3, "settings of Ins1: unknown setting 'colour'"},
+      {"t\nVIns1 a b 0\n*@ Ins1 range 3\n", 3, "settings of Ins1: expected KEY=VALUE at 'range'"},
+      {"t\nVIns1 a b 0\n*@ Ins1 range=x\n", 3, "settings of Ins1: 'x' is not an integer"},
+      {"t\nVIns1 a b 0\n*@ Ins1 range=1\n*@ ins1 divide=1\n", 4, "second settings line for ins1"},
+  };
+  for (const auto& c : cases) {
+    const ParseResult r = ParseNetlist(c.text);
+    ASSERT_FALSE(r.errors.empty()) << c.text;
+    EXPECT_EQ(r.errors[0].line, c.line) << c.text;
+    EXPECT_EQ(r.errors[0].what, c.what) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace wb

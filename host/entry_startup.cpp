@@ -1,0 +1,19 @@
+// Start-up entry point: the host hands over its windows, language and
+// library table.
+#include "host/boundary.h"
+#include "host/catalogue.h"
+#include "host/entry_points.h"
+#include "host/instrument_record.h"
+#include "host/library_state.h"
+
+extern "C" QM_EXPORT void PElectro(uint64_t appHandle, uint64_t mainWindow, uint16_t language,
+                                   TabDll* tabDll) {
+  host::GuardedVoid([&] {
+    plat::CriticalSectionGuard hold(host::LibraryLock());
+    const host::LibraryTableScan scan = host::ScanLibraryTable(tabDll);
+    if (scan.numlibFound) host::SetNumericalLibrary(scan.numlibHandle);
+    host::SetApplicationOwner(appHandle);
+    host::SetHostMainWindow(mainWindow);
+    host::SetCurrentLanguage(language);
+  });
+}

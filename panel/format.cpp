@@ -1,0 +1,161 @@
+// Read-out formats: engineering-prefixed numbers, simulated time of day, and
+// the end-time text back to seconds.
+#include "panel/format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "plat/locale.h"
+
+namespace panel {
+namespace {
+
+// Digits of a finite value with exactly `decimals` decimals, rounded half away
+// from zero, with at least `minInt` integer digits, no thousands separator.
+// The rounding works on the exact decimal expansion of the double, so a value
+// such as 0.0625 rounds to 0.063 at three decimals.
+std::u16string FormatFixed(double v, int minInt, int decimals) {
+  if (std::isnan(v)) return u"NAN";
+  if (std::isinf(v)) return v < 0 ? u"-INF" : u"INF";
+  const bool negative = std::signbit(v);
+  const double a = std::fabs(v);
+  // A double of magnitude >= 0.5 has at most 53 fraction digits; smaller ones
+  // up to 1074. The expansion printed is then exact.
+  const int precision = a >= 0.5 ? 60 : 1100;
+  static thread_local char buf[1600];
+  const int n = std::snprintf(buf, sizeof buf, "%.*f", precision, a);
+  if (n <= 0 || n >= static_cast<int>(sizeof buf)) return u"NAN";
+  std::string text(buf, static_cast<std::size_t>(n));
+  // Integer digits up to the first non-digit (the C library's decimal point,
+  // whatever the process locale makes it).
+  std::size_t point = 0;
+  while (point < text.size() && text[point] >= '0' && text[point] <= '9') ++point;
+  std::string intPart = text.substr(0, point);
+  std::string frac = point < text.size() ? text.substr(point + 1) : std::string();
+  frac.resize(static_cast<std::size_t>(decimals) + 1, '0');
+  const bool roundUp = frac[static_cast<std::size_t>(decimals)] >= '5';
+  std::string digits = intPart + frac.substr(0, static_cast<std::size_t>(decimals));
+  if (roundUp) {
+    std::size_t k = digits.size();
+    while (k > 0) {
+      --k;
+      if (digits[k] == '9') {
+        digits[k] = '0';
+      } else {
+        ++digits[k];
+        break;
+      }
+      if (k == 0) digits.insert(digits.begin(), '1');
+    }
+  }
+  std::string whole = digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
+  std::string fraction = digits.substr(digits.size() - static_cast<std::size_t>(decimals));
+  // No leading zeros beyond the pattern's minimum.
+  std::size_t lead = 0;
+  while (lead + 1 < whole.size() && whole[lead] == '0') ++lead;
+  whole.erase(0, lead);
+  if (static_cast<int>(whole.size()) < minInt) whole.insert(0, static_cast<std::size_t>(minInt) - whole.size(), '0');
+  const bool allZero = digits.find_first_not_of('0') == std::string::npos;
+
+  std::u16string out;
+  if (negative && !allZero) out += u'-';
+  out.append(whole.begin(), whole.end());
+  out += plat::DecimalSeparator();
+  out.append(fraction.begin(), fraction.end());
+  return out;
+}
+
+std::u16string SixDigits(int32_t value) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%06d", static_cast<int>(value));
+  std::string s(buf);
+  return std::u16string(s.begin(), s.end());
+}
+
+// A field of decimal digits only, or nullopt.
+std::optional<int32_t> DecimalField(std::u16string_view s, std::size_t from, std::size_t count) {
+  int32_t value = 0;
+  for (std::size_t k = from; k < from + count; ++k) {
+    const char16_t c = s[k];
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + (c - u'0');
+  }
+  return value;
+}
+
+}  // namespace
+
+std::u16string mun(double r) {
+  static constexpr const char16_t* kPrefixes[] = {u"", u"m", u"\u00B5", u"n", u"p", u"f"};
+  double d = r;
+  for (int k = 0; k < 6; ++k) {
+    if (k > 0) d *= 1000.0;
+    if (std::fabs(d) > 0.9) return FormatFixed(d, 3, 3) + kPrefixes[k];
+  }
+  // d now holds r x 1e15.
+  return FormatFixed(d, 1, 5) + u"f";
+}
+
+std::u16string MmSs(double T0) {
+  if (!std::isfinite(T0) || T0 < 0) T0 = 0;
+  double T1 = T0;
+  const double hours = std::trunc(T0 / 3600.0);
+  const int32_t H = hours > 2147483647.0 ? 2147483647 : static_cast<int32_t>(hours);
+  T1 = T1 - static_cast<double>(H) * 3600.0;
+  if (T1 < 0) T1 = 0;
+  int32_t M = static_cast<int32_t>(std::trunc(T1 / 60.0));
+  if (M > 59) M = 59;  // a quotient rounded up to 60 stays within the hour
+  T1 = T1 - M * 60.0;
+  if (T1 < 0) T1 = 0;
+  int32_t S = static_cast<int32_t>(std::trunc(T1));
+  if (S > 59) S = 59;
+  T1 = T1 - S;
+  if (T1 < 0) T1 = 0;
+  int32_t Ms = static_cast<int32_t>(std::trunc(T1 * 1000.0));
+  int32_t Mi = static_cast<int32_t>(std::trunc(T1 * 1e6));
+  if (Ms > 999) Ms = 999;
+  if (Mi > 999999) Mi = 999999;
+
+  std::u16string text;
+  if (H < 24) {
+    plat::DateTime when;
+    when.hour = H;
+    when.minute = M;
+    when.second = S;
+    when.millisecond = Ms;
+    text = plat::LongTime(when);
+  } else {
+    // Beyond a day no time of day exists: hours keep counting.
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(H), static_cast<int>(M),
+                  static_cast<int>(S));
+    std::string s(buf);
+    text.assign(s.begin(), s.end());
+  }
+  text += u':';
+  text += SixDigits(Mi);
+  return text;
+}
+
+std::optional<double> TryFMmSs(std::u16string_view S) {
+  if (S.size() < 15) return std::nullopt;
+  const auto h = DecimalField(S, 0, 2);
+  const auto m = DecimalField(S, 3, 2);
+  const auto s = DecimalField(S, 6, 2);
+  const auto u = DecimalField(S, 9, 6);
+  if (!h || !m || !s || !u) return std::nullopt;
+  double d = static_cast<double>(*h * 3600);
+  d += static_cast<double>(*m * 60);
+  d += static_cast<double>(*s);
+  d += static_cast<double>(*u) / 1e6;
+  return d;
+}
+
+double FMmSs(std::u16string_view S) {
+  const std::optional<double> seconds = TryFMmSs(S);
+  if (!seconds) throw ConvertError("end time is not of the form hh:mm:ss:uuuuuu");
+  return *seconds;
+}
+
+}  // namespace panel

@@ -1,0 +1,51 @@
+# The library's resources: the message catalogue (one string file per
+# language), the catalogue and trace-background bitmaps, and the instrument
+# window's form description. Files that are not there yet are left out.
+set(_qm_res ${CMAKE_SOURCE_DIR}/resources)
+
+# The embedding function runs the interpreter target and reads the generator's
+# location from the calling scope; provide both here when the helper was first
+# included from another directory's scope.
+if(NOT TARGET Python3::Interpreter)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  if(NOT TARGET Python3::Interpreter AND Python3_EXECUTABLE)
+    add_executable(Python3::Interpreter IMPORTED)
+    set_property(TARGET Python3::Interpreter PROPERTY IMPORTED_LOCATION ${Python3_EXECUTABLE})
+  endif()
+endif()
+if(NOT DEFINED _LS_EMBED_SCRIPT)
+  set(_LS_EMBED_SCRIPT ${CMAKE_SOURCE_DIR}/platform/tools/embed_resources.py)
+endif()
+if(NOT DEFINED _LS_PLAT_INCLUDE)
+  set(_LS_PLAT_INCLUDE ${CMAKE_SOURCE_DIR}/platform/include)
+endif()
+
+file(GLOB _qm_strings CONFIGURE_DEPENDS ${_qm_res}/strings/*.txt)
+list(SORT _qm_strings)
+
+set(_qm_bitmaps)
+if(EXISTS ${_qm_res}/image0.bmp)
+  list(APPEND _qm_bitmaps Image0 ${_qm_res}/image0.bmp)
+endif()
+if(EXISTS ${_qm_res}/oscillo.bmp)
+  list(APPEND _qm_bitmaps OSCILLO ${_qm_res}/oscillo.bmp)
+endif()
+
+set(_qm_forms)
+if(EXISTS ${_qm_res}/tmesure.form)
+  list(APPEND _qm_forms TMESURE ${_qm_res}/tmesure.form)
+endif()
+
+set(_qm_args)
+if(_qm_strings)
+  list(APPEND _qm_args STRINGS ${_qm_strings})
+endif()
+if(_qm_bitmaps)
+  list(APPEND _qm_args BITMAPS ${_qm_bitmaps})
+endif()
+if(_qm_forms)
+  list(APPEND _qm_args FORMS ${_qm_forms})
+endif()
+if(_qm_args)
+  ls_embed_resources(quellmar_resources ${_qm_args})
+endif()

@@ -12,6 +12,7 @@
 # resources by several calls. With a STATIC library target, make sure the
 # object is linked (e.g. use an OBJECT library), or the registration is
 # dropped by the linker.
+include_guard(GLOBAL)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(_LS_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../platform/tools/embed_resources.py)
 set(_LS_PLAT_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/../platform/include)

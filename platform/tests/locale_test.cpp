@@ -1,0 +1,66 @@
+// Regional formats: fallbacks, the override, and pattern rendering.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "plat/locale.h"
+
+namespace {
+
+TEST(Locale, PlainOrUnknownLocaleGivesTheFallbacks) {
+  for (const char* name : {"C", "POSIX", "C.UTF-8", "xx_NOWHERE.UTF-8"}) {
+    plat::RegionalFormats f = plat::FormatsOfLocale(name);
+    EXPECT_EQ(f.decimalSeparator, u'.') << name;
+    EXPECT_EQ(f.shortDateFormat, "%d/%m/%Y") << name;
+    EXPECT_EQ(f.longTimeFormat, "%H:%M:%S") << name;
+  }
+}
+
+TEST(Locale, PatternsRender) {
+  const plat::DateTime t{2026, 3, 5, 19, 8, 9, 250};
+  struct Case {
+    const char* pattern;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"%d/%m/%Y", u"05/03/2026"},
+      {"%d.%m.%Y", u"05.03.2026"},
+      {"%m/%d/%y", u"03/05/26"},
+      {"%H:%M:%S", u"19:08:09"},
+      {"%T", u"19:08:09"},
+      {"%r", u"07:08:09 PM"},
+      {"%I:%M %p", u"07:08 PM"},
+      {"%e %B %Y, %A", u" 5 March 2026, Thursday"},
+      {"%F", u"2026-03-05"},
+      {"100%% %Q", u"100% %Q"},
+      {"trailing %", u"trailing %"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::FormatDateTime(c.pattern, t), c.text) << c.pattern;
+  // Midnight and noon on the 12-hour clock; out-of-range fields are clamped.
+  EXPECT_EQ(plat::FormatDateTime("%I %p", {2026, 1, 1, 0, 0, 0, 0}), u"12 AM");
+  EXPECT_EQ(plat::FormatDateTime("%I %p", {2026, 1, 1, 12, 0, 0, 0}), u"12 PM");
+  EXPECT_EQ(plat::FormatDateTime("%d/%m %H:%M", {2026, 13, 0, 25, -1, 0, 0}), u"01/12 23:00");
+}
+
+TEST(Locale, OverrideReplacesTheUserFormatsUntilCleared) {
+  const plat::RegionalFormats before = plat::CurrentFormats();
+  plat::SetLocaleOverride(plat::RegionalFormats{u',', "%d.%m.%Y", "%H.%M.%S"});
+  const plat::DateTime t{2026, 12, 22, 7, 5, 3, 0};
+  EXPECT_EQ(plat::DecimalSeparator(), u',');
+  EXPECT_EQ(plat::ShortDate(t), u"22.12.2026");
+  EXPECT_EQ(plat::LongTime(t), u"07.05.03");
+  plat::SetLocaleOverride(std::nullopt);
+  EXPECT_EQ(plat::DecimalSeparator(), before.decimalSeparator);
+  EXPECT_EQ(plat::CurrentFormats().longTimeFormat, before.longTimeFormat);
+}
+
+TEST(Locale, NowIsAPlausibleLocalTime) {
+  plat::DateTime now = plat::Now();
+  EXPECT_GE(now.year, 2024);
+  EXPECT_TRUE(now.month >= 1 && now.month <= 12);
+  EXPECT_TRUE(now.day >= 1 && now.day <= 31);
+  EXPECT_TRUE(now.hour >= 0 && now.hour <= 23);
+  EXPECT_TRUE(now.millisecond >= 0 && now.millisecond <= 999);
+}
+
+}  // namespace

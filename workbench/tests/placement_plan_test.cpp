@@ -1,0 +1,69 @@
+#include "workbench/placement_plan.h"
+
+#include <gtest/gtest.h>
+
+#include "workbench/netlist_parser.h"
+
+namespace wb {
+namespace {
+
+PlanResult Plan(const char* text, const std::string& instrument = "") {
+  const ParseResult p = ParseNetlist(text);
+  EXPECT_TRUE(p.errors.empty()) << p.errors[0].what;
+  return PlanPlacement(p.netlist, instrument);
+}
+
+TEST(PlacementPlan, PartsTextsNumbersAndGround) {
+  const PlanResult r = Plan(
+      "t\n"
+      "V1 in 0 PULSE(0 4 0 1u 1u 1 2)\n"
+      "R1 in a 1k\n"
+      "VIns1 a b 0\n"
+      "C1 b 0 1u IC=0.5\n"
+      "L1 b c 1m\n"
+      "L2 c 0 4m ic=1m\n"
+      "K1 L1 L2 0.5\n"
+      "D1 c 0 dm 2\n"
+      "F1 c 0 VIns1 3\n"
+      ".model dm D(IS=1e-14 RS=10)\n");
+  ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
+  const auto& parts = r.plan.parts;
+  ASSERT_EQ(parts.size(), 8u);  // V1 R1 VIns1 C1 K1(L1 L2) D1 F1 ground
+  EXPECT_EQ(parts[0].paramText, "PULSE(0 4 0 1e-06 1e-06 1 2)");
+  EXPECT_EQ(parts[1].paramText, "1000");
+  EXPECT_EQ(parts[1].Designator(), "R1");
+  EXPECT_TRUE(parts[2].instrument);
+  EXPECT_EQ(parts[2].Designator(), "Ins1");
+  EXPECT_EQ(r.plan.instrument, 2);
+  EXPECT_EQ(parts[3].paramText, "1e-06 IC=0.5");
+  // R1 and C1 share the passive library's code: C1 moves to a free number.
+  EXPECT_EQ(parts[3].Designator(), "C2");
+  EXPECT_EQ(parts[4].type, "K");
+  EXPECT_EQ(parts[4].pinNodes, (std::vector<std::string>{"b", "c", "c", "0"}));
+  EXPECT_EQ(parts[4].paramText, "L1=0.001 L2=0.004 K=0.5 IC2=0.001");
+  EXPECT_EQ(parts[5].paramText, "is=2e-14 rs=5");
+  EXPECT_EQ(parts[6].dependency, "Ins1");
+  EXPECT_EQ(parts[7].type, "Gnd");
+  EXPECT_EQ(parts[7].pinNodes, (std::vector<std::string>{"0"}));
+  ASSERT_EQ(r.plan.links.size(), parts.size());
+  EXPECT_EQ(r.plan.links[4].size(), 4u);
+}
+
+TEST(PlacementPlan, Faults) {
+  EXPECT_EQ(Plan("t\nR1 a 0 1\n").errors.at(0).what,
+            "the netlist has no instrument: add a 0 V source named VIns1 in series with the branch to "
+            "measure ('VIns1 a b 0')");
+  EXPECT_EQ(Plan("t\nVIns1 a 0 0\nR1 a 0 1\n", "Ins2").errors.at(0).what, "the netlist has no instrument Ins2");
+  EXPECT_EQ(Plan("t\nVIns1 a 0 0\nD1 a 0 dm\n.model dm D(CJO=1p)\n").errors.at(0).what,
+            "D1: model dm parameter 'cjo' is not supported (IS N RS BV IBV are)");
+  EXPECT_EQ(Plan("t\nVIns1 a 0 0\nL1 a 0 1\nL2 a 0 1\nL3 a 0 1\nK1 L1 L2 1\nK2 L2 L3 1\n").errors.at(0).what,
+            "K2: l2 is already coupled by K1 (one coupling per inductor is supported)");
+  const PlanResult floating = Plan("t\nVIns1 a b 0\nR1 b c 1\n");
+  EXPECT_TRUE(floating.errors.empty());
+  EXPECT_EQ(floating.plan.warnings,
+            (std::vector<std::string>{"no element touches node 0: the circuit has no ground",
+                                      "node a has only one connection", "node c has only one connection"}));
+}
+
+}  // namespace
+}  // namespace wb

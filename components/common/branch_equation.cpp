@@ -1,0 +1,56 @@
+#include "components/common/branch_equation.h"
+
+namespace lscomp {
+namespace {
+
+TI& Row(const CalCall& call, int row, int entries) {
+  if (call.ty == nullptr) throw host::RangeError("no equation matrix");
+  TI& r = call.ty->At(row);
+  if (r.Count() < entries) throw host::RangeError("equation row too short");
+  return r;
+}
+
+}  // namespace
+
+Companion ReadCompanion(const CalCall& call) {
+  TI& in = Row(call, 1, kInputEntries);
+  Companion c;
+  c.c0 = in.At(kInC0);
+  c.c1 = in.At(kInC1);
+  c.c2 = in.At(kInC2);
+  c.h = in.At(kInStep);
+  c.junctionV = in.At(kInJunctionV);
+  c.limited = in.At(kInLimited) != 0.0;
+  return c;
+}
+
+void WriteEquation(const CalCall& call, const BranchEquation& eq) {
+  if (call.ok == nullptr) throw host::RangeError("no form result");
+  TI& out = Row(call, 0, kAnswerEntries);
+  out.At(kAnsFirst) = eq.first;
+  out.At(kAnsSecond) = eq.second;
+  out.At(kAnsCoupling) = eq.coupling;
+  out.At(kAnsControl) = eq.coupling != 0.0 ? static_cast<double>(eq.control) : 0.0;
+  out.At(kAnsNonlinear) = eq.nonlinear ? 1.0 : 0.0;
+  *call.ok = static_cast<int16_t>(eq.form);
+}
+
+void WriteJunction(const CalCall& call, const JunctionDescription& j) {
+  TI& out = Row(call, 0, kAnswerEntries);
+  out.At(kAnsJunctionNvt) = j.nvt;
+  out.At(kAnsJunctionIs) = j.is;
+  out.At(kAnsJunctionRs) = j.rs;
+  out.At(kAnsJunctionBv) = j.bv;
+}
+
+const RComposant& CallRecord(const CalCall& call) { return host::AtVar(call.r, call.i); }
+
+double StartVoltage(const CalCall& call) { return host::AtVar(call.vm, call.i1); }
+
+double StartCurrent(const CalCall& call) { return host::AtVar(call.par, call.i1); }
+
+const AComposant& OwnerOf(const CalCall& call, const RComposant& r) {
+  return host::AtVar(call.a, r.AffiCompo);
+}
+
+}  // namespace lscomp

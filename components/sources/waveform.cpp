@@ -1,0 +1,58 @@
+#include "components/sources/waveform.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace lscomp {
+
+double PulseValue(const PulseWave& w, double t, double tstep) {
+  const double tr = w.tr > 0 ? w.tr : (tstep > 0 ? tstep : 0.0);
+  const double tf = w.tf > 0 ? w.tf : (tstep > 0 ? tstep : 0.0);
+  const double pw = w.pw > 0 ? w.pw : INFINITY;
+  const double per = w.per > 0 ? w.per : INFINITY;
+  double time = t - w.td;
+  if (std::isfinite(per) && time > per) {
+    const double cycles = std::floor(time / per);
+    if (w.np > 0 && cycles >= w.np) return w.v1;
+    time -= per * cycles;
+  }
+  if (time <= 0 || time >= tr + pw + tf) return w.v1;
+  if (time >= tr && time <= tr + pw) return w.v2;
+  if (time < tr) return w.v1 + (w.v2 - w.v1) * time / tr;
+  return w.v2 + (w.v1 - w.v2) * (time - (tr + pw)) / tf;
+}
+
+double SinValue(const SinWave& w, double t) {
+  const double phase = w.phase * std::numbers::pi / 180.0;
+  const double time = t - w.td;
+  if (time <= 0) return w.vo + w.va * std::sin(phase);
+  return w.vo + w.va * std::exp(-time * w.theta) *
+                    std::sin(2.0 * std::numbers::pi * w.freq * time + phase);
+}
+
+double PwlValue(const PwlWave& w, double t) {
+  if (w.points.empty()) return 0.0;
+  if (t <= w.points.front().first) return w.points.front().second;
+  for (size_t k = 0; k + 1 < w.points.size(); ++k) {
+    const auto& [t0, v0] = w.points[k];
+    const auto& [t1, v1] = w.points[k + 1];
+    if (t <= t1) {
+      if (t1 <= t0) return v1;
+      return v0 + (v1 - v0) * (t - t0) / (t1 - t0);
+    }
+  }
+  return w.points.back().second;
+}
+
+double SourceValue(const SourceSpec& s, double t, double tstep) {
+  struct Visitor {
+    double t, tstep, dc;
+    double operator()(std::monostate) const { return dc; }
+    double operator()(const PulseWave& w) const { return PulseValue(w, t, tstep); }
+    double operator()(const SinWave& w) const { return SinValue(w, t); }
+    double operator()(const PwlWave& w) const { return PwlValue(w, t); }
+  };
+  return std::visit(Visitor{t, tstep, s.dc}, s.wave);
+}
+
+}  // namespace lscomp

@@ -1,0 +1,102 @@
+// Source time functions and the parsing of a source's value text.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "components/sources/waveform.h"
+
+namespace lscomp {
+namespace {
+
+struct TimeCase {
+  const char* text;
+  double t;
+  double tstep;
+  double expected;
+};
+
+// Values as a netlist simulator gives them (checked against one for the
+// delayed SIN with phase, a PULSE with zero edges, and a repeated PWL time).
+TEST(Waveform, ValuesOverTime) {
+  const TimeCase cases[] = {
+      // DC in its forms.
+      {"5", 1.0, 0, 5.0},
+      {"DC 5", 1.0, 0, 5.0},
+      {"dc=-2", 0.0, 0, -2.0},
+      {"DC 3 AC 1 0", 0.5, 0, 3.0},
+      // PULSE(V1 V2 TD TR TF PW PER): delay, rising edge, top, falling edge, period.
+      {"PULSE(0 5 1m 1m 2m 3m 10m)", 0.0, 0, 0.0},
+      {"PULSE(0 5 1m 1m 2m 3m 10m)", 1e-3, 0, 0.0},
+      {"PULSE(0 5 1m 1m 2m 3m 10m)", 1.5e-3, 0, 2.5},
+      {"PULSE(0 5 1m 1m 2m 3m 10m)", 2e-3, 0, 5.0},
+      {"PULSE(0 5 1m 1m 2m 3m 10m)", 5e-3, 0, 5.0},
+      {"PULSE(0 5 1m 1m 2m 3m 10m)", 6e-3, 0, 2.5},
+      {"PULSE(0 5 1m 1m 2m 3m 10m)", 7e-3, 0, 0.0},
+      {"PULSE(0 5 1m 1m 2m 3m 10m)", 11.5e-3, 0, 2.5},  // next period
+      {"PULSE(0 5 1m 1m 2m 3m 10m)", 15e-3, 0, 5.0},
+      // NP limits the number of pulses.
+      {"PULSE(0 5 0 1m 1m 3m 10m 1)", 12e-3, 0, 0.0},
+      {"PULSE(0 5 0 1m 1m 3m 10m 2)", 12e-3, 0, 5.0},
+      // Zero edges take one time step; zero width and period last forever.
+      {"PULSE(0 5 1m 0 0 0 0)", 1.05e-3, 0.1e-3, 2.5},
+      {"PULSE(0 5 1m 0 0 0 0)", 1.1e-3, 0.1e-3, 5.0},
+      {"PULSE(0 5 1m 0 0 0 0)", 1.0, 0.1e-3, 5.0},
+      {"PULSE(0 5 1m)", 2e-3, 0, 5.0},  // no step known: an ideal edge
+      {"PULSE(1 -1)", 0.0, 0, 1.0},
+      {"PULSE(1 -1)", 1e-9, 0, -1.0},
+      // Without parentheses and with commas.
+      {"pulse 0, 5, 0, 1u, 1u, 1u, 4u", 4.5e-6, 0, 2.5},
+      // SIN(VO VA FREQ TD THETA PHASE): offset, delay holding the phase, damping.
+      {"SIN(1 2 1k)", 0.25e-3, 0, 3.0},
+      {"SIN(1 2 1k)", 0.75e-3, 0, -1.0},
+      {"SIN(1 2 1k 1m 0 90)", 0.5e-3, 0, 3.0},
+      {"SIN(1 2 1k 1m 0 90)", 1.1e-3, 0, 1.0 + 2.0 * std::cos(0.2 * std::numbers::pi)},
+      {"SIN(0 1 1k 0 1000)", 0.25e-3, 0, std::exp(-0.25)},
+      {"SIN(0 1 0 0 0 30)", 5.0, 0, 0.5},
+      // PWL: hold before the first and after the last point, jump at a repeated time.
+      {"PWL(1m 1 2m 3 2m 5 3m 0)", 0.0, 0, 1.0},
+      {"PWL(1m 1 2m 3 2m 5 3m 0)", 1.5e-3, 0, 2.0},
+      {"PWL(1m 1 2m 3 2m 5 3m 0)", 2e-3, 0, 3.0},
+      {"PWL(1m 1 2m 3 2m 5 3m 0)", 2.5e-3, 0, 2.5},
+      {"PWL(1m 1 2m 3 2m 5 3m 0)", 9.0, 0, 0.0},
+      {"PWL(0 7)", 3.0, 0, 7.0},
+      // A DC value before a time function is replaced by it.
+      {"DC 9 PWL(0 0 1 1)", 0.5, 0, 0.5},
+  };
+  for (const TimeCase& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.t));
+    std::string error;
+    const std::optional<SourceSpec> spec = ParseSourceSpec(c.text, &error);
+    ASSERT_TRUE(spec) << error;
+    EXPECT_NEAR(SourceValue(*spec, c.t, c.tstep), c.expected, 1e-9);
+  }
+}
+
+TEST(Waveform, RejectsMalformedValues) {
+  const char* bad[] = {
+      "",                       // nothing
+      "DC",                     // DC without value
+      "5 6",                    // two DC values
+      "PULSE(0)",               // too few
+      "PULSE(0 5 0 0 0 0 0 0 0)",  // too many
+      "PULSE(0 5 -1m)",         // negative delay
+      "SIN(1)",                 // too few
+      "SIN(0 1 -1k)",           // negative frequency
+      "PWL(0 1 1)",             // odd count
+      "PWL(2 1 1 0)",           // time going back
+      "PWL()",                  // no points
+      "SIN(0 1 1k) PULSE(0 1)", // two functions
+      "EXP(0 1)",               // unknown function
+      "AC",                     // AC without magnitude
+  };
+  for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    std::string error;
+    EXPECT_FALSE(ParseSourceSpec(text, &error));
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace
+}  // namespace lscomp

@@ -1,0 +1,116 @@
+#include "panel/format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "plat/locale.h"
+
+namespace {
+
+// Point as decimal separator and a 24-hour HH:MM:SS long time, whatever the
+// machine's locale.
+class FormatTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UseFormats(u'.', "%H:%M:%S"); }
+  void TearDown() override { plat::SetLocaleOverride(std::nullopt); }
+  static void UseFormats(char16_t separator, const char* longTime) {
+    plat::RegionalFormats f;
+    f.decimalSeparator = separator;
+    f.shortDateFormat = "%d/%m/%Y";
+    f.longTimeFormat = longTime;
+    plat::SetLocaleOverride(f);
+  }
+};
+
+struct MunCase {
+  double value;
+  std::u16string expected;
+};
+
+class MunTest : public FormatTest, public ::testing::WithParamInterface<MunCase> {};
+
+TEST_P(MunTest, ScalesRoundsAndPrefixes) { EXPECT_EQ(panel::mun(GetParam().value), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Format, MunTest,
+    ::testing::Values(MunCase{2.5, u"002.500"}, MunCase{0.95, u"000.950"}, MunCase{0.0123, u"012.300m"},
+                      MunCase{-0.0005, u"-500.000\u00B5"}, MunCase{1234.5, u"1234.500"},
+                      MunCase{0.0, u"0.00000f"}, MunCase{3e-17, u"0.03000f"},
+                      // The comparison is strict: exactly 0.9 goes to the next scale.
+                      MunCase{0.9, u"900.000m"}, MunCase{0.90001, u"000.900"},
+                      // Rounding adds a digit rather than changing the scale.
+                      MunCase{999.9996, u"1000.000"}, MunCase{-2.5, u"-002.500"},
+                      // An exact tie rounds away from zero.
+                      MunCase{2.0625, u"002.063"}, MunCase{-2.0625, u"-002.063"},
+                      MunCase{2e-9, u"002.000n"}, MunCase{5e-12, u"005.000p"},
+                      MunCase{7e-14, u"070.000f"},
+                      // A negative value that rounds to zero shows no sign.
+                      MunCase{-1e-22, u"0.00000f"},
+                      MunCase{std::numeric_limits<double>::quiet_NaN(), u"NANf"},
+                      MunCase{-std::numeric_limits<double>::infinity(), u"-INF"}));
+
+TEST_F(FormatTest, MunUsesTheRegionalDecimalSeparator) {
+  UseFormats(u',', "%H:%M:%S");
+  EXPECT_EQ(panel::mun(0.0123), u"012,300m");
+  EXPECT_EQ(panel::mun(0.0), u"0,00000f");
+}
+
+struct TimeCase {
+  double seconds;
+  std::u16string expected;
+};
+
+class MmSsTest : public FormatTest, public ::testing::WithParamInterface<TimeCase> {};
+
+TEST_P(MmSsTest, TruncatesEveryComponent) { EXPECT_EQ(panel::MmSs(GetParam().seconds), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(Format, MmSsTest,
+                         ::testing::Values(TimeCase{3725.25, u"01:02:05:250000"},
+                                           TimeCase{0.0, u"00:00:00:000000"},
+                                           TimeCase{3725.000012, u"01:02:05:000011"},
+                                           TimeCase{59.9999999, u"00:00:59:999999"},
+                                           TimeCase{3600.0, u"01:00:00:000000"},
+                                           TimeCase{86399.5, u"23:59:59:500000"},
+                                           // Beyond a day the hours keep counting.
+                                           TimeCase{90061.5, u"25:01:01:500000"},
+                                           TimeCase{-1.0, u"00:00:00:000000"},
+                                           TimeCase{std::nan(""), u"00:00:00:000000"}));
+
+TEST_F(FormatTest, MmSsRendersTheTimeOfDayInTheLongTimeFormat) {
+  UseFormats(u'.', "%I.%M.%S %p");
+  EXPECT_EQ(panel::MmSs(13 * 3600 + 5.5), u"01.00.05 PM:500000");
+}
+
+struct EndTimeCase {
+  std::u16string text;
+  std::optional<double> seconds;
+};
+
+class FMmSsTest : public ::testing::TestWithParam<EndTimeCase> {};
+
+TEST_P(FMmSsTest, ConvertsOrRefuses) {
+  const EndTimeCase& c = GetParam();
+  const std::optional<double> got = panel::TryFMmSs(c.text);
+  ASSERT_EQ(got.has_value(), c.seconds.has_value());
+  if (c.seconds) {
+    EXPECT_DOUBLE_EQ(*got, *c.seconds);
+    EXPECT_DOUBLE_EQ(panel::FMmSs(c.text), *c.seconds);
+  } else {
+    EXPECT_THROW(panel::FMmSs(c.text), panel::ConvertError);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Format, FMmSsTest,
+    ::testing::Values(EndTimeCase{u"00:00:00:000000", 0.0}, EndTimeCase{u"99:99:99:999999", 362439.999999},
+                      EndTimeCase{u"01:02:03:000004", 3723.000004}, EndTimeCase{u"00:75:00:000000", 4500.0},
+                      // Separators are not examined; extra characters are ignored.
+                      EndTimeCase{u"01x02y03z000004", 3723.000004}, EndTimeCase{u"00:00:01:000000abc", 1.0},
+                      EndTimeCase{u"00:00:00:00000", std::nullopt}, EndTimeCase{u"", std::nullopt},
+                      EndTimeCase{u"  :00:00:000000", std::nullopt}, EndTimeCase{u"00:00:00:00 000", std::nullopt},
+                      EndTimeCase{u"-1:00:00:000000", std::nullopt}));
+
+}  // namespace

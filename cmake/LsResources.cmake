@@ -13,9 +13,13 @@
 # object is linked (e.g. use an OBJECT library), or the registration is
 # dropped by the linker.
 include_guard(GLOBAL)
+# The helper may first be included from any directory; keep what the
+# function needs in the cache so that every directory sees it.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(_LS_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../platform/tools/embed_resources.py)
-set(_LS_PLAT_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/../platform/include)
+set(_LS_PYTHON ${Python3_EXECUTABLE} CACHE INTERNAL "Interpreter that runs the resource generator")
+get_filename_component(_ls_root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+set(_LS_EMBED_SCRIPT ${_ls_root}/platform/tools/embed_resources.py CACHE INTERNAL "Resource generator")
+set(_LS_PLAT_INCLUDE ${_ls_root}/platform/include CACHE INTERNAL "Platform layer headers")
 
 function(ls_embed_resources target)
   cmake_parse_arguments(R "" "" "STRINGS;BITMAPS;FORMS;DATA" ${ARGN})
@@ -60,7 +64,7 @@ function(ls_embed_resources target)
   endforeach()
 
   add_custom_command(OUTPUT ${out}
-    COMMAND Python3::Interpreter ${_LS_EMBED_SCRIPT} ${args}
+    COMMAND ${_LS_PYTHON} ${_LS_EMBED_SCRIPT} ${args}
     DEPENDS ${inputs}
     COMMENT "Embedding resources into ${target}"
     VERBATIM)

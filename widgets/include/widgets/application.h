@@ -2,8 +2,9 @@
 // mouse cursor, and processing of pending window messages.
 #pragma once
 
-#include <atomic>
 #include <string>
+#include <exception>
+#include <functional>
 #include <vector>
 
 #include "widgets/types.h"
@@ -29,6 +30,12 @@ class TApplication {
   // [ui thread] Frees every owned form (OnDestroy, then deletion).
   void FreeAllForms();
 
+  // [ui thread] An exception that escaped an event handler run for a window
+  // message: passed to OnException, or without one written to stderr. The
+  // message's result is 0 then.
+  void HandleException(std::exception_ptr e);
+  std::function<void(std::exception_ptr)> OnException;
+
   std::u16string Title;
 
  private:
@@ -39,15 +46,13 @@ class TApplication {
 };
 
 // The screen: the mouse cursor shown over the module's windows.
+// The cursor is the platform's process-wide cursor (plat::SetCursor).
 class TScreen {
  public:
   // [any thread]
-  TCursor Cursor() const { return cursor_.load(); }
-  // [ui thread] Also passed to the platform's cursor.
+  TCursor Cursor() const;
+  // [any thread, normally the ui thread]
   void SetCursor(TCursor c);
-
- private:
-  std::atomic<TCursor> cursor_{crDefault};
 };
 
 // The module's application and screen objects.

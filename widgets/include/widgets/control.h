@@ -90,7 +90,8 @@ class TControl : public TComponent {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool v) { enabled_ = v; }
   // Whether the user can reach the control: it and all its parents are
-  // visible and enabled.
+  // enabled, and visible up to the form (whose own visibility is not
+  // checked, so that a form can be driven before it is shown).
   bool CanUserInteract() const;
 
   const std::u16string& Hint() const { return hint_; }

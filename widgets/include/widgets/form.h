@@ -22,6 +22,10 @@
 // outermost one returns. Free() frees at once. Never `delete` a form
 // yourself: the destructor does not fire OnDestroy.
 //
+// An exception that escapes an event or message handler run for a window
+// message goes to the application's HandleException; headless driving calls
+// (Click, TurnTo, Close, ...) let it reach their caller.
+//
 // Every member is [ui thread] (the thread that constructed the form) unless
 // it says otherwise.
 #pragma once
@@ -47,9 +51,9 @@ class TApplication;
 // A window message as the form's WndProc receives it.
 struct TMessage {
   uint32_t Msg = 0;
-  uint64_t WParam = 0;
-  int64_t LParam = 0;
-  int64_t Result = 0;  // returned to the sender
+  uintptr_t WParam = 0;
+  intptr_t LParam = 0;
+  intptr_t Result = 0;  // returned to the sender
 };
 
 enum class TCloseResult { Refused, Hidden, Freed, Kept };
@@ -125,6 +129,7 @@ class TForm : public TWinControl {
   void SetBorderIcons(bool systemMenu, bool minimize, bool maximize);
   // Name of the icon resource of the form (empty: none).
   const std::string& IconName() const { return iconName_; }
+  void SetIconName(const std::string& name) { iconName_ = name; }
 
   // --- messages -----------------------------------------------------------
   // Handles a message sent to the window. The default runs the handler set
@@ -134,7 +139,7 @@ class TForm : public TWinControl {
   void SetMessageHandler(uint32_t msg, std::function<void(TMessage&)> handler);
   // Runs WndProc on the calling thread, which must be the form's thread, and
   // returns the result.
-  int64_t Perform(uint32_t msg, uint64_t wparam = 0, int64_t lparam = 0);
+  intptr_t Perform(uint32_t msg, uintptr_t wparam = 0, intptr_t lparam = 0);
 
   // --- life cycle ---------------------------------------------------------
   // The close request of the title bar's close box: OnCloseQuery (refused
@@ -179,9 +184,10 @@ class TForm : public TWinControl {
  private:
   friend class FormBuilder;
   friend class DispatchScope;
+  friend class TApplication;
   [[noreturn]] static void ThrowNoComponent(std::string_view name, const char* kind);
   void EndDispatch();
-  static int64_t WindowHandler(void* self, uint32_t msg, uint64_t wparam, int64_t lparam);
+  intptr_t HandleWindowMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam);
 
   TApplication* owner_;
   plat::Hwnd hwnd_ = 0;

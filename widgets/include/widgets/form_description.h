@@ -45,7 +45,7 @@ struct FormDescription {
 
 // Splits the text into the form block and the object blocks. Throws
 // FormDescriptionError for a line outside a block, a block without "end",
-// a missing or repeated form block, a duplicate name or property, or a line
+// a missing or repeated form block, a duplicate name, or a line
 // that is not "key = value".
 FormDescription ParseFormDescription(std::string_view text);
 

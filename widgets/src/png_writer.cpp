@@ -1,0 +1,65 @@
+// PNG output through libpng.
+#include "png_writer.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace widgets {
+
+namespace {
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+
+[[noreturn]] void PngError(png_structp png, png_const_charp msg) {
+  auto* text = static_cast<std::string*>(png_get_error_ptr(png));
+  if (text) *text = msg;
+  png_longjmp(png, 1);
+}
+}  // namespace
+
+void WritePng(const std::string& path, const TBitmap& bitmap) {
+  if (bitmap.Empty()) throw std::runtime_error("cannot save an empty picture to " + path);
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  if (!file) throw std::runtime_error("cannot open " + path + " for writing");
+
+  // Rows are prepared before libpng runs, so that nothing with a destructor
+  // lives across its error jump.
+  const auto w = static_cast<size_t>(bitmap.Width());
+  const auto h = static_cast<size_t>(bitmap.Height());
+  std::vector<png_byte> rgb(w * h * 3);
+  for (size_t i = 0; i < w * h; ++i) {
+    const uint32_t p = bitmap.Pixels()[i];
+    rgb[3 * i] = static_cast<png_byte>(p >> 16);
+    rgb[3 * i + 1] = static_cast<png_byte>(p >> 8);
+    rgb[3 * i + 2] = static_cast<png_byte>(p);
+  }
+  std::vector<png_bytep> rows(h);
+  for (size_t y = 0; y < h; ++y) rows[y] = rgb.data() + y * w * 3;
+
+  std::string error;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, PngError, nullptr);
+  if (!png) throw std::runtime_error("libpng could not start");
+  png_infop info = png_create_info_struct(png);
+  volatile bool ok = false;
+  if (info && setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    ok = true;
+  }
+  png_destroy_write_struct(&png, info ? &info : nullptr);
+  if (!ok) throw std::runtime_error("cannot write PNG " + path + ": " + error);
+  if (std::fflush(file.get()) != 0) throw std::runtime_error("cannot write PNG " + path);
+}
+
+}  // namespace widgets

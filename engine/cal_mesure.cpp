@@ -1,18 +1,48 @@
 #include "engine/cal_mesure.h"
 
+#include "engine/run.h"
+#include "engine/run_context.h"
+#include "host/state.h"
+#include "plat/window.h"
+
 // [ui thread]
 TCalMesure::TCalMesure(TVarDll* state, plat::Hwnd window)
     : done_(std::make_shared<plat::Event>()) {
   SetFreeOnTerminate(true);
   PDDllT = state;
   Hwdle = window;
+  // The state stays alive until this worker has ended, and a previous worker
+  // that is still finishing must leave the state before this one starts.
+  host::RetainVarDll(state);
+  if (state->PCalMesure != nullptr) previous_done_ = state->PCalMesure->done_;
   SetPriority(plat::Priority::Normal);
-  Start();
+  if (!Start()) {
+    // No thread: nothing will run; leave the state as if the run had ended.
+    host::ReleaseVarDll(state);
+    done_->Set();
+  }
 }
 
 TCalMesure::~TCalMesure() = default;
 
 // [worker]
 void TCalMesure::Execute() {
-  done_->Set();
+  if (previous_done_) {
+    previous_done_->Wait();
+    previous_done_.reset();
+  }
+  {
+    engine::RunContext ctx(*PDDllT, Hwdle, *this);
+    ctx.self = this;
+    engine::RunToEnd(ctx);
+  }
+  // Last use of the window: forget this worker there, so that the window
+  // never addresses it once it is gone.
+  TVarDll* state = PDDllT;
+  plat::CallOnWindowThread(Hwdle, [&] {
+    if (state->PCalMesure == this) state->PCalMesure = nullptr;
+  });
+  auto done = done_;
+  host::ReleaseVarDll(state);
+  done->Set();
 }

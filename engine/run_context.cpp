@@ -1,0 +1,33 @@
+#include "engine/run_context.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/run_fault.h"
+
+namespace engine {
+
+RunContext::~RunContext() {
+  host::FreeHostArray(PR);
+  FreeMatrix(TA_);
+  FreeMatrix(TC);
+  for (TI* a : {&TV, &TVj, &TX, &TVp, &Ai, &AV, &AVj, &TP, &VTp, &TP2, &VTp2}) host::FreeHostArray(*a);
+  host::FreeHostArray(BlkPar.TAdr);
+  host::FreeHostArray(BlkPar.Gest);
+}
+
+double HostParam(const RunContext& ctx, int64_t i) { return host::AtVar(ctx.state.Parms, i); }
+
+int32_t CeilToInteger(double x) {
+  const double c = std::ceil(x);
+  if (!(c >= std::numeric_limits<int32_t>::min() && c <= std::numeric_limits<int32_t>::max()))
+    ThrowOverflow(FaultSite::Other, -1);
+  return static_cast<int32_t>(c);
+}
+
+void FreeMatrix(TA& m) {
+  for (int64_t r = 0; r < m.Count(); ++r) host::FreeHostArray(m.Data[r]);
+  host::FreeHostArray(m);
+}
+
+}  // namespace engine

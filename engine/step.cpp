@@ -1,0 +1,280 @@
+// The display steps of the solution.
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/assembly.h"
+#include "engine/report.h"
+#include "engine/run_fault.h"
+#include "engine/solution.h"
+#include "engine/window_calls.h"
+#include "host/catalogue.h"
+#include "host/messages.h"
+#include "outside/numlib.h"
+#include "plat/sync.h"
+#include "plat/window.h"
+
+namespace engine {
+namespace {
+
+inline constexpr int64_t kParamVTa = 0;
+inline constexpr int64_t kParamCurrentFactor = 2;
+inline constexpr int64_t kParamNewton = 3;
+inline constexpr int64_t kParamMaxPoints = 4;
+inline constexpr int64_t kParamVPci = 5;
+inline constexpr int64_t kParamJournal = 9;
+inline constexpr int64_t kParamAuto = 10;
+inline constexpr int64_t kParamSolver = 19;
+inline constexpr double kLinearSolver = 2.0;
+inline constexpr int kStepsPerDivision = 16;
+
+std::u16string Decimal(int64_t value) {
+  std::u16string text;
+  for (char c : std::to_string(value)) text += static_cast<char16_t>(c);
+  return text;
+}
+
+void CopyValues(TI& to, const TI& from) {
+  for (int64_t k = 0; k < to.Count(); ++k) to.Data[k] = from.At(k);
+}
+
+// Releases the mutex if the wait for it succeeded.
+void ReleaseIfHeld(RunContext& ctx, bool held) {
+  if (held) plat::ReleaseMutex(ctx.hMutex);
+}
+
+// Hands each ";"-ended text of a FuncCompo buffer to the report-line routine;
+// a text after the last ";" counts as one more.
+void ReportTexts(RunContext& ctx, std::u16string_view s2) {
+  while (!s2.empty()) {
+    const std::size_t cut = s2.find(u';');
+    ctx.s1 = std::u16string(s2.substr(0, cut));
+    s2 = cut == std::u16string_view::npos ? std::u16string_view() : s2.substr(cut + 1);
+    ReportLine(ctx);
+  }
+}
+
+// Applies FuncCompo's Ok answer to branch k; false for an unknown answer.
+bool ApplyOk(RunContext& ctx, int64_t k) {
+  switch (ctx.Ok) {
+    case 1:
+      ctx.Ai.At(k) = ctx.TV.At(k);
+      ctx.TX.At(k) = ctx.iq;
+      return true;
+    case 2:
+      ctx.TP.At(k) = ctx.Ai.At(k);
+      return true;
+    case 3:
+      ctx.TP.At(k) = ctx.TV.At(k);
+      return true;
+    case 4:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// One FuncCompo pass (operation 5 or 6) over the branches.
+Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo, uint16_t operation) {
+  const std::span<RComposant> records = Records(ctx);
+  std::vector<char16_t> ano(kFuncTextUnits);
+  int64_t k = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (ctx.BlkPar.Gest.At(static_cast<int64_t>(i)).ZeroPot) continue;
+    ctx.TypOp = operation;
+    std::memset(ano.data(), 0, ano.size() * sizeof(char16_t));  // a fresh, empty text
+    bool err = false;
+    bool called = false;
+    const bool held = WaitNumlibMutex(ctx);
+    if (held) {
+      TBlockPar copy;
+      std::memcpy(&copy, &ctx.BlkPar, sizeof copy);
+      err = funcCompo(&copy, ctx.TypOp, static_cast<int32_t>(i), &ctx.Ai, &ctx.iq,
+                      static_cast<int32_t>(k), 1, ano.data(), kFuncTextUnits, &ctx.Ok) != 0;
+      called = true;
+    }
+    ReleaseIfHeld(ctx, held);
+    std::size_t len = 0;
+    while (len < ano.size() && ano[len] != u'\0') ++len;
+    const std::u16string s2(ano.data(), len);
+    auto fail = [&] {
+      ctx.s1 = host::Lookup(kMsgCalCompo) + Decimal(operation) + u"-" + Decimal(records[i].RComposant);
+      return Flow::Report;
+    };
+    if (operation == kOpFirstPass) {
+      ReportTexts(ctx, s2);
+      if (err) return fail();
+      ctx.TX.At(k) = ctx.TV.At(k);
+    } else {
+      if (err) return fail();
+      ReportTexts(ctx, s2);
+    }
+    // Without the call (mutex not obtained) the values stay as they were.
+    if (called && !ApplyOk(ctx, k)) {
+      ctx.s1 = host::Lookup(kMsgReturnOk) + Decimal(ctx.Ok);
+      return Flow::Report;
+    }
+    ++k;
+  }
+  return Flow::Continue;
+}
+
+}  // namespace
+
+bool WaitNumlibMutex(RunContext& ctx) {
+  if (plat::WaitMutex(ctx.hMutex)) return true;
+  if (!ctx.mutexWaitFailed) {
+    ctx.mutexWaitFailed = true;
+    host::ReportError(kTextMutexWait);
+  }
+  return false;
+}
+
+void FillBlock(RunContext& ctx) {
+  TVarDll& st = ctx.state;
+  TBlockPar& b = ctx.BlkPar;
+  b.VPci = HostParam(ctx, kParamVPci);
+  b.j = ctx.b;
+  b.l = st.l;
+  b.JNbrComposant = st.JNbrComposant;
+  b.iB = st.iB;
+  b.T = st.T;
+  b.Dxt = st.Dxt;
+  b.VTa = st.VTa;
+  b.NumLg = host::CurrentLanguage();
+  b.Pa = st.PA;
+  b.PR = &ctx.PR;
+  b.PD = st.PD;
+  b.Parms = st.Parms;
+  // The stop flag of this run's own worker (the state's PCalMesure while the
+  // run is current); the numerical library only reads it.
+  b.Termine = const_cast<Boolean*>(ctx.worker.StopFlagAddress());
+}
+
+Flow LinearStep(RunContext& ctx) {
+  TBlockPar& b = ctx.BlkPar;
+  b.Err = 1;
+  FillBlock(ctx);
+  b.auto_ = 0;
+  const bool held = WaitNumlibMutex(ctx);
+  const TCalCirLin calCirLin = outside::GetCalCirLin();
+  if (calCirLin == nullptr) {
+    ReleaseIfHeld(ctx, held);
+    return Flow::Quiet;
+  }
+  if (held) {
+    if (calCirLin(&b, -1, 0.0) == 0) b.Err = 0;
+  }
+  ReleaseIfHeld(ctx, held);
+  // A failed solve shows no current; without the call the values stay.
+  if (held && b.Err) {
+    for (int64_t k = 0; k < ctx.TV.Count(); ++k) ctx.TV.Data[k] = 0.0;
+    for (int64_t k = 0; k < ctx.AV.Count(); ++k) ctx.AV.Data[k] = 0.0;
+  }
+  CopyValues(ctx.TX, ctx.TV);
+  CopyValues(ctx.Ai, ctx.AV);
+  return Flow::Continue;
+}
+
+Flow SubSteps(RunContext& ctx) {
+  TVarDll& st = ctx.state;
+  TBlockPar& b = ctx.BlkPar;
+  ctx.i5 = 0;
+  for (;;) {
+    ctx.MaxPt = CeilToInteger(HostParam(ctx, kParamMaxPoints));
+    st.auto_ = HostParam(ctx, kParamAuto) != 0 ? 1 : 0;
+    for (int32_t n = 1; n <= st.Ni; ++n) {
+      b.Preci = 0;
+      b.Err = 0;
+      FillBlock(ctx);
+      b.Ni = n;
+      b.auto_ = st.auto_;
+      const bool held = WaitNumlibMutex(ctx);
+      const TNewton newton = outside::GetNewton();
+      if (newton == nullptr) {
+        ReleaseIfHeld(ctx, held);
+        return Flow::Quiet;
+      }
+      if (held && newton(&b)) b.Err = 1;
+      ReleaseIfHeld(ctx, held);
+      if (!b.Err) break;
+      if (ctx.StopRequested()) {
+        ctx.s1.clear();
+        return Flow::Report;
+      }
+    }
+    if (b.Err) {
+      // Not converged: restart the display step with a sub-step half as long.
+      if (ctx.StopRequested()) {
+        ctx.s1.clear();
+        return Flow::Report;
+      }
+      if (st.iB > std::numeric_limits<int32_t>::max() / 2) ThrowOverflow(FaultSite::Other, -1);
+      st.iB *= 2;
+      if (st.iB > ctx.MaxPt) return FailMessage(ctx, kMsgPointsReached);
+      ctx.i5 = 0;
+      st.T = st.Dt / (kStepsPerDivision * static_cast<double>(st.iB));
+      st.Dxt = st.Dxt2 - st.T * (st.iB - 1);
+      CopyValues(ctx.TV, ctx.TVp);
+      CopyValues(ctx.TP, ctx.VTp);
+      CopyValues(ctx.TP2, ctx.VTp2);
+      continue;
+    }
+    // Converged: only the last sub-step's texts go to the journal.
+    st.ActivJournal = (ctx.i5 + 1 == st.iB) ? (ctx.PtInter ? 1 : 0) : 0;
+    const TFuncCompo funcCompo = outside::GetFuncCompo();
+    if (funcCompo == nullptr) return Flow::Quiet;
+    Flow flow = FuncCompoPass(ctx, funcCompo, kOpFirstPass);
+    if (flow != Flow::Continue) return flow;
+    flow = FuncCompoPass(ctx, funcCompo, kOpSecondPass);
+    if (flow != Flow::Continue) return flow;
+    st.ActivJournal = ctx.PtInter ? 1 : 0;
+    ++ctx.i5;
+    st.Dxt += st.T;
+    if (ctx.i5 < st.iB) continue;
+    CopyValues(ctx.TVp, ctx.TV);
+    CopyValues(ctx.VTp, ctx.TP);
+    CopyValues(ctx.VTp2, ctx.TP2);
+    return Flow::Continue;
+  }
+}
+
+Flow OutputStep(RunContext& ctx) {
+  TVarDll& st = ctx.state;
+  if (ctx.StopRequested()) return Flow::Quiet;
+  const RComposant& r = ctx.PR.At(st.JCompo);
+  const int64_t branch = (r.RBorne[0].LienCode == 0 || r.RBorne[1].LienCode == 0) ? -1 : r.Indice;
+  const float r1 =
+      branch < 0 ? 0.0f : static_cast<float>(HostParam(ctx, kParamCurrentFactor) * ctx.Ai.At(branch));
+  st.r1 = r1;
+  plat::SendMessage(ctx.window, host::kMsgAffMesTd, host::CurrentToWParam(r1), 0);
+  st.Dxt2 += st.Dt / kStepsPerDivision;
+  st.Dxt = st.Dxt2;
+  if (st.Dxt2 >= st.Dft) {
+    const std::u16string standardEnd = host::Lookup(kMsgStandardEnd);
+    OnWindow(ctx, [&](TRunWindow& w) { w.SetStatusPanel(0, standardEnd); });
+    return FailMessage(ctx, kMsgTimeReached);
+  }
+  return Flow::Continue;
+}
+
+Flow DisplaySteps(RunContext& ctx) {
+  TVarDll& st = ctx.state;
+  for (;;) {
+    if (ctx.StopRequested()) return Flow::Quiet;
+    plat::SendMessage(ctx.window, host::kMsgAffLedMe, 0, 0);
+    st.VTa = HostParam(ctx, kParamVTa);
+    st.Ni = CeilToInteger(HostParam(ctx, kParamNewton));
+    st.ActivJournal = HostParam(ctx, kParamJournal) == 1.0 ? 1 : 0;
+    ctx.PtInter = st.ActivJournal != 0;
+    st.iB = 1;
+    st.T = st.Dt / kStepsPerDivision;
+    Flow flow = HostParam(ctx, kParamSolver) == kLinearSolver ? LinearStep(ctx) : SubSteps(ctx);
+    if (flow != Flow::Continue) return flow;
+    flow = OutputStep(ctx);
+    if (flow != Flow::Continue) return flow;
+  }
+}
+
+}  // namespace engine

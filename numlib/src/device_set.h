@@ -1,0 +1,35 @@
+// The devices of a circuit as the transient solution sees them: one branch
+// equation per branch, asked for at an operating point. The component
+// libraries' CalCompo entry points implement it (protocol_devices.h); tests
+// may implement it directly.
+#pragma once
+
+#include <string>
+
+#include "numlib/src/branch_equation.h"
+#include "numlib/src/junction_limit.h"
+
+namespace numlib {
+
+// Where the equation of a branch is asked for.
+struct EquationRequest {
+  bool timeZero = false;  // consistent state at time 0: storage elements at their initial conditions
+  double time = 0.0;      // the time the equation is for (end of the step; 0 at time zero)
+  IntegrationCoefficients coefficients;
+  double junctionVoltage = 0.0;  // junction branches: the voltage to linearise at
+  bool limited = false;          // that voltage was limited
+};
+
+class DeviceSet {
+ public:
+  virtual ~DeviceSet() = default;
+  // Junction data of branch k (all zero for a branch without a junction).
+  virtual bool Describe(int k, JunctionData& out) = 0;
+  // The equation of branch k at the iterate the solver holds.
+  virtual bool Equation(int k, const EquationRequest& request, BranchEquation& out) = 0;
+  // Branch k's step is final; report texts (each ended by ";") go to *reports
+  // when it is not null.
+  virtual bool Accept(int k, std::u16string* reports) = 0;
+};
+
+}  // namespace numlib

@@ -1,0 +1,196 @@
+#include "numlib/src/mna_system.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace numlib {
+namespace {
+
+// Conductance from every vertex to the ground, so that a vertex reached only
+// through current sources or capacitors at a standstill still has a defined
+// voltage. Small enough to leave every result unchanged at the tolerances.
+constexpr double kGmin = 1e-12;
+
+}  // namespace
+
+struct MnaSystem::Pattern {
+  int vertexCount = 0;
+  std::vector<BranchEnds> ends;
+  std::vector<BranchForm> forms;
+  std::vector<int> controls;      // controlling branch per branch, -1 none
+  std::vector<int> currentIndex;  // unknown index of the branch current, -1 none
+  int unknowns = 0;
+  std::vector<int> slots;         // value index of each emitted matrix entry, in emission order
+};
+
+namespace {
+
+// Emits the matrix entries and right-hand side of the whole system in one
+// fixed order, so that the pattern built once maps every later entry to its
+// place by position alone. Sink: entry(row, col, value), rhs(row, value);
+// rows and columns of the ground (-1) are never emitted.
+template <class Pattern, class Sink>
+void Emit(const Pattern& p, const std::vector<BranchEquation>& eqs, Sink& sink) {
+  auto entry = [&](int r, int c, double v) {
+    if (r >= 0 && c >= 0) sink.Entry(r, c, v);
+  };
+  auto rhs = [&](int r, double v) {
+    if (r >= 0) sink.Rhs(r, v);
+  };
+  for (int n = 0; n + 1 < p.vertexCount; ++n) entry(n, n, kGmin);
+  for (std::size_t k = 0; k < p.ends.size(); ++k) {
+    const BranchEquation& q = eqs[k];
+    const int a = p.ends[k].from - 1;
+    const int b = p.ends[k].to - 1;
+    const int e = p.currentIndex[k];
+    const int m = p.controls[k] >= 0 ? p.currentIndex[static_cast<std::size_t>(p.controls[k])] : -1;
+    if (e >= 0) {
+      entry(a, e, 1.0);
+      entry(b, e, -1.0);
+      if (p.forms[k] == BranchForm::kThevenin) {
+        entry(e, a, 1.0);
+        entry(e, b, -1.0);
+        entry(e, e, -q.value);
+      } else {
+        entry(e, e, 1.0);
+        entry(e, a, -q.value);
+        entry(e, b, q.value);
+      }
+      if (m >= 0) entry(e, m, -q.coupling);
+      rhs(e, q.source);
+    } else {
+      entry(a, a, q.value);
+      entry(a, b, -q.value);
+      entry(b, a, -q.value);
+      entry(b, b, q.value);
+      rhs(a, -q.source);
+      rhs(b, q.source);
+      if (m >= 0) {
+        entry(a, m, q.coupling);
+        entry(b, m, -q.coupling);
+      }
+    }
+  }
+}
+
+struct TripletSink {
+  std::vector<Eigen::Triplet<double>> triplets;
+  void Entry(int r, int c, double) { triplets.emplace_back(r, c, 0.0); }
+  void Rhs(int, double) {}
+};
+
+struct ValueSink {
+  const std::vector<int>& slots;
+  std::vector<double>& values;
+  Eigen::VectorXd& rhs;
+  std::size_t next = 0;
+  void Entry(int, int, double v) { values[static_cast<std::size_t>(slots[next++])] += v; }
+  void Rhs(int r, double v) { rhs[r] += v; }
+};
+
+}  // namespace
+
+MnaSystem::MnaSystem() = default;
+MnaSystem::~MnaSystem() = default;
+
+bool MnaSystem::PatternMatches(const std::vector<BranchEnds>& ends, int vertexCount,
+                               const std::vector<BranchEquation>& eqs) const {
+  if (!pattern_ || pattern_->vertexCount != vertexCount || pattern_->ends.size() != ends.size()) return false;
+  for (std::size_t k = 0; k < ends.size(); ++k) {
+    if (pattern_->ends[k].from != ends[k].from || pattern_->ends[k].to != ends[k].to) return false;
+    if (pattern_->forms[k] != eqs[k].form) return false;
+    const int control = eqs[k].coupling != 0.0 ? eqs[k].controlBranch : -1;
+    if (pattern_->controls[k] != control) return false;
+  }
+  return true;
+}
+
+bool MnaSystem::BuildPattern(const std::vector<BranchEnds>& ends, int vertexCount,
+                             const std::vector<BranchEquation>& eqs) {
+  auto p = std::make_unique<Pattern>();
+  const std::size_t nb = ends.size();
+  p->vertexCount = vertexCount;
+  p->ends = ends;
+  p->forms.resize(nb);
+  p->controls.assign(nb, -1);
+  std::vector<bool> needsCurrent(nb, false);
+  for (std::size_t k = 0; k < nb; ++k) {
+    p->forms[k] = eqs[k].form;
+    if (eqs[k].form == BranchForm::kThevenin) needsCurrent[k] = true;
+    if (eqs[k].coupling != 0.0) {
+      const int c = eqs[k].controlBranch;
+      if (c < 0 || static_cast<std::size_t>(c) >= nb) return false;
+      p->controls[k] = c;
+      needsCurrent[static_cast<std::size_t>(c)] = true;
+    }
+  }
+  int next = vertexCount - 1;
+  p->currentIndex.assign(nb, -1);
+  for (std::size_t k = 0; k < nb; ++k)
+    if (needsCurrent[k]) p->currentIndex[k] = next++;
+  p->unknowns = next;
+
+  TripletSink sink;
+  Emit(*p, eqs, sink);
+  matrix_.resize(p->unknowns, p->unknowns);
+  matrix_.setFromTriplets(sink.triplets.begin(), sink.triplets.end());
+  matrix_.makeCompressed();
+  p->slots.reserve(sink.triplets.size());
+  for (const auto& t : sink.triplets)
+    p->slots.push_back(static_cast<int>(&matrix_.coeffRef(t.row(), t.col()) - matrix_.valuePtr()));
+  if (p->unknowns > 0) lu_.analyzePattern(matrix_);
+  pattern_ = std::move(p);
+  factorised_ = false;
+  return true;
+}
+
+bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
+                      const std::vector<BranchEquation>& eqs, std::vector<double>& voltages,
+                      std::vector<double>& currents) {
+  if (eqs.size() != ends.size() || vertexCount < 1) return false;
+  for (const BranchEnds& e : ends)
+    if (e.from < 0 || e.to < 0 || e.from >= vertexCount || e.to >= vertexCount) return false;
+  if (!PatternMatches(ends, vertexCount, eqs) && !BuildPattern(ends, vertexCount, eqs)) return false;
+  const Pattern& p = *pattern_;
+
+  std::vector<double> values(static_cast<std::size_t>(matrix_.nonZeros()), 0.0);
+  Eigen::VectorXd rhs = Eigen::VectorXd::Zero(p.unknowns);
+  ValueSink sink{p.slots, values, rhs};
+  Emit(p, eqs, sink);
+
+  Eigen::VectorXd x = Eigen::VectorXd::Zero(p.unknowns);
+  if (p.unknowns > 0) {
+    if (!factorised_ || values != factorisedValues_) {
+      std::copy(values.begin(), values.end(), matrix_.valuePtr());
+      lu_.factorize(matrix_);
+      ++factorisations_;
+      factorised_ = lu_.info() == Eigen::Success;
+      if (!factorised_) return false;
+      factorisedValues_ = std::move(values);
+    }
+    x = lu_.solve(rhs);
+    if (!x.allFinite()) return false;
+  }
+
+  const std::size_t nb = ends.size();
+  voltages.resize(nb);
+  currents.resize(nb);
+  auto vertexVoltage = [&](int v) { return v == 0 ? 0.0 : x[v - 1]; };
+  for (std::size_t k = 0; k < nb; ++k) {
+    const double v = vertexVoltage(ends[k].from) - vertexVoltage(ends[k].to);
+    voltages[k] = v;
+    if (p.currentIndex[k] >= 0) {
+      currents[k] = x[p.currentIndex[k]];
+    } else {
+      double i = eqs[k].value * v + eqs[k].source;
+      if (p.controls[k] >= 0)
+        i += eqs[k].coupling * x[p.currentIndex[static_cast<std::size_t>(p.controls[k])]];
+      currents[k] = i;
+    }
+  }
+  for (std::size_t k = 0; k < nb; ++k)
+    if (!std::isfinite(voltages[k]) || !std::isfinite(currents[k])) return false;
+  return true;
+}
+
+}  // namespace numlib

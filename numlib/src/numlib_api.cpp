@@ -1,0 +1,224 @@
+#include "numlib/src/numlib_api.h"
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+
+#include "numlib/src/engineering_text.h"
+#include "numlib/src/loop_matrix.h"
+#include "numlib/src/run_context.h"
+#include "plat/sync.h"
+
+namespace numlib {
+namespace {
+
+// FuncCompo operations.
+constexpr uint16_t kFuncSee = 5;
+constexpr uint16_t kFuncCommit = 6;
+// Ok answers of FuncCompo: 2 makes the engine copy Ai[k] into TP[k]; 4 copies nothing.
+constexpr int16_t kOkCopyCurrentToState = 2;
+constexpr int16_t kOkNothing = 4;
+
+constexpr char16_t kTimeZeroReport[] = u"No consistent state found at time 0: the run starts from the initial conditions;";
+
+// The solver's shared data. The engine serialises its calls with MathLock;
+// this lock keeps the library sound for any other caller too.
+struct Shared {
+  std::mutex mutex;
+  RunRegistry registry;
+};
+Shared& TheShared() {
+  static Shared shared;
+  return shared;
+}
+
+StepSettings SettingsOf(const TBlockPar& block) {
+  StepSettings s;
+  s.timeEnd = block.Dxt;
+  s.h = block.T;
+  s.reltol = RelativeTolerance(block.VPci);
+  s.stop = block.Termine;
+  return s;
+}
+
+// Appends texts to a zero-terminated buffer of `units` code units, whole
+// texts only (each ended by ";"), as many as fit.
+void AppendTexts(char16_t* text, int32_t units, std::u16string_view texts) {
+  if (text == nullptr || units < 1) return;
+  std::size_t used = 0;
+  while (used < static_cast<std::size_t>(units) && text[used] != u'\0') ++used;
+  if (used >= static_cast<std::size_t>(units)) return;
+  const std::size_t room = static_cast<std::size_t>(units) - 1 - used;
+  std::size_t take = std::min(room, texts.size());
+  if (take < texts.size()) {
+    const std::size_t cut = texts.substr(0, take).rfind(u';');
+    take = cut == std::u16string_view::npos ? 0 : cut + 1;
+  }
+  std::copy_n(texts.data(), take, text + used);
+  text[used + take] = u'\0';
+}
+
+// Branch k of the context, checked against the record the engine names.
+bool BranchMatches(const RunContext& c, int32_t recordIndex, int32_t k) {
+  return k >= 0 && k < c.core.BranchCount() && c.recordOf[static_cast<std::size_t>(k)] == recordIndex;
+}
+
+}  // namespace
+
+plat::MutexHandle MathLockHandle() noexcept {
+  try {
+    static const plat::MutexHandle handle = plat::CreateMutex();
+    return handle;
+  } catch (...) {
+    return 0;
+  }
+}
+
+Boolean CycMatCall(TA* incidence, int32_t highestBranch, int32_t highestVertexMinus1, TA* mesh,
+                   int32_t branchesMinusVertices) noexcept {
+  try {
+    if (incidence == nullptr || mesh == nullptr || highestBranch < 0) return 1;
+    const int64_t nb = static_cast<int64_t>(highestBranch) + 1;
+    const int64_t highestVertex = static_cast<int64_t>(highestVertexMinus1) + 1;
+    const int64_t loops = static_cast<int64_t>(branchesMinusVertices) + 1;
+    if (highestVertex < 1 || branchesMinusVertices != highestBranch - highestVertex || loops < 0) return 1;
+    if (incidence->Count() != nb || mesh->Count() != nb) return 1;
+    std::vector<BranchEnds> ends(static_cast<std::size_t>(nb));
+    for (int64_t k = 0; k < nb; ++k) {
+      const TI& row = incidence->At(k);
+      if (row.Count() != highestVertex + 1) return 1;
+      int from = -1, to = -1;
+      for (int64_t c = 0; c <= highestVertex; ++c) {
+        const double x = row.At(c);
+        if (x == -1.0 && from < 0) from = static_cast<int>(c);
+        else if (x == 1.0 && to < 0) to = static_cast<int>(c);
+        else if (x != 0.0) return 1;
+      }
+      if (from < 0 || to < 0) return 1;
+      ends[static_cast<std::size_t>(k)] = {from, to};
+      if (mesh->At(k).Count() != loops) return 1;
+    }
+    const auto matrix = FundamentalLoops(ends, static_cast<int>(highestVertex + 1));
+    if (!matrix) return 1;
+    for (int64_t k = 0; k < nb; ++k) {
+      const std::vector<int>& row = (*matrix)[static_cast<std::size_t>(k)];
+      if (static_cast<int64_t>(row.size()) != loops) return 1;
+      TI& out = mesh->At(k);
+      for (int64_t c = 0; c < loops; ++c) out.At(c) = row[static_cast<std::size_t>(c)];
+    }
+    return 0;
+  } catch (...) {
+    return 1;
+  }
+}
+
+Boolean NewtonCall(TBlockPar* block) noexcept {
+  try {
+    if (block == nullptr) return 1;
+    Shared& shared = TheShared();
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    RunContext& c = shared.registry.For(*block);
+    StepArrays arrays = c.Arrays(*block);
+    const StepSettings settings = SettingsOf(*block);
+    ProtocolDevices devices(*block, c.recordOf, c.ty);
+    if (block->Ni <= 1) {
+      bool timeZeroFailed = false;
+      const Outcome begun = c.core.BeginSubStep(devices, arrays, settings, &timeZeroFailed);
+      if (timeZeroFailed && c.pendingReports.find(kTimeZeroReport) == std::u16string::npos)
+        c.pendingReports += kTimeZeroReport;
+      if (begun == Outcome::kFailed || begun == Outcome::kStopped) return 1;
+    } else if (!c.core.Described() && !c.core.Describe(devices)) {
+      return 1;
+    }
+    const Outcome o = c.core.Iterate(devices, arrays, settings, false);
+    block->Preci = o == Outcome::kConverged ? 1 : 0;
+    return o == Outcome::kConverged ? 0 : 1;
+  } catch (...) {
+    return 1;
+  }
+}
+
+Boolean FuncCompoCall(TBlockPar* blockCopy, uint16_t operation, int32_t recordIndex, TI* Ai, double* iq,
+                      int32_t branchIndex, Boolean /*flag*/, char16_t* text, int32_t textUnits,
+                      int16_t* Ok) noexcept {
+  try {
+    if (Ok != nullptr) *Ok = kOkNothing;
+    if (blockCopy == nullptr || Ai == nullptr || iq == nullptr || Ok == nullptr) return 1;
+    Shared& shared = TheShared();
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    RunContext& c = shared.registry.For(*blockCopy);
+    if (!BranchMatches(c, recordIndex, branchIndex)) return 1;
+    const StepArrays a = c.Arrays(*blockCopy);
+    const std::size_t k = static_cast<std::size_t>(branchIndex);
+    if (operation == kFuncSee) {
+      ProtocolDevices devices(*blockCopy, c.recordOf, c.ty);
+      std::u16string reports;
+      std::swap(reports, c.pendingReports);
+      const bool accepted = devices.Accept(branchIndex, &reports);
+      AppendTexts(text, textUnits, reports);
+      if (!accepted) return 1;
+      Ai->At(branchIndex) = a.ij[k];
+      *iq = a.ij[k];
+      *Ok = kOkNothing;
+      return 0;
+    }
+    if (operation == kFuncCommit) {
+      a.v0[k] = a.vj[k];
+      blockCopy->Am.At(branchIndex) = a.ij[k];
+      Ai->At(branchIndex) = a.ij[k];
+      *iq = a.ij[k];
+      *Ok = kOkCopyCurrentToState;
+      return 0;
+    }
+    return 1;
+  } catch (...) {
+    return 1;
+  }
+}
+
+int32_t CalCirLinCall(TBlockPar* block, int32_t /*mode*/, double /*value*/) noexcept {
+  try {
+    if (block == nullptr) return 1;
+    Shared& shared = TheShared();
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    RunContext& c = shared.registry.For(*block);
+    StepArrays a = c.Arrays(*block);
+    const StepSettings settings = SettingsOf(*block);
+    ProtocolDevices devices(*block, c.recordOf, c.ty);
+    const Outcome begun = c.core.BeginSubStep(devices, a, settings, nullptr);
+    if (begun == Outcome::kFailed || begun == Outcome::kStopped) return 1;
+    if (c.core.IterateToConvergence(devices, a, settings, false) != Outcome::kConverged) return 1;
+    const int nb = c.core.BranchCount();
+    for (int k = 0; k < nb; ++k)
+      if (!devices.Accept(k, nullptr)) return 1;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(nb); ++k) {
+      a.v0[k] = a.vj[k];
+      a.i0[k] = a.ij[k];
+      a.jv[k] = a.ij[k];
+    }
+    return 0;
+  } catch (...) {
+    return 1;
+  }
+}
+
+void FloatToStrElcCall(double value, char16_t* text, int32_t textUnits) noexcept {
+  try {
+    WriteEngineeringText(value, text, textUnits);
+  } catch (...) {
+    if (text != nullptr && textUnits >= 1) text[0] = u'\0';
+  }
+}
+
+int64_t FactorisationsOfRun(const TBlockPar& block) noexcept {
+  try {
+    Shared& shared = TheShared();
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    const RunContext* c = shared.registry.Find(block);
+    return c == nullptr ? -1 : c->core.Factorisations();
+  } catch (...) {
+    return -1;
+  }
+}
+
+}  // namespace numlib

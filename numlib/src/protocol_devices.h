@@ -1,0 +1,63 @@
+// The devices of a run reached through the component libraries' CalCompo
+// entry points (the addresses in the block's TAdr), with the operations and
+// arguments that docs/component-protocol.md describes.
+#pragma once
+
+#include <vector>
+
+#include "host/records.h"
+#include "numlib/src/device_set.h"
+
+namespace numlib {
+
+// CalCompo operations.
+inline constexpr uint16_t kOpDescribe = 1;
+inline constexpr uint16_t kOpTimeZero = 2;
+inline constexpr uint16_t kOpLoad = 3;
+inline constexpr uint16_t kOpAccept = 4;
+
+// Entries of the answer row (row 0) and the input row (row 1) of TY.
+inline constexpr int kAnswerEntries = 10;
+inline constexpr int kInputEntries = 6;
+// Size of the text buffer a device gets in the accept operation.
+inline constexpr int32_t kDeviceTextUnits = 5000;
+
+// The `Ok` forms of an answer.
+inline constexpr int16_t kOkNorton = 1;
+inline constexpr int16_t kOkThevenin = 2;
+
+// The answer/input matrix handed to CalCompo as TY, in the host's array
+// format, allocated by this module.
+class AnswerMatrix {
+ public:
+  AnswerMatrix();
+  ~AnswerMatrix();
+  AnswerMatrix(const AnswerMatrix&) = delete;
+  AnswerMatrix& operator=(const AnswerMatrix&) = delete;
+  TA* Variable() { return &matrix_; }
+  TI& Answer() { return matrix_.At(0); }
+  TI& Input() { return matrix_.At(1); }
+
+ private:
+  TA matrix_{nullptr};
+};
+
+class ProtocolDevices : public DeviceSet {
+ public:
+  // `block` is the engine's block (or its copy); `recordOf` maps each branch
+  // to its record index.
+  ProtocolDevices(TBlockPar& block, const std::vector<int>& recordOf, AnswerMatrix& ty);
+
+  bool Describe(int k, JunctionData& out) override;
+  bool Equation(int k, const EquationRequest& request, BranchEquation& out) override;
+  bool Accept(int k, std::u16string* reports) override;
+
+ private:
+  bool Call(uint16_t op, int k, double time, double h, char16_t* text, int32_t units, int16_t& ok);
+
+  TBlockPar& block_;
+  const std::vector<int>& recordOf_;
+  AnswerMatrix& ty_;
+};
+
+}  // namespace numlib

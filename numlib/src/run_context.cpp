@@ -1,0 +1,115 @@
+#include "numlib/src/run_context.h"
+
+#include <cstddef>
+
+namespace numlib {
+namespace {
+
+// The vertices of one incidence row: -1 at end 0, +1 at end 1, 0 elsewhere.
+BranchEnds ReadIncidenceRow(const TI& row, int64_t columns) {
+  if (row.Count() != columns) throw host::RangeError("incidence row of the wrong length");
+  int from = -1, to = -1;
+  for (int64_t c = 0; c < columns; ++c) {
+    const double x = row.Data[c];
+    if (x == -1.0 && from < 0) {
+      from = static_cast<int>(c);
+    } else if (x == 1.0 && to < 0) {
+      to = static_cast<int>(c);
+    } else if (x != 0.0) {
+      throw host::RangeError("malformed incidence row");
+    }
+  }
+  if (from < 0 || to < 0) throw host::RangeError("incidence row without two ends");
+  return {from, to};
+}
+
+}  // namespace
+
+std::span<double> CheckedSpan(const TI& array, int64_t n) {
+  if (n < 0 || array.Count() < n) throw host::RangeError("branch array too short");
+  return std::span<double>(array.Data, static_cast<std::size_t>(n));
+}
+
+void RunContext::Refresh(const TBlockPar& block) {
+  if (block.j < 0 || block.l < 1 || block.A == nullptr || block.PR == nullptr)
+    throw host::RangeError("block without branches");
+  const int64_t nb = static_cast<int64_t>(block.j) + 1;
+  const int64_t columns = static_cast<int64_t>(block.l) + 1;
+  const TA& incidence = *block.A;
+  if (incidence.Count() != nb) throw host::RangeError("incidence matrix of the wrong size");
+
+  // The incidence matrix: re-read only when a row moved or lost its ends.
+  bool same = core.BranchCount() == nb && core.VertexCount() == columns;
+  for (int64_t k = 0; same && k < nb; ++k) {
+    const TI& row = incidence.At(k);
+    const BranchEnds& e = core.Ends()[static_cast<std::size_t>(k)];
+    same = row.Data == rows[static_cast<std::size_t>(k)] && row.Count() == columns &&
+           row.Data[e.from] == -1.0 && row.Data[e.to] == 1.0;
+  }
+  if (!same) {
+    std::vector<BranchEnds> ends(static_cast<std::size_t>(nb));
+    std::vector<const double*> newRows(static_cast<std::size_t>(nb), nullptr);
+    for (int64_t k = 0; k < nb; ++k) {
+      const TI& row = incidence.At(k);
+      ends[static_cast<std::size_t>(k)] = ReadIncidenceRow(row, columns);
+      newRows[static_cast<std::size_t>(k)] = row.Data;
+    }
+    rows = std::move(newRows);
+    core.SetTopology(std::move(ends), static_cast<int>(columns));
+  }
+
+  // The record of each branch: the record whose Indice is the branch.
+  const PTRc& records = *block.PR;
+  bool mapped = static_cast<int64_t>(recordOf.size()) == nb;
+  for (int64_t k = 0; mapped && k < nb; ++k) {
+    const RComposant* r = records.Find(recordOf[static_cast<std::size_t>(k)]);
+    mapped = r != nullptr && r->Indice == k;
+  }
+  if (!mapped) {
+    recordOf.assign(static_cast<std::size_t>(nb), -1);
+    for (int64_t i = 0; i < records.Count(); ++i) {
+      const int k = records.Data[i].Indice;
+      if (k < 0) continue;
+      if (k >= nb || recordOf[static_cast<std::size_t>(k)] >= 0)
+        throw host::RangeError("branch numbers of the records do not match the block");
+      recordOf[static_cast<std::size_t>(k)] = static_cast<int>(i);
+    }
+    for (int r : recordOf)
+      if (r < 0) throw host::RangeError("a branch has no record");
+  }
+  if (block.TAdr.Count() < nb) throw host::RangeError("CalCompo table too short");
+}
+
+StepArrays RunContext::Arrays(const TBlockPar& block) const {
+  const int64_t nb = core.BranchCount();
+  return StepArrays{CheckedSpan(block.Vm, nb), CheckedSpan(block.Par, nb), CheckedSpan(block.Vj, nb),
+                    CheckedSpan(block.Aj, nb), CheckedSpan(block.Am, nb)};
+}
+
+RunRegistry::Key RunRegistry::KeyOf(const TBlockPar& block) {
+  return Key{block.A, block.PR, block.Vm.Data};
+}
+
+RunContext* RunRegistry::Find(const TBlockPar& block) {
+  const Key key = KeyOf(block);
+  for (Entry& e : entries_)
+    if (e.key == key) return e.context.get();
+  return nullptr;
+}
+
+RunContext& RunRegistry::For(const TBlockPar& block) {
+  const Key key = KeyOf(block);
+  auto it = entries_.begin();
+  while (it != entries_.end() && !(it->key == key)) ++it;
+  if (it == entries_.end()) {
+    entries_.push_front(Entry{key, std::make_unique<RunContext>()});
+    while (entries_.size() > kMaxRunContexts) entries_.pop_back();
+  } else if (it != entries_.begin()) {
+    entries_.splice(entries_.begin(), entries_, it);
+  }
+  RunContext& context = *entries_.front().context;
+  context.Refresh(block);
+  return context;
+}
+
+}  // namespace numlib

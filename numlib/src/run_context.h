@@ -1,0 +1,69 @@
+// What the library keeps about a running circuit between calls: the branch
+// ends read from the incidence matrix, the record of each branch, the solver
+// with its kept factorisation, and report texts waiting for the next accept.
+// None of it is a value a step depends on: every call checks it against the
+// block and rebuilds what no longer matches, and a lost context costs only
+// time.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/records.h"
+#include "numlib/src/protocol_devices.h"
+#include "numlib/src/transient_core.h"
+
+namespace numlib {
+
+class RunContext {
+ public:
+  TransientCore core;
+  std::vector<int> recordOf;          // record index of each branch
+  std::vector<const double*> rows;    // incidence rows as last read
+  AnswerMatrix ty;                    // TY of the CalCompo calls
+  std::u16string pendingReports;      // texts for the next accept, each ended by ";"
+
+  // Brings the topology and the branch records up to date with the block;
+  // throws host::RangeError for arrays of the wrong size or a malformed
+  // incidence row.
+  void Refresh(const TBlockPar& block);
+  // The state arrays of the block, checked against the branch count.
+  StepArrays Arrays(const TBlockPar& block) const;
+};
+
+// The contexts of the runs seen recently, by the addresses that identify a
+// run's block (its incidence matrix variable, record array variable and
+// voltage array). Not thread-safe: callers serialise.
+class RunRegistry {
+ public:
+  RunContext& For(const TBlockPar& block);
+  // The context for the block if one exists, without refreshing it.
+  RunContext* Find(const TBlockPar& block);
+
+ private:
+  struct Key {
+    const void* incidence;
+    const void* records;
+    const void* voltages;
+    bool operator==(const Key&) const = default;
+  };
+  struct Entry {
+    Key key;
+    std::unique_ptr<RunContext> context;
+  };
+  static Key KeyOf(const TBlockPar& block);
+  std::list<Entry> entries_;  // most recent first
+};
+
+// Most runs kept at once (several instruments may run together).
+inline constexpr std::size_t kMaxRunContexts = 8;
+
+// A span over the first n elements of a host array; throws host::RangeError
+// when the array holds fewer.
+std::span<double> CheckedSpan(const TI& array, int64_t n);
+
+}  // namespace numlib

@@ -1,0 +1,256 @@
+// The transient solution against exact answers, in both solver modes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "numlib/src/numlib_api.h"
+#include "numlib/tests/support/test_circuit.h"
+
+namespace numlib::testing {
+namespace {
+
+enum class Mode { kNewton, kLinear };
+
+bool Step(TestCircuit& c, Mode m, double h) { return m == Mode::kNewton ? c.StepNewton(h) : c.StepLinear(h); }
+
+// Largest deviation of branch k's current from `exact` over `steps` display
+// steps of length h, relative to `peak`.
+double WorstDeviation(TestCircuit& c, Mode m, int k, double h, int steps, double peak,
+                      const std::function<double(double)>& exact) {
+  double worst = 0.0;
+  for (int n = 0; n < steps; ++n) {
+    EXPECT_TRUE(Step(c, m, h)) << "step " << n;
+    worst = std::max(worst, std::fabs(c.Current(k) - exact(c.Time())) / peak);
+  }
+  return worst;
+}
+
+class TransientModes : public ::testing::TestWithParam<Mode> {};
+
+// 1 V switched on at time 0 into 1 kΩ and 1 µF: i = 1 mA·exp(-t/τ).
+TEST_P(TransientModes, RcChargeFollowsTheExponential) {
+  TestCircuit c;
+  c.AddVoltageSource(1, 0, Waveform::Dc(1.0));
+  const int r = c.AddResistor(1, 2, 1e3);
+  c.AddCapacitor(2, 0, 1e-6);
+  c.Build();
+  const double tau = 1e-3, h = tau / 16;
+  EXPECT_LT(WorstDeviation(c, GetParam(), r, h, 96, 1e-3, [&](double t) { return 1e-3 * std::exp(-t / tau); }),
+            2e-3);
+}
+
+// A capacitor charged to 2 V discharging through 500 Ω: its branch current
+// runs from end 0 through the capacitor, so it is negative.
+TEST_P(TransientModes, CapacitorInitialVoltageDischarges) {
+  TestCircuit c;
+  const int r = c.AddResistor(1, 0, 500.0);
+  const int cap = c.AddCapacitor(1, 0, 2e-6, 2.0);
+  c.Build();
+  const double tau = 1e-3, h = tau / 16;
+  EXPECT_LT(WorstDeviation(c, GetParam(), r, h, 64, 4e-3, [&](double t) { return 4e-3 * std::exp(-t / tau); }),
+            2e-3);
+  EXPECT_NEAR(c.Current(cap), -c.Current(r), 1e-12);
+}
+
+// 1 V into 100 Ω and 10 mH: i = 10 mA·(1 - exp(-t/τ)).
+TEST_P(TransientModes, RlStepRisesToItsFinalCurrent) {
+  TestCircuit c;
+  c.AddVoltageSource(1, 0, Waveform::Dc(1.0));
+  c.AddResistor(1, 2, 100.0);
+  const int l = c.AddInductor(2, 0, 10e-3);
+  c.Build();
+  const double tau = 1e-4, h = tau / 16;
+  EXPECT_LT(WorstDeviation(c, GetParam(), l, h, 96, 1e-2,
+                           [&](double t) { return 1e-2 * (1.0 - std::exp(-t / tau)); }),
+            2e-3);
+}
+
+// Series RLC, underdamped (ζ = 0.5): i = V/(ωd·L)·exp(-αt)·sin(ωd·t).
+TEST_P(TransientModes, SeriesRlcRings) {
+  TestCircuit c;
+  const double R = 20.0, L = 1e-3, C = 10e-6, V = 1.0;
+  c.AddVoltageSource(1, 0, Waveform::Dc(V));
+  const int r = c.AddResistor(1, 2, R);
+  c.AddInductor(2, 3, L);
+  c.AddCapacitor(3, 0, C);
+  c.Build();
+  const double alpha = R / (2 * L), wd = std::sqrt(1.0 / (L * C) - alpha * alpha);
+  const double tau = 1.0 / alpha, h = tau / 16;
+  auto exact = [&](double t) { return V / (wd * L) * std::exp(-alpha * t) * std::sin(wd * t); };
+  const double peak = V / (wd * L) * std::exp(-alpha * std::atan(wd / alpha) / wd) * std::sin(std::atan(wd / alpha));
+  EXPECT_LT(WorstDeviation(c, GetParam(), r, h, 128, peak, exact), 5e-3);
+}
+
+// A current source of 1 mA into 1 kΩ ∥ 1 µF, and a source controlled by
+// the resistor's current driving a second resistor.
+TEST_P(TransientModes, CurrentSourceAndControlledSource) {
+  TestCircuit c;
+  c.AddCurrentSource(0, 1, Waveform::Dc(1e-3));
+  const int r = c.AddResistor(1, 0, 1e3);
+  c.AddCapacitor(1, 0, 1e-6);
+  const int f = c.AddCccs(0, 2, 3.0, r);
+  c.AddResistor(2, 0, 10.0);
+  c.Build();
+  const double tau = 1e-3, h = tau / 16;
+  EXPECT_LT(WorstDeviation(c, GetParam(), r, h, 96, 1e-3,
+                           [&](double t) { return 1e-3 * (1.0 - std::exp(-t / tau)); }),
+            2e-3);
+  EXPECT_NEAR(c.Current(f), 3.0 * c.Current(r), 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, TransientModes, ::testing::Values(Mode::kNewton, Mode::kLinear),
+                         [](const auto& info) { return info.param == Mode::kNewton ? "Newton" : "Linear"; });
+
+// Half-wave rectifier with a resistive load: at every sample the diode's
+// current satisfies its own equation and the loop's, which only a converged
+// Newton solution does.
+TEST(TransientDiode, RectifierSamplesSolveTheDiodeEquation) {
+  TestCircuit c;
+  const DiodeModel d{1e-14, 1.0, 0.5, 0.0};
+  c.AddVoltageSource(1, 0, Waveform::Sin(0.0, 5.0, 1e3));
+  const int dio = c.AddDiode(1, 2, d);
+  const int load = c.AddResistor(2, 0, 1e3);
+  c.Build();
+  double peak = 0.0;
+  for (int n = 0; n < 200; ++n) {
+    ASSERT_TRUE(c.StepNewton(1e-3 / 100)) << n;
+    const double i = c.Current(dio);
+    const double vd = c.Voltage(dio);
+    EXPECT_NEAR(i, DiodeCurrent(d, vd - d.rs * i), 1e-6 + 2e-3 * std::fabs(i)) << n;
+    EXPECT_NEAR(c.Voltage(dio) + c.Voltage(load), Waveform::Sin(0.0, 5.0, 1e3).At(c.Time()), 1e-6) << n;
+    EXPECT_GT(i, -1e-9);
+    peak = std::max(peak, i);
+  }
+  EXPECT_GT(peak, 4.0e-3);
+  EXPECT_LT(peak, 4.5e-3);
+}
+
+// Half-wave rectifier with an RC load settles to a ripple just below the
+// peak of the source less a diode drop.
+TEST(TransientDiode, RectifierWithCapacitorSettles) {
+  TestCircuit c;
+  c.AddVoltageSource(1, 0, Waveform::Sin(0.0, 10.0, 50.0));
+  c.AddDiode(1, 2, DiodeModel{});
+  const int load = c.AddResistor(2, 0, 10e3);
+  c.AddCapacitor(2, 0, 100e-6);
+  c.Build();
+  double low = 1e9, high = -1e9;
+  for (int n = 0; n < 20 * 200; ++n) {
+    ASSERT_TRUE(c.StepNewton(0.02 / 200)) << n;
+    if (n >= 18 * 200) {
+      low = std::min(low, c.Voltage(load));
+      high = std::max(high, c.Voltage(load));
+    }
+  }
+  EXPECT_GT(high, 9.2);
+  EXPECT_LT(high, 9.6);
+  EXPECT_GT(low, high - 0.25);  // ripple ≈ I·T/C ≈ 0.94 mA · 20 ms / 100 µF
+}
+
+// Reverse breakdown is reported through the accept texts.
+TEST(TransientDiode, BreakdownIsReported) {
+  TestCircuit c;
+  c.AddVoltageSource(1, 0, Waveform::Dc(-12.0));
+  c.AddDiode(1, 2, DiodeModel{1e-14, 1.0, 0.0, 5.1});
+  const int r = c.AddResistor(2, 0, 1e3);
+  c.Build();
+  ASSERT_TRUE(c.StepNewton(1e-5));
+  EXPECT_NEAR(c.Current(r), -(12.0 - 5.1 - 0.75) / 1e3, 0.4e-3);
+  EXPECT_NE(c.Reports().find(u"Diode in breakdown;"), std::u16string::npos);
+}
+
+// A display step solved again from the saved state gives the same values to
+// the last bit, whatever the working arrays hold.
+TEST(TransientState, RepeatedDisplayStepIsIdentical) {
+  TestCircuit c;
+  c.AddVoltageSource(1, 0, Waveform::Sin(0.0, 5.0, 1e3));
+  const int dio = c.AddDiode(1, 2, DiodeModel{});
+  c.AddResistor(2, 0, 1e3);
+  c.AddCapacitor(2, 0, 1e-6);
+  c.Build();
+  const double h = 1e-3 / 64;
+  for (int n = 0; n < 20; ++n) ASSERT_TRUE(c.StepNewton(h));
+  ASSERT_TRUE(c.StepNewton(h));
+  const double first = c.Current(dio), firstV = c.Voltage(dio);
+  c.RewindDisplayStep(h);
+  c.ScrambleWorkingArrays();
+  ASSERT_TRUE(c.StepNewton(h));
+  EXPECT_EQ(c.Current(dio), first);
+  EXPECT_EQ(c.Voltage(dio), firstV);
+}
+
+// Too few Newton iterations force sub-steps; the result still matches.
+TEST(TransientState, RefinedSubStepsAgreeWithWholeSteps) {
+  auto run = [](int iterations, int& maxSubSteps) {
+    TestCircuit c;
+    c.AddVoltageSource(1, 0, Waveform::Sin(0.0, 5.0, 1e3));
+    const int dio = c.AddDiode(1, 2, DiodeModel{});
+    c.AddResistor(2, 0, 1e3);
+    c.Build();
+    maxSubSteps = 0;
+    double sum = 0.0;
+    for (int n = 0; n < 50; ++n) {
+      EXPECT_TRUE(c.StepNewton(1e-3 / 50, iterations, 1024));
+      maxSubSteps = std::max(maxSubSteps, c.LastSubSteps());
+      sum += c.Current(dio);
+    }
+    return sum;
+  };
+  int wholeSubSteps = 0, refinedSubSteps = 0;
+  const double whole = run(50, wholeSubSteps);
+  const double refined = run(3, refinedSubSteps);
+  EXPECT_EQ(wholeSubSteps, 1);
+  EXPECT_GT(refinedSubSteps, 1);
+  EXPECT_NEAR(refined, whole, 2e-3 * std::fabs(whole));
+}
+
+// A linear circuit at a fixed step factors once for its time-zero state and
+// once for its companion matrix; a new step length factors once more.
+TEST(TransientState, FactorisationIsReusedWhileTheMatrixStays) {
+  TestCircuit c;
+  c.AddVoltageSource(1, 0, Waveform::Pulse(0.0, 1.0, 0.0, 1e-4, 1e-4, 1e-3, 2e-3));
+  c.AddResistor(1, 2, 1e3);
+  c.AddCapacitor(2, 0, 1e-6);
+  c.AddInductor(2, 3, 1e-3);
+  c.AddResistor(3, 0, 50.0);
+  c.Build();
+  ASSERT_TRUE(c.StepNewton(1e-5));
+  const int64_t afterFirst = FactorisationsOfRun(c.Block());
+  EXPECT_EQ(afterFirst, 2);
+  for (int n = 0; n < 200; ++n) ASSERT_TRUE(c.StepNewton(1e-5));
+  for (int n = 0; n < 200; ++n) ASSERT_TRUE(c.StepLinear(1e-5));
+  EXPECT_EQ(FactorisationsOfRun(c.Block()), afterFirst);
+  ASSERT_TRUE(c.StepNewton(2e-5));
+  ASSERT_TRUE(c.StepNewton(2e-5));
+  EXPECT_EQ(FactorisationsOfRun(c.Block()), afterFirst + 1);
+}
+
+// A stop request ends the iterations of a whole step, which then fails.
+TEST(TransientState, StopRequestEndsALinearStep) {
+  TestCircuit c;
+  c.AddVoltageSource(1, 0, Waveform::Dc(1.0));
+  c.AddResistor(1, 2, 1e3);
+  c.AddCapacitor(2, 0, 1e-6);
+  c.Build();
+  ASSERT_TRUE(c.StepLinear(1e-4));
+  c.SetStopFlag(true);
+  EXPECT_FALSE(c.StepLinear(1e-4));
+  EXPECT_EQ(c.Current(1), 0.0);
+}
+
+// A voltage source across a capacitor loop has no consistent solution at
+// a singular matrix: the step fails instead of giving numbers.
+TEST(TransientState, SingularCircuitFails) {
+  TestCircuit c;
+  c.AddCurrentSource(0, 1, Waveform::Dc(1e-3));
+  c.AddCurrentSource(1, 0, Waveform::Dc(2e-3));
+  c.AddVoltageSource(2, 0, Waveform::Dc(1.0));
+  c.AddVoltageSource(2, 0, Waveform::Dc(2.0));
+  c.Build();
+  EXPECT_FALSE(c.StepLinear(1e-4));
+  EXPECT_FALSE(c.StepNewton(1e-4, 5, 4));
+}
+
+}  // namespace
+}  // namespace numlib::testing

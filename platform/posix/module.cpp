@@ -12,21 +12,29 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace plat {
 namespace {
 
+// Lets the name cache be searched with the caller's C string, without
+// building a std::string per lookup.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
 // What the layer knows about one module.
 struct ModuleRecord {
-  void* dl = nullptr;  // dlopen handle (kept open: modules are never unloaded)
-  std::string path;    // file name as the loader reports it
-  std::shared_mutex cacheMutex;
-  std::unordered_map<std::string, void*> procs;  // exported-name cache
+  std::string path;              // file name as the loader reports it (set once)
+  std::shared_mutex cacheMutex;  // guards dl and procs
+  void* dl = nullptr;            // dlopen handle (kept open: modules are never unloaded)
+  std::unordered_map<std::string, void*, NameHash, std::equal_to<>> procs;  // exported-name cache
 };
 
 struct ModuleRegistry {
-  std::mutex mutex;
+  std::shared_mutex mutex;  // guards the map; records are never removed
   std::map<ModuleHandle, std::unique_ptr<ModuleRecord>> modules;
 };
 
@@ -36,6 +44,14 @@ ModuleRegistry& Registry() {
 }
 
 thread_local std::string lastError;
+
+// Serialises loads: the loader's own lock is invisible to race checkers, and
+// the link map read after dlopen must be seen as ordered after its writing.
+// Re-entrant, since a module's static constructors may load modules too.
+std::recursive_mutex& LoadMutex() {
+  static std::recursive_mutex* mutex = new std::recursive_mutex;
+  return *mutex;
+}
 
 // Base address and file name of the image containing `address`.
 bool Locate(const void* address, ModuleHandle& base, std::string& path) {
@@ -53,27 +69,35 @@ std::string MainProgramPath() {
   return std::string(buffer, static_cast<size_t>(n));
 }
 
-// The record of a handle, created on first sight.
+// The record of a handle, created on first sight. A dlopen reference passed
+// in is kept by the record, or dropped when the record already holds one.
 ModuleRecord* RecordOf(ModuleHandle handle, const std::string& path, void* dl) {
-  ModuleRegistry& reg = Registry();
-  std::lock_guard lock(reg.mutex);
-  auto it = reg.modules.find(handle);
-  if (it != reg.modules.end()) {
-    if (dl != nullptr && it->second->dl == nullptr) it->second->dl = dl;
-    else if (dl != nullptr) dlclose(dl);  // balance the extra reference
-    return it->second.get();
+  ModuleRecord* record = nullptr;
+  {
+    ModuleRegistry& reg = Registry();
+    std::lock_guard lock(reg.mutex);
+    auto it = reg.modules.find(handle);
+    if (it == reg.modules.end()) {
+      auto fresh = std::make_unique<ModuleRecord>();
+      fresh->path = path;
+      it = reg.modules.emplace(handle, std::move(fresh)).first;
+    }
+    record = it->second.get();
   }
-  auto record = std::make_unique<ModuleRecord>();
-  record->dl = dl;
-  record->path = path;
-  ModuleRecord* raw = record.get();
-  reg.modules.emplace(handle, std::move(record));
-  return raw;
+  if (dl != nullptr) {
+    std::unique_lock lock(record->cacheMutex);
+    if (record->dl == nullptr) {
+      record->dl = dl;
+    } else {
+      dlclose(dl);  // balance the extra reference of a repeated load
+    }
+  }
+  return record;
 }
 
 ModuleRecord* FindRecord(ModuleHandle handle) {
   ModuleRegistry& reg = Registry();
-  std::lock_guard lock(reg.mutex);
+  std::shared_lock lock(reg.mutex);
   auto it = reg.modules.find(handle);
   return it == reg.modules.end() ? nullptr : it->second.get();
 }
@@ -100,6 +124,7 @@ ModuleHandle LoadModule(const std::string& path) {
       lastError = "empty module path";
       return 0;
     }
+    std::lock_guard loadLock(LoadMutex());
     void* dl = nullptr;
     std::string firstError;
     if (path.find('/') == std::string::npos) {
@@ -150,7 +175,8 @@ void* GetProcAddress(ModuleHandle module, const char* name) {
       if (!Locate(reinterpret_cast<const void*>(module), base, path) || base != module) return nullptr;
       record = RecordOf(base, path, nullptr);
     }
-    std::string key(name);
+    const ModuleHandle mainProgram = MainProgram();  // before any record lock
+    const std::string_view key(name);
     {
       std::shared_lock lock(record->cacheMutex);
       auto it = record->procs.find(key);
@@ -161,7 +187,7 @@ void* GetProcAddress(ModuleHandle module, const char* name) {
     if (it != record->procs.end()) return it->second;
     if (record->dl == nullptr) {
       // Not opened by us: take a reference without loading anything anew.
-      record->dl = module == MainProgram() ? dlopen(nullptr, RTLD_NOW)
+      record->dl = module == mainProgram ? dlopen(nullptr, RTLD_NOW)
                                            : dlopen(record->path.c_str(), RTLD_NOW | RTLD_NOLOAD);
     }
     void* address = nullptr;
@@ -173,7 +199,7 @@ void* GetProcAddress(ModuleHandle module, const char* name) {
       std::string ownerPath;
       if (address != nullptr && (!Locate(address, owner, ownerPath) || owner != module)) address = nullptr;
     }
-    record->procs.emplace(std::move(key), address);
+    record->procs.emplace(std::string(key), address);
     return address;
   } catch (...) {
     return nullptr;
@@ -210,6 +236,7 @@ std::string ModuleFileName(ModuleHandle module) {
 ModuleHandle MainProgram() {
   static const ModuleHandle main = [] {
     // The main program's own dynamic section lies in its image.
+    std::lock_guard loadLock(LoadMutex());
     void* self = dlopen(nullptr, RTLD_NOW);
     std::string path;
     ModuleHandle base = self ? BaseOfDl(self, path) : 0;

@@ -1,10 +1,34 @@
 #include "components/sources/sources_records.h"
 
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
-#include "components/common/value_text.h"
+#include "components/common/param_text.h"
+#include "components/common/spice_number.h"
 
 namespace lscomp::sources {
+namespace {
+
+// Most PWL sources a thread keeps parsed at once; past it the cache starts
+// afresh.
+constexpr size_t kPwlCacheEntries = 64;
+
+// The PWL points of a component's text. The points do not fit the record,
+// so they are parsed from the text, once per text and thread: a thread-local
+// cache needs no lock and lets several runs go on at once.
+const PwlWave& PwlOf(const AComposant& c) {
+  thread_local std::unordered_map<std::u16string, PwlWave> cache;
+  std::u16string text = ReadParamText(c);
+  if (auto it = cache.find(text); it != cache.end()) return it->second;
+  const std::optional<SourceSpec> spec = ParseSourceSpec(FoldToAscii(text));
+  if (!spec || !std::holds_alternative<PwlWave>(spec->wave))
+    throw host::RangeError("PWL source text changed during the run");
+  if (cache.size() >= kPwlCacheEntries) cache.clear();
+  return cache.emplace(std::move(text), std::get<PwlWave>(spec->wave)).first->second;
+}
+
+}  // namespace
 
 void StoreSpec(const SourceSpec& spec, RComposant& r) {
   r.RDonne[kDc] = spec.dc;
@@ -38,11 +62,10 @@ double RecordSourceValue(const RComposant& r, const AComposant& c, double t, dou
                               d[kArgs + 5]},
                       t);
     case kWavePwl: {
-      // The points do not fit the record; they are read again from the text.
-      const std::optional<SourceSpec> spec = ParseSourceSpec(ParamAscii(c));
-      if (!spec || !std::holds_alternative<PwlWave>(spec->wave))
+      const PwlWave& w = PwlOf(c);
+      if (static_cast<double>(w.points.size()) != d[kArgs])
         throw host::RangeError("PWL source text changed during the run");
-      return PwlValue(std::get<PwlWave>(spec->wave), t);
+      return PwlValue(w, t);
     }
     default:
       throw host::RangeError("unknown source wave");

@@ -84,22 +84,4 @@ double BreakdownKnee(const DiodeParams& p) {
   return knee > 0 ? knee : p.bv;
 }
 
-double CriticalVoltage(const DiodeParams& p) {
-  const double nvt = p.n * ThermalVoltage();
-  return nvt * std::log(nvt / (std::sqrt(2.0) * p.is));
-}
-
-double LimitJunctionStep(const DiodeParams& p, double v_new, double v_old) {
-  const double nvt = p.n * ThermalVoltage();
-  const double vcrit = CriticalVoltage(p);
-  if (v_new > vcrit && std::fabs(v_new - v_old) > 2.0 * nvt) {
-    if (v_old > 0) {
-      const double arg = 1.0 + (v_new - v_old) / nvt;
-      return arg > 0 ? v_old + nvt * std::log(arg) : vcrit;
-    }
-    return nvt * std::log(v_new / nvt);
-  }
-  return v_new;
-}
-
 }  // namespace lscomp

@@ -38,13 +38,4 @@ JunctionPoint JunctionEval(const DiodeParams& p, double v);
 // breakdown): BV lowered so that the reverse current at −BV is about IBV.
 double BreakdownKnee(const DiodeParams& p);
 
-// Voltage above which the exponential grows so fast that a Newton step must
-// be limited (the usual critical voltage n·Vt·ln(n·Vt / (√2·IS))).
-double CriticalVoltage(const DiodeParams& p);
-
-// Limits a Newton update of a junction voltage from `v_old` to `v_new` so
-// that the exponential cannot overshoot (logarithmic damping above the
-// critical voltage).
-double LimitJunctionStep(const DiodeParams& p, double v_new, double v_old);
-
 }  // namespace lscomp

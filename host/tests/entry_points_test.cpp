@@ -263,14 +263,28 @@ TEST_F(EntryPoints, CatalogueBitmapIsHandedOutAndTakenBack) {
   Fn<TSupImage>("SupImage")(nullptr);
 }
 
+// Host tables that an opened instrument window may still read until the
+// process ends: kept alive (and reachable) for the rest of the run.
+struct LastingTables {
+  PTAc components{nullptr};
+  TabDll libraries{nullptr};
+  PTPa parms{nullptr};
+};
+LastingTables* const gLasting = new LastingTables;
+
 TEST_F(EntryPoints, ChangeCompoTellsTheHostBeforeOpeningAndReturnsFalse) {
-  MakeComponents(2);
+  LastingTables& t = *gLasting;
+  host::ResizeHostArray(t.components, 2);
+  host::ResizeHostArray(t.parms, 20);
+  host::ResizeHostArray(t.libraries, 1);
+  host::SetFieldText(t.libraries.At(0).Name, u"quellmar.dll");
+  t.libraries.At(0).Handle = 1;
   FakeHost host;
-  Fn<TPElectro>("PElectro")(0x99, host.hwnd(), 9, &libraries);
-  Fn<TMakeCompo>("MakeCompo")(0, 1, &components, 0, 0, 0, 9);
-  EXPECT_EQ(Fn<TChangeCompo>("ChangeCompo")(0x99, 5, 1, &components, &libraries, nullptr, 9), 0);
+  Fn<TPElectro>("PElectro")(0x99, host.hwnd(), 9, &t.libraries);
+  Fn<TMakeCompo>("MakeCompo")(0, 1, &t.components, 0, 0, 0, 9);
+  EXPECT_EQ(Fn<TChangeCompo>("ChangeCompo")(0x99, 5, 1, &t.components, &t.libraries, &t.parms, 9), 0);
   EXPECT_TRUE(host.sent.empty()) << "an index outside the table opens nothing";
-  EXPECT_EQ(Fn<TChangeCompo>("ChangeCompo")(0x99, 1, 1, &components, &libraries, nullptr, 9), 0);
+  EXPECT_EQ(Fn<TChangeCompo>("ChangeCompo")(0x99, 1, 1, &t.components, &t.libraries, &t.parms, 9), 0);
   ASSERT_FALSE(host.sent.empty());
   EXPECT_EQ(host.sent[0].msg, 1024u);
   EXPECT_EQ(host.sent[0].wparam, 27u);

@@ -21,9 +21,12 @@ struct LineSteps {
     const int64_t minor = xMajor ? dy : dx;
     const int64_t majorPos = (major >= 0 ? i : -i);
     const int64_t absMinor = std::llabs(minor);
-    // round(i * |minor| / n), halves up; 128 bits because both factors may
-    // reach 2^32.
-    const auto share = static_cast<int64_t>((static_cast<__int128>(2) * i * absMinor + n) / (2 * static_cast<__int128>(n)));
+    // round(i * |minor| / n), halves up. Both factors stay below 2^31 for
+    // any line within 2^31 pixels; longer ones need 128 bits.
+    constexpr int64_t kSmall = int64_t{1} << 31;
+    const int64_t share =
+        n < kSmall ? (2 * i * absMinor + n) / (2 * n)
+                   : static_cast<int64_t>((static_cast<__int128>(2) * i * absMinor + n) / (2 * static_cast<__int128>(n)));
     const int64_t minorPos = minor >= 0 ? share : -share;
     if (xMajor) return {static_cast<int>(x0 + majorPos), static_cast<int>(y0 + minorPos)};
     return {static_cast<int>(x0 + minorPos), static_cast<int>(y0 + majorPos)};

@@ -212,7 +212,7 @@ PlanResult PlanPlacement(const Netlist& n, const std::string& instrument) {
       const std::string name = p.source.substr(0, p.source.find(' '));
       const Designator d = SplitName(name, p.instrument);
       if (p.library != Library::Basis && d.number && *d.number != p.number)
-        plan.warnings.push_back(name + " is placed as " + p.Designator() + " (its number is taken in its library)");
+        plan.notes.push_back(name + " is placed as " + p.Designator() + " (numbers are unique within a library)");
     }
   } catch (const std::exception& e) {
     fail(0, e.what());

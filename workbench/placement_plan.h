@@ -53,7 +53,8 @@ struct PlacementPlan {
   std::vector<PlacedPart> parts;
   std::vector<std::vector<std::optional<PinRef>>> links;  // per part and pin
   int instrument = -1;                 // index of the instrument to open
-  std::vector<std::string> warnings;   // things worth telling the user
+  std::vector<std::string> warnings;   // things that may keep the circuit from running
+  std::vector<std::string> notes;      // renumbered designators
 };
 
 struct PlanResult {

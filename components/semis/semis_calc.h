@@ -5,6 +5,8 @@
 
 namespace lscomp::semis {
 
+// [any thread, normally a run's worker] Keeps no state: concurrent runs may
+// call it at once.
 bool Calc(const CalCall& call);
 
 }  // namespace lscomp::semis

@@ -6,6 +6,8 @@
 
 namespace lscomp::sources {
 
+// [any thread, normally a run's worker] Its only state, the parsed PWL
+// points, is kept per thread: concurrent runs may call it at once.
 bool Calc(const CalCall& call);
 
 }  // namespace lscomp::sources

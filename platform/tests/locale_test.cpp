@@ -16,6 +16,30 @@ TEST(Locale, PlainOrUnknownLocaleGivesTheFallbacks) {
   }
 }
 
+// Real locales are checked where the machine has them installed.
+TEST(Locale, InstalledLocalesGiveTheirOwnFormats) {
+  struct Case {
+    const char* name;
+    char16_t separator;
+    const char* date;
+    std::u16string time;  // 19:08:09 rendered in the locale's long time
+  };
+  const Case cases[] = {
+      {"de_DE.UTF-8", u',', "%d.%m.%Y", u"19:08:09"},
+      {"en_US.UTF-8", u'.', "%m/%d/%Y", u"07:08:09 PM"},
+  };
+  int found = 0;
+  for (const Case& c : cases) {
+    plat::RegionalFormats f = plat::FormatsOfLocale(c.name);
+    if (f.shortDateFormat == plat::RegionalFormats{}.shortDateFormat && f.decimalSeparator == u'.') continue;
+    ++found;
+    EXPECT_EQ(f.decimalSeparator, c.separator) << c.name;
+    EXPECT_EQ(f.shortDateFormat, c.date) << c.name;
+    EXPECT_EQ(plat::FormatDateTime(f.longTimeFormat, {2026, 3, 5, 19, 8, 9, 0}), c.time) << c.name;
+  }
+  if (found == 0) GTEST_SKIP() << "no test locale installed";
+}
+
 TEST(Locale, PatternsRender) {
   const plat::DateTime t{2026, 3, 5, 19, 8, 9, 250};
   struct Case {

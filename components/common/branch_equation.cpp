@@ -49,6 +49,27 @@ double StartVoltage(const CalCall& call) { return host::AtVar(call.vm, call.i1);
 
 double StartCurrent(const CalCall& call) { return host::AtVar(call.par, call.i1); }
 
+void AppendReport(const CalCall& call, std::u16string_view text) {
+  if (call.ano == nullptr || call.n < 1) return;
+  const size_t capacity = static_cast<size_t>(call.n);
+  size_t used = 0;
+  while (used < capacity && call.ano[used] != u'\0') ++used;
+  if (used >= capacity) return;  // no terminator: leave the buffer alone
+  const size_t room = capacity - 1 - used;
+  const size_t n = text.size() < room ? text.size() : room;
+  for (size_t k = 0; k < n; ++k) call.ano[used + k] = text[k];
+  call.ano[used + n] = u'\0';
+}
+
+std::u16string DecimalText(uint32_t value) {
+  std::u16string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
+    value /= 10;
+  } while (value != 0);
+  return digits;
+}
+
 const AComposant& OwnerOf(const CalCall& call, const RComposant& r) {
   return host::AtVar(call.a, r.AffiCompo);
 }

@@ -9,6 +9,8 @@
 // the TY matrix, inputs come in row 1.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "components/common/module_desc.h"
 
@@ -80,5 +82,12 @@ double StartCurrent(const CalCall& call);
 
 // The placed component that a record belongs to.
 const AComposant& OwnerOf(const CalCall& call, const RComposant& r);
+
+// Appends a report text to the accept operation's buffer (nothing when the
+// call has none), cut so that the buffer stays zero-terminated.
+void AppendReport(const CalCall& call, std::u16string_view text);
+
+// Decimal digits of a number ("12").
+std::u16string DecimalText(uint32_t value);
 
 }  // namespace lscomp

@@ -214,6 +214,42 @@ TEST(SemisCalCompo, JunctionLinearisedAtTheGivenVoltage) {
   EXPECT_NEAR(g0, (i1 - i0) / dv, g0 * 1e-4);
 }
 
+// Accepting sub-steps: a diode entering breakdown reports it once, and again
+// only after it has left the region.
+TEST(SemisCalCompo, BreakdownIsReportedOncePerEntry) {
+  ModuleHost lib("semis.dll", kSemisCode);
+  ASSERT_TRUE(lib.loaded());
+  lib.Place(kKindDiode, u"IS=1e-14", 2);  // no breakdown: never reports
+  const int z = lib.Describe(lib.Place(kKindDiode, u"BV=10", 3));
+  const int plain = lib.Describe(0);
+  NumberBranches(lib);
+  constexpr double kTa = 27.0;
+  OwnedArray<double> vi(2), par2(2);
+  par2.a.At(0) = par2.a.At(1) = kTa;
+  constexpr int32_t kUnits = 100;
+  char16_t text[kUnits];
+  const auto accept = [&](int record, int branch, double v) {
+    text[0] = u'\0';
+    vi.a.At(branch) = v;
+    EXPECT_TRUE(lib.Accept(record, branch, vi.a, par2.a, kTa, text, kUnits));
+    return std::u16string(text);
+  };
+  const std::u16string report = u"D3: reverse voltage beyond breakdown;";
+  EXPECT_EQ(accept(z, 0, -5.0), u"");
+  EXPECT_EQ(accept(z, 0, -10.5), report);
+  EXPECT_EQ(accept(z, 0, -10.6), u"");
+  EXPECT_EQ(accept(z, 0, 0.5), u"");
+  EXPECT_EQ(accept(z, 0, -11.0), report);
+  EXPECT_EQ(accept(plain, 1, -50.0), u"");
+  EXPECT_EQ(par2.a.At(0), kTa);  // the other diode's entry is untouched
+  // A small buffer is filled as far as it goes and stays terminated.
+  accept(z, 0, 0.0);
+  text[0] = u'\0';
+  vi.a.At(0) = -12.0;
+  EXPECT_TRUE(lib.Accept(z, 0, vi.a, par2.a, kTa, text, 5));
+  EXPECT_EQ(std::u16string(text), u"D3: ");
+}
+
 TEST(BasisCalCompo, ShuntIsItsResistance) {
   ModuleHost lib("basis.dll", kBasisCode);
   ASSERT_TRUE(lib.loaded());

@@ -114,6 +114,18 @@ class ModuleHost {
                                         nullptr, 0, &ty_.a, &ok, nullptr, iB);
   }
 
+  // The accept operation for record `record` (branch `branch`) with the
+  // final branch voltages `vi`, the per-component array `par2`, host
+  // parameter 0 `ta` and a report buffer of `units` code units.
+  Boolean Accept(int record, int branch, TI& vi, TI& par2, double ta, char16_t* ano, int32_t units) {
+    EnsureTy();
+    int16_t ok = 0;
+    double iq = 0;
+    return Entry<TCalCompo>("CalCompo")(kOpAccept, &comps_.a, &records_.a, kEnglish, nullptr, record,
+                                        &vi, &vi, &iq, &vi, branch, &vi, &par2, 1e-3, ta, 1e-6, 1,
+                                        ano, units, &ty_.a, &ok, nullptr, 1);
+  }
+
  private:
   void EnsureTy() {
     if (!ty_.a.Empty()) return;

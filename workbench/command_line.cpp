@@ -60,6 +60,8 @@ std::string UsageText() {
          "  --solver newton|linear\n"
          "  --png FILE            picture of the instrument window at the end\n"
          "  --samples FILE        every measurement as CSV (step, time in s, current in A)\n"
+         "  --out DIR             folder of the picture, samples and message area when no\n"
+         "                        file is named (default: workbench-out)\n"
          "  --save                write the instrument's settings back into FILE\n"
          "  --quiet               do not list the circuit\n";
 }
@@ -149,6 +151,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (opt == "--samples") {
       if (!value(v) || v.empty()) return fail("--samples needs a file name");
       o.samples = v;
+    } else if (opt == "--out") {
+      if (!value(v) || v.empty()) return fail("--out needs a folder");
+      o.outDir = v;
     } else if (opt == "--instrument") {
       if (!value(v) || v.empty()) return fail("--instrument needs a designator such as Ins3");
       o.instrument = v;

@@ -22,8 +22,9 @@ struct RunOptions {
   std::optional<int> language;            // --language N
   std::vector<std::pair<int, double>> params;  // --param K=V, in order
   std::optional<std::string> solver;      // --solver newton|linear
-  std::string png;                        // --png FILE
-  std::string samples;                    // --samples FILE
+  std::string png;                        // --png FILE (default: OUT/<name>.png)
+  std::string samples;                    // --samples FILE (default: OUT/<name>.csv)
+  std::string outDir = "workbench-out";   // --out DIR: where the default files go
   bool save = false;                      // --save
   std::string instrument;                 // --instrument Ins3 (empty: the first)
   bool quiet = false;                     // --quiet: no circuit listing

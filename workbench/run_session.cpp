@@ -260,8 +260,29 @@ InstrumentSettings KeptSettings(const RunContext& ctx) {
   return s;
 }
 
+// The files written when none is named: OUT/<netlist name>.png and .csv.
+void DefaultOutputs(RunOptions& o) {
+  const std::string stem = std::filesystem::path(o.file).stem().string();
+  const std::filesystem::path dir(o.outDir);
+  if (o.png.empty()) o.png = (dir / (stem + ".png")).string();
+  if (o.samples.empty()) o.samples = (dir / (stem + ".csv")).string();
+}
+
+std::string MessageAreaPath(const RunOptions& o) {
+  return (std::filesystem::path(o.outDir) / (std::filesystem::path(o.file).stem().string() + ".messages.txt")).string();
+}
+
+void MakeFolderOf(const std::string& file) {
+  const std::filesystem::path dir = std::filesystem::path(file).parent_path();
+  std::error_code ec;
+  if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+}
+
 int WriteOutputs(RunContext& ctx) {
-  const RunOptions& o = ctx.options;
+  RunOptions& o = ctx.options;
+  DefaultOutputs(o);
+  MakeFolderOf(o.png);
+  MakeFolderOf(o.samples);
   int code = kContinue;
   if (!o.png.empty()) {
     if (ctx.panel.SavePng(o.png))
@@ -305,11 +326,20 @@ void CloseInstrument(RunContext& ctx) {
   p.ProcessMessages();
 }
 
+// Prints the message area, one line per report, and keeps it in OUT/<name>.messages.txt.
 void PrintMessageArea(const RunContext& ctx) {
-  if (!ctx.host || ctx.host->MessageArea().empty()) return;
+  if (!ctx.host) return;
+  std::string text;
+  for (const Report& r : ctx.host->MessageArea()) text += ToUtf8(r.text) + "\n";
+  for (const std::string& f : ctx.host->ProtocolFaults()) text += "(host: " + f + ")\n";
   *ctx.out << "message area:\n";
-  for (const Report& r : ctx.host->MessageArea()) *ctx.out << "  " << ToUtf8(r.text) << "\n";
-  for (const std::string& f : ctx.host->ProtocolFaults()) *ctx.out << "  (host: " << f << ")\n";
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) *ctx.out << "  " << line << "\n";
+  const std::string path = MessageAreaPath(ctx.options);
+  MakeFolderOf(path);
+  std::ofstream f(path, std::ios::binary);
+  f << text;
+  if (f) *ctx.out << "message area kept in: " << path << "\n";
 }
 
 void PrintSummary(const RunContext& ctx) {

@@ -1,0 +1,128 @@
+// The whole stack from a netlist to the measured trace: the workbench places
+// the RC example, opens the instrument, runs it through the engine, the
+// numerical library and the component libraries, and records the currents.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "workbench/netlist_parser.h"
+#include "workbench/run_session.h"
+
+namespace wb {
+namespace {
+
+std::filesystem::path TempDir(const char* name) {
+  const auto dir = std::filesystem::temp_directory_path() / name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+struct RunOutcome {
+  int code = 0;
+  std::string out, err;
+  std::vector<Sample> samples;
+};
+
+RunOutcome RunFile(RunOptions o) {
+  std::ostringstream out, err;
+  RunContext ctx;
+  o.quiet = true;
+  ctx.options = o;
+  ctx.out = &out;
+  ctx.err = &err;
+  RunOutcome r;
+  r.code = RunWorkbench(ctx);
+  r.out = out.str();
+  r.err = err.str();
+  r.samples = ctx.samples;
+  return r;
+}
+
+// The RC example: a 4 V ramp over 62.5 us into 1 kohm and 1 uF. During the
+// ramp the current is C dV/dt (1 - e^(-t/RC)), afterwards it decays with RC.
+double RcCurrent(double t) {
+  const double tau = 1e-3, rise = 62.5e-6, slope = 4.0 / rise, c = 1e-6;
+  if (t <= rise) return c * slope * (1 - std::exp(-t / tau));
+  return c * slope * (1 - std::exp(-rise / tau)) * std::exp(-(t - rise) / tau);
+}
+
+TEST(RunEndToEnd, RcExampleFollowsTheAnalyticCurrent) {
+  const auto dir = TempDir("wb_rc_end_to_end");
+  RunOptions o;
+  o.file = WB_EXAMPLES_DIR "/rc.cir";
+  o.outDir = dir.string();
+  const RunOutcome r = RunFile(o);
+  ASSERT_EQ(r.code, kExitTimeReached) << r.out << r.err;
+  // 1 ms per division, 16 display steps per division, 10 ms: steps 1 .. 159.
+  ASSERT_EQ(r.samples.size(), 159u) << r.out;
+  for (const Sample& s : r.samples) {
+    EXPECT_DOUBLE_EQ(s.time, static_cast<double>(s.step) * 1e-3 / 16);
+    EXPECT_NEAR(s.current, RcCurrent(s.time), 2e-3 * 3.88e-3) << "t = " << s.time;
+  }
+  EXPECT_NE(r.out.find("summary: Time reached | 159 display steps"), std::string::npos) << r.out;
+  EXPECT_TRUE(std::filesystem::exists(dir / "rc.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "rc.csv"));
+  std::ifstream messages(dir / "rc.messages.txt");
+  std::string first;
+  std::getline(messages, first);
+  EXPECT_EQ(first.rfind("0101;Quellmar.dll;", 0), 0u) << first;
+}
+
+// Settings set through the window's controls reach the host record and are
+// written back into the file, where the next run reads them.
+TEST(RunEndToEnd, SavedSettingsTravelWithTheFile) {
+  const auto dir = TempDir("wb_save_settings");
+  const auto file = dir / "rc.cir";
+  std::filesystem::copy_file(WB_EXAMPLES_DIR "/rc.cir", file);
+  RunOptions o;
+  o.file = file.string();
+  o.outDir = dir.string();
+  o.timebase = 11;  // 2 ms per division
+  o.range = 6;
+  o.divide = true;
+  o.end = "00:00:00:004000";
+  o.save = true;
+  const RunOutcome r = RunFile(o);
+  ASSERT_EQ(r.code, kExitTimeReached) << r.out << r.err;
+  EXPECT_EQ(r.samples.size(), 31u);  // 2 ms / 16 = 125 us per step, up to 4 ms
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  const ParseResult p = ParseNetlist(text.str());
+  ASSERT_TRUE(p.errors.empty()) << p.errors[0].what;
+  ASSERT_EQ(p.netlist.settings.size(), 1u);
+  EXPECT_EQ(p.netlist.settings[0].timebase, 11);
+  EXPECT_EQ(p.netlist.settings[0].range, 6);
+  EXPECT_EQ(p.netlist.settings[0].divide, true);
+  EXPECT_EQ(p.netlist.elements.size(), 4u);
+}
+
+TEST(RunEndToEnd, ACircuitWithoutGroundEndsWithTheInstrumentsReport) {
+  RunOptions o;
+  o.file = WB_EXAMPLES_DIR "/missing_ground.cir";
+  o.outDir = TempDir("wb_missing_ground").string();
+  const RunOutcome r = RunFile(o);
+  EXPECT_EQ(r.code, kExitRunFailed);
+  EXPECT_NE(r.out.find("summary: Miss at least ground"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("no element touches node 0"), std::string::npos) << r.err;
+}
+
+TEST(RunEndToEnd, NoEndTimeIsRefusedBeforeAnythingRuns) {
+  const auto dir = TempDir("wb_no_end");
+  const auto file = dir / "x.cir";
+  std::ofstream(file) << "no tran\nV1 a 0 1\nR1 a b 1k\nVIns1 b 0 0\n";
+  RunOptions o;
+  o.file = file.string();
+  o.outDir = dir.string();
+  const RunOutcome r = RunFile(o);
+  EXPECT_EQ(r.code, kExitBadInput);
+  EXPECT_NE(r.err.find("no end time"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.samples.empty());
+}
+
+}  // namespace
+}  // namespace wb

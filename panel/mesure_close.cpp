@@ -15,8 +15,9 @@ void TMesure::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   Guard([this] {
     DeleteOwnOscFile();
     Record().RInterdit = host::kRInterditNormal;
-    host::NotifyWindowClosing();
   });
+  // The host hears of the closing also when the record could not be reached.
+  host::NotifyWindowClosing();
   Action = TCloseAction::caFree;
 }
 

@@ -52,13 +52,14 @@ TEST_F(PictureTest, WindowPicturesInSeveralLanguages) {
     ASSERT_EQ(fresh.Width(), 376);
     ASSERT_EQ(fresh.Height(), 252);
     ExpectTraceInClient(fresh);
-    window->SaveClientPng(base + ".png", true);
+    window->SaveClientPng(base + ".png", false);
 
     DrawSine(200);  // a sweep, then a scroll
     const TBitmap traced = window->RenderClient(false);
     ExpectTraceInClient(traced);
     EXPECT_NE(traced, fresh);
-    window->SaveClientPng(base + "_trace.png", true);
+    window->SaveClientPng(base + "_trace.png", false);
+    window->SaveClientPng(base + "_trace_framed.png", true);  // with the caption bar
     EXPECT_TRUE(std::filesystem::exists(base + "_trace.png"));
     window->AM->Click();
     window->Free();

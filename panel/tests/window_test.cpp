@@ -49,6 +49,10 @@ TEST_F(WindowTest, ChangeCompoOpensAFreshInstrumentWithDesignSettings) {
   EXPECT_EQ(w->Erreur->PanelText(0), u"");
   EXPECT_EQ(w->Erreur->PanelText(1), u"");
   EXPECT_EQ(w->T2->PopupMenu(), w->PopupVide);
+  EXPECT_TRUE(w->PopupVide->Items().empty());
+  w->CurRotaV1->HoverMouse();  // automatic hints in the first panel
+  EXPECT_EQ(w->Erreur->PanelText(0), u"Voie Tension I");
+  w->Erreur->SetPanelText(0, u"");
 
   EXPECT_FALSE(w->AM->Down());
   EXPECT_EQ(w->AM->Color(), clBlack);

@@ -14,12 +14,12 @@ namespace {
 
 constexpr PinPos kTwoPins[] = {{8, 0}, {8, 15}};
 
-int32_t IndependentCount(const AComposant& c) { return ParseSourceSpec(ParamAscii(c)) ? 1 : 0; }
+int32_t IndependentCount(const AComposant& c) { return ParseSource(ParamAscii(c)) ? 1 : 0; }
 
 bool DescribeIndependent(const AComposant& c, RecordWriter& out) {
-  const std::optional<SourceSpec> spec = ParseSourceSpec(ParamAscii(c));
-  if (!spec) return false;
-  StoreSpec(*spec, out.Add(c.RNumCompo, 2, 0, 1));
+  const std::optional<SourceDescription> source = ParseSource(ParamAscii(c));
+  if (!source) return false;
+  StoreSource(*source, out.Add(c.RNumCompo, 2, 0, 1));
   return true;
 }
 

@@ -21,26 +21,26 @@ const PwlWave& PwlOf(const AComposant& c) {
   thread_local std::unordered_map<std::u16string, PwlWave> cache;
   std::u16string text = ReadParamText(c);
   if (auto it = cache.find(text); it != cache.end()) return it->second;
-  const std::optional<SourceSpec> spec = ParseSourceSpec(FoldToAscii(text));
-  if (!spec || !std::holds_alternative<PwlWave>(spec->wave))
+  const std::optional<SourceDescription> source = ParseSource(FoldToAscii(text));
+  if (!source || !std::holds_alternative<PwlWave>(source->wave))
     throw host::RangeError("PWL source text changed during the run");
   if (cache.size() >= kPwlCacheEntries) cache.clear();
-  return cache.emplace(std::move(text), std::get<PwlWave>(spec->wave)).first->second;
+  return cache.emplace(std::move(text), std::get<PwlWave>(source->wave)).first->second;
 }
 
 }  // namespace
 
-void StoreSpec(const SourceSpec& spec, RComposant& r) {
-  r.RDonne[kDc] = spec.dc;
-  if (const auto* p = std::get_if<PulseWave>(&spec.wave)) {
+void StoreSource(const SourceDescription& source, RComposant& r) {
+  r.RDonne[kDc] = source.dc;
+  if (const auto* p = std::get_if<PulseWave>(&source.wave)) {
     r.RDonne[kWave] = kWavePulse;
     const double values[] = {p->v1, p->v2, p->td, p->tr, p->tf, p->pw, p->per, p->np};
     for (int k = 0; k < 8; ++k) r.RDonne[kArgs + k] = values[k];
-  } else if (const auto* s = std::get_if<SinWave>(&spec.wave)) {
+  } else if (const auto* s = std::get_if<SinWave>(&source.wave)) {
     r.RDonne[kWave] = kWaveSin;
     const double values[] = {s->vo, s->va, s->freq, s->td, s->theta, s->phase};
     for (int k = 0; k < 6; ++k) r.RDonne[kArgs + k] = values[k];
-  } else if (const auto* w = std::get_if<PwlWave>(&spec.wave)) {
+  } else if (const auto* w = std::get_if<PwlWave>(&source.wave)) {
     r.RDonne[kWave] = kWavePwl;
     r.RDonne[kArgs] = static_cast<double>(w->points.size());
   } else {

@@ -28,7 +28,7 @@ inline constexpr int kGain = 0;
 enum WaveCode { kWaveDc = 0, kWavePulse = 1, kWaveSin = 2, kWavePwl = 3 };
 
 // Stores a parsed source value into a record.
-void StoreSpec(const SourceSpec& spec, RComposant& r);
+void StoreSource(const SourceDescription& source, RComposant& r);
 
 // The source's value at time t of the record `r` of the placed component
 // `c`; `tstep` stands in for rise and fall times left at 0. Throws

@@ -44,7 +44,7 @@ double PwlValue(const PwlWave& w, double t) {
   return w.points.back().second;
 }
 
-double SourceValue(const SourceSpec& s, double t, double tstep) {
+double SourceValue(const SourceDescription& s, double t, double tstep) {
   struct Visitor {
     double t, tstep, dc;
     double operator()(std::monostate) const { return dc; }

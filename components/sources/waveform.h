@@ -35,7 +35,7 @@ using Waveform = std::variant<std::monostate, PulseWave, SinWave, PwlWave>;
 
 // What a source's value text describes: a DC value and, optionally, a time
 // function that replaces it during the transient solution.
-struct SourceSpec {
+struct SourceDescription {
   double dc = 0;
   Waveform wave;
 };
@@ -46,11 +46,11 @@ double PwlValue(const PwlWave& w, double t);
 
 // The source's value at time t; `tstep` stands in for a rise or fall time
 // left at 0.
-double SourceValue(const SourceSpec& s, double t, double tstep);
+double SourceValue(const SourceDescription& s, double t, double tstep);
 
 // Parses "5", "DC 5", "PULSE(...)", "SIN(...)", "PWL(...)", optionally
 // preceded by a DC value and with an ignored "AC mag [phase]". On failure
 // `error` (when given) receives a short English reason.
-std::optional<SourceSpec> ParseSourceSpec(std::string_view text, std::string* error = nullptr);
+std::optional<SourceDescription> ParseSource(std::string_view text, std::string* error = nullptr);
 
 }  // namespace lscomp

@@ -1,4 +1,4 @@
-// Parsing of a source's value text into a SourceSpec.
+// Parsing of a source's value text into a SourceDescription.
 #include <cmath>
 
 #include "components/common/spice_number.h"
@@ -67,10 +67,10 @@ bool MakePwl(const std::vector<double>& a, Waveform& wave, std::string* error) {
 
 }  // namespace
 
-std::optional<SourceSpec> ParseSourceSpec(std::string_view text, std::string* error) {
+std::optional<SourceDescription> ParseSource(std::string_view text, std::string* error) {
   const std::vector<std::string> words = SplitWords(text);
   Cursor in{words};
-  SourceSpec spec;
+  SourceDescription source;
   bool have_dc = false, have_wave = false;
   if (in.Done()) {
     if (error) *error = "empty source value";
@@ -82,7 +82,7 @@ std::optional<SourceSpec> ParseSourceSpec(std::string_view text, std::string* er
         if (error) *error = "two DC values";
         return std::nullopt;
       }
-      spec.dc = *v;
+      source.dc = *v;
       have_dc = true;
       ++in.at;
       continue;
@@ -95,7 +95,7 @@ std::optional<SourceSpec> ParseSourceSpec(std::string_view text, std::string* er
         if (error) *error = v ? "two DC values" : "DC needs a value";
         return std::nullopt;
       }
-      spec.dc = *v;
+      source.dc = *v;
       have_dc = true;
       ++in.at;
     } else if (word == "ac") {
@@ -111,9 +111,9 @@ std::optional<SourceSpec> ParseSourceSpec(std::string_view text, std::string* er
         return std::nullopt;
       }
       const std::vector<double> args = in.TakeNumbers();
-      const bool ok = word == "pulse" ? MakePulse(args, spec.wave, error)
-                      : word == "sin" ? MakeSin(args, spec.wave, error)
-                                      : MakePwl(args, spec.wave, error);
+      const bool ok = word == "pulse" ? MakePulse(args, source.wave, error)
+                      : word == "sin" ? MakeSin(args, source.wave, error)
+                                      : MakePwl(args, source.wave, error);
       if (!ok) return std::nullopt;
       have_wave = true;
     } else {
@@ -121,7 +121,7 @@ std::optional<SourceSpec> ParseSourceSpec(std::string_view text, std::string* er
       return std::nullopt;
     }
   }
-  return spec;
+  return source;
 }
 
 }  // namespace lscomp

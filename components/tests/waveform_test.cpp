@@ -67,9 +67,9 @@ TEST(Waveform, ValuesOverTime) {
   for (const TimeCase& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.t));
     std::string error;
-    const std::optional<SourceSpec> spec = ParseSourceSpec(c.text, &error);
-    ASSERT_TRUE(spec) << error;
-    EXPECT_NEAR(SourceValue(*spec, c.t, c.tstep), c.expected, 1e-9);
+    const std::optional<SourceDescription> source = ParseSource(c.text, &error);
+    ASSERT_TRUE(source) << error;
+    EXPECT_NEAR(SourceValue(*source, c.t, c.tstep), c.expected, 1e-9);
   }
 }
 
@@ -93,7 +93,7 @@ TEST(Waveform, RejectsMalformedValues) {
   for (const char* text : bad) {
     SCOPED_TRACE(text);
     std::string error;
-    EXPECT_FALSE(ParseSourceSpec(text, &error));
+    EXPECT_FALSE(ParseSource(text, &error));
     EXPECT_FALSE(error.empty());
   }
 }

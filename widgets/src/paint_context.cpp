@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "widgets/text.h"
+#include "leak_suppressions.h"
 
 namespace widgets {
 
@@ -243,11 +244,13 @@ void PaintContext::Blit(int x, int y, const TBitmap& bitmap, int w, int h) {
 }  // namespace widgets
 
 #if defined(__SANITIZE_ADDRESS__)
-// Fontconfig keeps its pattern caches in blocks that the leak checker cannot
-// trace back to a root once fallback fonts have been resolved; they live as
-// long as the process and are not ours to free. Programs linking this
-// library with AddressSanitizer get this suppression by default.
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
+// Fontconfig, and cairo's and Pango's font caches built on it, keep blocks
+// that the leak checker cannot trace back to a root once fallback fonts have
+// been resolved; they live as long as the process and are not ours to free.
+// Programs linking this library with AddressSanitizer get this suppression
+// by default. The definition is weak: widgets_leak_suppressions (for
+// programs that load a module using this library) defines the same.
+extern "C" __attribute__((visibility("default"), used, weak)) const char* __lsan_default_suppressions() {
+  return WIDGETS_LEAK_SUPPRESSIONS;
 }
 #endif

@@ -374,3 +374,13 @@ int RunWorkbench(RunContext& ctx) {
 }
 
 }  // namespace wb
+
+#if defined(__SANITIZE_ADDRESS__)
+// The instrument window draws its texts through fontconfig, whose pattern
+// caches live as long as the process in blocks the leak checker cannot trace
+// to a root; they are not ours to free. The window's module cannot lend the
+// program its suppression, so the program that drives it carries one.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif

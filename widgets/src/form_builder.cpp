@@ -272,14 +272,20 @@ void CheckRepeats(const DescObject& obj) {
   }
 }
 
-// Runs `apply` on the settings first, then on the state keys.
+bool IsEvent(const std::string& key) { return key.size() > 2 && key.compare(0, 2, "On") == 0; }
+
+// Runs `apply` on the settings first, then on the state keys, and binds the
+// events last, so that setting the state while loading fires nothing.
 template <class Fn>
-void InTwoPasses(const DescObject& obj, Fn apply) {
+void InThreePasses(const DescObject& obj, Fn apply) {
   for (const auto& p : obj.properties) {
-    if (!kStateKeys.count(p.key)) apply(p);
+    if (!kStateKeys.count(p.key) && !IsEvent(p.key)) apply(p);
   }
   for (const auto& p : obj.properties) {
     if (kStateKeys.count(p.key)) apply(p);
+  }
+  for (const auto& p : obj.properties) {
+    if (IsEvent(p.key)) apply(p);
   }
 }
 
@@ -377,7 +383,7 @@ void FormBuilder::Build(TForm& form, const FormDescription& desc, const THandler
       parent->InsertControl(control);
     }
 
-    InTwoPasses(obj, [&](const DescProperty& p) {
+    InThreePasses(obj, [&](const DescProperty& p) {
       if (kind.apply(*comp, p, ctx)) return;
       if (control && ApplyCommon(*control, p, popups)) return;
       throw FormDescriptionError(p.line, "unknown property \"" + p.key + "\" for " + obj.kind + " " + obj.name);

@@ -154,6 +154,23 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"empty description", "# nothing\n", 0, "no form block"},
         ErrorCase{"not key = value", kHead + "object A TLabel\n  Parent F\nend\n", 5, "expected"}));
 
+TEST(FormDescription, StateSetWhileLoadingFiresNoBoundEvent) {
+  int changes = 0;
+  THandlerTable h;
+  h.AddNotify("Changed", [&](TObject*) { ++changes; });
+  auto* form = new TForm(Application);
+  form->LoadFromText(kHead +
+                         "object D TJvDialButton\n  Parent = F\n  OnChange = Changed\n  Max = 26\n  Position = 12\nend\n"
+                         "object C TCheckBox\n  Parent = F\n  OnClick = Changed\n  Checked = true\nend\n",
+                     h);
+  EXPECT_EQ(form->Get<TJvDialButton>("D").Position(), 12);
+  EXPECT_TRUE(form->Get<TCheckBox>("C").Checked());
+  EXPECT_EQ(changes, 0);
+  form->Get<TJvDialButton>("D").SetPosition(13);
+  EXPECT_EQ(changes, 1);
+  form->Free();
+}
+
 TEST(FormDescription, MissingPictureIsAnError) {
   auto* form = new TForm(Application);
   EXPECT_THROW(form->LoadFromText(kHead + "object I TImage\n  Parent = F\n  Picture = NOSUCH\nend\n", {}),

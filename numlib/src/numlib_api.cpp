@@ -146,7 +146,7 @@ Boolean FuncCompoCall(TBlockPar* blockCopy, uint16_t operation, int32_t recordIn
     if (blockCopy == nullptr || Ai == nullptr || iq == nullptr || Ok == nullptr) return 1;
     Shared& shared = TheShared();
     std::lock_guard<std::mutex> lock(shared.mutex);
-    RunContext& c = shared.registry.For(*blockCopy);
+    RunContext& c = shared.registry.ForBranch(*blockCopy, recordIndex, branchIndex);
     if (!BranchMatches(c, recordIndex, branchIndex)) return 1;
     const StepArrays a = c.Arrays(*blockCopy);
     const std::size_t k = static_cast<std::size_t>(branchIndex);

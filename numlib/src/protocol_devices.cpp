@@ -1,6 +1,10 @@
 #include "numlib/src/protocol_devices.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
+
+#include "numlib/src/run_context.h"
 
 namespace numlib {
 namespace {
@@ -32,8 +36,8 @@ bool ProtocolDevices::Call(uint16_t op, int k, double time, double h, char16_t* 
                            int16_t& ok) {
   TCalCompo fn = block_.TAdr.At(k);
   if (fn == nullptr) return false;
-  TI& answer = ty_.Answer();
-  for (int e = 0; e < kAnswerEntries; ++e) answer.At(e) = 0.0;
+  const std::span<double> answer = CheckedSpan(ty_.Answer(), kAnswerEntries);
+  std::fill(answer.begin(), answer.end(), 0.0);
   double iq = 0.0;
   ok = 0;
   const Boolean def = 1;
@@ -83,20 +87,19 @@ bool ProtocolDevices::Equation(int k, const EquationRequest& request, BranchEqua
 }
 
 bool ProtocolDevices::Accept(int k, std::u16string* reports) {
-  std::u16string buffer;
   char16_t* text = nullptr;
   int32_t units = 0;
   if (reports != nullptr) {
-    buffer.assign(static_cast<std::size_t>(kDeviceTextUnits), u'\0');
-    text = buffer.data();
+    text = ty_.TextBuffer();
+    text[0] = u'\0';
     units = kDeviceTextUnits;
   }
   int16_t ok = 0;
   if (!Call(kOpAccept, k, block_.Dxt, block_.T, text, units, ok)) return false;
   if (reports != nullptr) {
     std::size_t n = 0;
-    while (n < buffer.size() && buffer[n] != u'\0') ++n;
-    AppendReport(*reports, std::u16string_view(buffer.data(), n));
+    while (n < static_cast<std::size_t>(units) && text[n] != u'\0') ++n;
+    AppendReport(*reports, std::u16string_view(text, n));
   }
   return true;
 }

@@ -3,6 +3,7 @@
 // arguments that docs/component-protocol.md describes.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "host/records.h"
@@ -37,9 +38,12 @@ class AnswerMatrix {
   TA* Variable() { return &matrix_; }
   TI& Answer() { return matrix_.At(0); }
   TI& Input() { return matrix_.At(1); }
+  // Buffer of kDeviceTextUnits code units for the accept texts.
+  char16_t* TextBuffer() { return text_.data(); }
 
  private:
   TA matrix_{nullptr};
+  std::u16string text_ = std::u16string(static_cast<std::size_t>(kDeviceTextUnits), u'\0');
 };
 
 class ProtocolDevices : public DeviceSet {

@@ -30,7 +30,7 @@ std::span<double> CheckedSpan(const TI& array, int64_t n) {
   return std::span<double>(array.Data, static_cast<std::size_t>(n));
 }
 
-void RunContext::Refresh(const TBlockPar& block) {
+void RunContext::Refresh(const TBlockPar& block, bool full) {
   if (block.j < 0 || block.l < 1 || block.A == nullptr || block.PR == nullptr)
     throw host::RangeError("block without branches");
   const int64_t nb = static_cast<int64_t>(block.j) + 1;
@@ -39,12 +39,14 @@ void RunContext::Refresh(const TBlockPar& block) {
   if (incidence.Count() != nb) throw host::RangeError("incidence matrix of the wrong size");
 
   // The incidence matrix: re-read only when a row moved or lost its ends.
-  bool same = core.BranchCount() == nb && core.VertexCount() == columns;
+  bool same = !fresh && core.BranchCount() == nb && core.VertexCount() == columns;
   for (int64_t k = 0; same && k < nb; ++k) {
-    const TI& row = incidence.At(k);
-    const BranchEnds& e = core.Ends()[static_cast<std::size_t>(k)];
-    same = row.Data == rows[static_cast<std::size_t>(k)] && row.Count() == columns &&
-           row.Data[e.from] == -1.0 && row.Data[e.to] == 1.0;
+    const TI& row = incidence.Data[k];
+    same = row.Data == rows[static_cast<std::size_t>(k)];
+    if (same && full) {
+      const BranchEnds& e = core.Ends()[static_cast<std::size_t>(k)];
+      same = row.Count() == columns && row.Data[e.from] == -1.0 && row.Data[e.to] == 1.0;
+    }
   }
   if (!same) {
     std::vector<BranchEnds> ends(static_cast<std::size_t>(nb));
@@ -60,8 +62,8 @@ void RunContext::Refresh(const TBlockPar& block) {
 
   // The record of each branch: the record whose Indice is the branch.
   const PTRc& records = *block.PR;
-  bool mapped = static_cast<int64_t>(recordOf.size()) == nb;
-  for (int64_t k = 0; mapped && k < nb; ++k) {
+  bool mapped = !fresh && static_cast<int64_t>(recordOf.size()) == nb;
+  for (int64_t k = 0; mapped && full && k < nb; ++k) {
     const RComposant* r = records.Find(recordOf[static_cast<std::size_t>(k)]);
     mapped = r != nullptr && r->Indice == k;
   }
@@ -78,6 +80,7 @@ void RunContext::Refresh(const TBlockPar& block) {
       if (r < 0) throw host::RangeError("a branch has no record");
   }
   if (block.TAdr.Count() < nb) throw host::RangeError("CalCompo table too short");
+  fresh = false;
 }
 
 StepArrays RunContext::Arrays(const TBlockPar& block) const {
@@ -97,6 +100,18 @@ RunContext* RunRegistry::Find(const TBlockPar& block) {
   return nullptr;
 }
 
+RunContext& RunRegistry::ForBranch(const TBlockPar& block, int32_t recordIndex, int32_t k) {
+  RunContext* c = Find(block);
+  if (c != nullptr && block.A != nullptr && block.PR != nullptr && k >= 0 && k < c->core.BranchCount() &&
+      static_cast<int64_t>(block.j) + 1 == c->core.BranchCount() && block.A->Count() == c->core.BranchCount()) {
+    const std::size_t kk = static_cast<std::size_t>(k);
+    const RComposant* r = block.PR->Find(recordIndex);
+    if (c->recordOf[kk] == recordIndex && r != nullptr && r->Indice == k && block.A->At(k).Data == c->rows[kk])
+      return *c;
+  }
+  return For(block);
+}
+
 RunContext& RunRegistry::For(const TBlockPar& block) {
   const Key key = KeyOf(block);
   auto it = entries_.begin();
@@ -108,7 +123,10 @@ RunContext& RunRegistry::For(const TBlockPar& block) {
     entries_.splice(entries_.begin(), entries_, it);
   }
   RunContext& context = *entries_.front().context;
-  context.Refresh(block);
+  StepSettings s;
+  s.timeEnd = block.Dxt;
+  s.h = block.T;
+  context.Refresh(block, context.fresh || StartsAtTimeZero(s));
   return context;
 }
 

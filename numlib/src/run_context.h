@@ -29,8 +29,11 @@ class RunContext {
 
   // Brings the topology and the branch records up to date with the block;
   // throws host::RangeError for arrays of the wrong size or a malformed
-  // incidence row.
-  void Refresh(const TBlockPar& block);
+  // incidence row. The full check reads every incidence row and record; the
+  // quick one, enough while a run goes on (the engine changes neither during
+  // a run), only looks for moved rows.
+  void Refresh(const TBlockPar& block, bool full);
+  bool fresh = true;                  // not refreshed yet
   // The state arrays of the block, checked against the branch count.
   StepArrays Arrays(const TBlockPar& block) const;
 };
@@ -40,9 +43,15 @@ class RunContext {
 // voltage array). Not thread-safe: callers serialise.
 class RunRegistry {
  public:
+  // The context for the block, refreshed: fully for a new context and for a
+  // sub-step that starts at time 0 (the first of every run), quickly otherwise.
   RunContext& For(const TBlockPar& block);
   // The context for the block if one exists, without refreshing it.
   RunContext* Find(const TBlockPar& block);
+  // For the accept calls, branch by branch: the context without the whole
+  // refresh when it still knows branch k as the engine names it (record,
+  // incidence row and branch count); otherwise as For().
+  RunContext& ForBranch(const TBlockPar& block, int32_t recordIndex, int32_t k);
 
  private:
   struct Key {

@@ -61,8 +61,9 @@ Outcome TransientCore::BeginSubStep(DeviceSet& devices, StepArrays& a, const Ste
                                     bool* timeZeroFailed) {
   if (timeZeroFailed != nullptr) *timeZeroFailed = false;
   if (!(s.h > 0.0) || !std::isfinite(s.h) || !std::isfinite(s.timeEnd)) return Outcome::kFailed;
-  if (!Describe(devices)) return Outcome::kFailed;
-  if (StartsAtTimeZero(s)) {
+  const bool timeZero = StartsAtTimeZero(s);
+  if ((timeZero || !described_) && !Describe(devices)) return Outcome::kFailed;
+  if (timeZero) {
     StartIterateFromAccepted(a);
     const Outcome o = IterateToConvergence(devices, a, s, true);
     if (o == Outcome::kStopped) return o;

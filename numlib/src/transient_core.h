@@ -57,7 +57,8 @@ class TransientCore {
   bool Described() const { return described_; }
   void ForgetDescription() { described_ = false; }
 
-  // Starts a sub-step: a consistent state at time 0 when the sub-step starts
+  // Starts a sub-step: the devices' junction data at the start of a run (or
+  // when not known), a consistent state at time 0 when the sub-step starts
   // there (written into v0, i0; `timeZeroFailed` tells when none was found and
   // the state was left as it was), then iterate := accepted point.
   Outcome BeginSubStep(DeviceSet& devices, StepArrays& a, const StepSettings& s, bool* timeZeroFailed);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <stdexcept>
 
@@ -15,6 +16,7 @@ enum Kind { kResistor = 1, kCapacitor, kInductor, kVoltage, kCurrent, kDiode, kC
 constexpr uint32_t kTestCode = 0x7E570001;
 constexpr double kDiodeGmin = 1e-12;
 constexpr double kMaxExponent = 80.0;
+constexpr int32_t kTextUnits = 5000;  // FuncCompo's text buffer
 
 Waveform WaveformOf(const RComposant& r) {
   Waveform w;
@@ -285,11 +287,13 @@ bool TestCircuit::Accept() {
     for (int64_t i = 0; i < records_.Count(); ++i) {
       if (records_.At(i).Indice < 0) continue;
       TBlockPar copy = block_;
-      std::u16string text(5000, u'\0');
+      // A fresh buffer holding an empty text, as the engine hands over.
+      std::unique_ptr<char16_t[]> text(new char16_t[kTextUnits]);
+      text[0] = u'\0';
       double iq = 0;
       int16_t ok = 0;
-      const Boolean err = FuncCompoCall(&copy, op, static_cast<int32_t>(i), &ai_, &iq, k, 1, text.data(), 5000, &ok);
-      reports_ += text.substr(0, text.find(u'\0'));
+      const Boolean err = FuncCompoCall(&copy, op, static_cast<int32_t>(i), &ai_, &iq, k, 1, text.get(), kTextUnits, &ok);
+      reports_ += std::u16string(text.get());
       if (err) return false;
       if (op == 5) tx_.At(k) = tv_.At(k);
       switch (ok) {

@@ -1,6 +1,7 @@
 #include "engine/run.h"
 
 #include <new>
+#include <stdexcept>
 
 #include "engine/assembly.h"
 #include "engine/report.h"
@@ -44,7 +45,7 @@ Flow RunPasses(RunContext& ctx) {
     return Flow::Quiet;
   } catch (const Fault& f) {
     ctx.s1 = f.Kind() == FaultKind::Overflow ? kOverflowErrorText : kRangeErrorText;
-  } catch (const host::RangeError&) {
+  } catch (const std::out_of_range&) {  // host::RangeError and checked vector reads
     ctx.s1 = kRangeErrorText;
   } catch (const std::bad_alloc&) {
     ctx.s1 = kTextOutOfMemory;

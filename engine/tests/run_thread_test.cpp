@@ -107,6 +107,52 @@ TEST(Run, JournalOffSendsNoTextAndTheTimeBaseOffSends1026) {
   EXPECT_EQ(bench.window.calls.size(), 5u);
 }
 
+TEST(Run, HostMessagesAtTheEndComeInOrder) {
+  Bench bench;
+  bench.StandardCircuit();
+  bench.window.allume = true;
+  ASSERT_TRUE(bench.Run(2));
+  std::vector<uint32_t> msgs;
+  for (const auto& m : bench.hostMessages) msgs.push_back(m.msg);
+  EXPECT_EQ(msgs, (std::vector<uint32_t>{1029, 1028, 1030, 1026, 1029, 1028, 1030}));
+}
+
+TEST(Run, FailedMutexWaitsSkipTheCallsAndAreReportedOnce) {
+  Bench bench;
+  bench.StandardCircuit();
+  run_harness::NumlibHooks(bench.numlib).mathLock = [] { return plat::MutexHandle{0}; };
+  ASSERT_TRUE(bench.Run(3));
+  EXPECT_TRUE(bench.newtonCalls.empty());
+  EXPECT_TRUE(bench.funcCalls.empty());
+  const auto reports = bench.Reports();
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_EQ(reports[0], u"0|0101;Quellmar.dll;MathLock wait error");
+  EXPECT_NE(reports[1].find(u":Time reached "), std::u16string::npos);
+  EXPECT_EQ(bench.CountWindow(1024), 2);
+  EXPECT_EQ(bench.windowMessages[1].wparam, 0u);
+}
+
+TEST(Run, BranchRecordWithoutLibraryEndsTheRunSilently) {
+  Bench bench;
+  bench.StandardCircuit();
+  bench.scripts[1].records[0].RComposant = 0x7777;  // no library has this code
+  ASSERT_TRUE(bench.Run(2));
+  EXPECT_TRUE(bench.hostMessages.empty());
+  EXPECT_TRUE(bench.window.calls.empty());
+  EXPECT_TRUE(bench.windowMessages.empty());
+}
+
+TEST(Run, IndexFaultEndsThroughStopAndReport) {
+  Bench bench;
+  bench.StandardCircuit();
+  bench.Prepare(2);
+  host::ResizeHostArray(bench.tables.params, 5);  // journal flag beyond the parameters
+  bench.Start();
+  ASSERT_TRUE(bench.WaitEnd());
+  EXPECT_EQ(bench.window.calls, kEndCalls);
+  EXPECT_TRUE(bench.initCalls.empty());
+}
+
 // Runs that end on an error of the assembly, the topology or the solution:
 // the stop-and-report routine with the error's text.
 struct EndCase {

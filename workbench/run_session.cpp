@@ -61,6 +61,15 @@ std::u16string Message(const RunContext& ctx, int number) {
   return plat::LoadString(q, CatalogueLanguage(ctx.language) * 1000 + number).value_or(u"");
 }
 
+// The folder of the files written when none is named: beside the program's
+// bin folder, so that a build keeps its outputs to itself.
+std::string DefaultOutFolder() {
+  const std::filesystem::path program(plat::ModuleFileName(plat::MainProgram()));
+  std::error_code ec;
+  const auto dir = std::filesystem::weakly_canonical(program.parent_path() / ".." / "workbench-out", ec);
+  return ec ? std::string("workbench-out") : dir.string();
+}
+
 // --- passes ---------------------------------------------------------------
 
 int ReadInput(RunContext& ctx) {
@@ -104,6 +113,7 @@ int ReadInput(RunContext& ctx) {
     return kExitBadInput;
   }
   ctx.language = static_cast<uint16_t>(o.language.value_or(9));
+  if (o.outDir.empty()) o.outDir = DefaultOutFolder();
   if (!o.quiet) *ctx.out << CircuitListing(ctx.netlist);
   if (!o.quiet)
     for (const std::string& n : ctx.plan.notes) *ctx.out << "  note: " << n << "\n";
@@ -238,8 +248,11 @@ int RunInstrument(RunContext& ctx) {
   // The end reason is the report text of the run's last 0132 line.
   for (const Report& r : ctx.host->MessageArea())
     if (r.text.rfind(u"0132;", 0) == 0) ctx.reason = RunLineReport(r.text, ctx.caption);
-  const double simulated = ctx.samples.empty() ? 0.0 : ctx.samples.back().time;
-  if (ctx.reason.empty() && !gaveUp && simulated >= ctx.endSeconds * (1 - 1e-12)) ctx.reason = Message(ctx, 145);
+  // Without the journal no line tells the reason: the run reached its end
+  // time when the step after its last measurement lies at or beyond it.
+  const double next = ctx.samples.empty() ? 0.0
+                                          : static_cast<double>(ctx.samples.back().step + 1) * ctx.secondsPerDivision / 16.0;
+  if (ctx.reason.empty() && !gaveUp && next >= ctx.endSeconds * (1 - 1e-12)) ctx.reason = Message(ctx, 145);
   if (ctx.reason.empty()) ctx.reason = gaveUp ? u"the run stopped without ending (switched off by the workbench)" : u"ended without a report";
   ctx.timeReached = ctx.reason == Message(ctx, 145);
   return kContinue;

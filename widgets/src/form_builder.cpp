@@ -413,6 +413,7 @@ void TForm::LoadFromText(std::string_view text, const THandlerTable& handlers, p
   loaded_ = true;
   const FormDescription desc = ParseFormDescription(text);
   FormBuilder::Build(*this, desc, handlers, pictureModule);
+  Loaded();
   if (OnCreate) OnCreate(this);
 }
 

@@ -47,6 +47,12 @@ class TBoxForm : public TForm {
     LoadFromText(kForm, h);
     SetMessageHandler(1025, [this](TMessage& m) { m.Result = static_cast<intptr_t>(m.WParam) + 1; });
   }
+  TJvTransparentButton* Quit = nullptr;
+
+ protected:
+  void Loaded() override { Quit = &Get<TJvTransparentButton>("Quit"); }
+
+ public:
   void WndProc(TMessage& m) override {
     if (m.Msg == 1024) {
       log_.push_back("1024 " + std::to_string(m.WParam));
@@ -84,7 +90,8 @@ TEST(FormLifecycle, AHandlerMayCloseItsOwnForm) {
   bool canClose = true;
   auto* form = new TBoxForm(log, canClose);
   const plat::Hwnd hwnd = form->Handle();
-  form->Get<TJvTransparentButton>("Quit").Click();
+  ASSERT_NE(form->Quit, nullptr);  // bound before OnCreate
+  form->Quit->Click();
   EXPECT_EQ(log, (std::vector<std::string>{"quit", "closequery", "close", "after close", "destroy"}));
   EXPECT_FALSE(Owned(form));
   EXPECT_EQ(plat::SendMessage(hwnd, 1024, 1, 0), 0);  // the window went with the form

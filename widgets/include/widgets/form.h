@@ -7,9 +7,9 @@
 //   TMyForm::TMyForm(TApplication* owner) : TForm(owner) {
 //     THandlerTable h;
 //     h.AddNotify("OkClick", [this](TObject* s) { OkClick(s); });
-//     LoadFromResource(PLAT_THIS_MODULE(), "TMYFORM", h);  // runs OnCreate
-//     Ok = &Get<TJvTransparentButton>("Ok");
+//     LoadFromResource(PLAT_THIS_MODULE(), "TMYFORM", h);  // Loaded, OnCreate
 //   }
+//   void TMyForm::Loaded() { Ok = &Get<TJvTransparentButton>("Ok"); }
 //
 // The form creates its window (plat::CreateWindow) on the constructing
 // thread, which owns it from then on. Messages sent to the window
@@ -76,10 +76,11 @@ class TForm : public TWinControl {
   // --- building -----------------------------------------------------------
   // Reads the form description resource `name` of `module`
   // (plat::FindResource, kind Form), creates its controls, binds its events
-  // to `handlers`, loads the pictures named in it from `module`, then fires
-  // OnCreate. Throws FormDescriptionError (an unknown kind, property or
-  // parent, an unbound handler, a bad value) or std::runtime_error (no such
-  // resource, a missing picture). A form is loaded once.
+  // to `handlers`, loads the pictures named in it from `module`, then runs
+  // Loaded() and fires OnCreate. Throws FormDescriptionError (an unknown
+  // kind, property or parent, an unbound handler, a bad value) or
+  // std::runtime_error (no such resource, a missing picture). A form is
+  // loaded once.
   void LoadFromResource(plat::ModuleHandle module, const std::string& name,
                         const THandlerTable& handlers);
   // The same from the text of a description; pictures come from
@@ -178,6 +179,9 @@ class TForm : public TWinControl {
   THelpEvent OnHelp;
 
  protected:
+  // Runs once the description is built, before OnCreate: the place for a
+  // form class to look up its controls.
+  virtual void Loaded() {}
   // Adds a component created by code (the form takes ownership).
   void AdoptComponent(std::unique_ptr<TComponent> c, const std::string& name);
 

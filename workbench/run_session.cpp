@@ -397,3 +397,16 @@ extern "C" __attribute__((visibility("default"), used)) const char* __lsan_defau
   return "leak:libfontconfig.so\n";
 }
 #endif
+
+#if defined(__SANITIZE_THREAD__)
+// Measuring the window's texts starts the font stack's set-up on a thread of
+// its own, which works on fontconfig's caches under locks that the thread
+// checker cannot see (the system libraries are not instrumented). Those
+// reports are not about our code; everything of ours stays checked.
+extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions() {
+  return "race:libfontconfig.so.1\n"
+         "race:libglib-2.0.so.0\n"
+         "race:libpango-1.0.so.0\n"
+         "race:libpangoft2-1.0.so.0\n";
+}
+#endif

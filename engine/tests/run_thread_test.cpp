@@ -107,6 +107,22 @@ TEST(Run, JournalOffSendsNoTextAndTheTimeBaseOffSends1026) {
   EXPECT_EQ(bench.window.calls.size(), 5u);
 }
 
+TEST(Run, RecordsOfAComponentFollowEachOtherInTableOrder) {
+  Bench bench;
+  bench.StandardCircuit();
+  // The resistor's library describes it with three records.
+  bench.scripts[1].records = {RecordOf(kResistor), RecordOf(kResistor), RecordOf(kResistor)};
+  ASSERT_TRUE(bench.Run(2));
+  ASSERT_EQ(bench.initCalls.size(), 3u);
+  EXPECT_EQ(bench.initCalls[1].index, 1);
+  EXPECT_EQ(bench.initCalls[2].index, 4);    // after the resistor's records 1, 2, 3
+  EXPECT_EQ(bench.initCalls[2].running, 4);  // RangCompo 1 .. 4 given so far
+  // The two extra records have open ends and belong to the instrument's circuit.
+  const auto reports = bench.Reports();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_NE(reports[0].find(u":Top error "), std::u16string::npos);
+}
+
 TEST(Run, HostMessagesAtTheEndComeInOrder) {
   Bench bench;
   bench.StandardCircuit();

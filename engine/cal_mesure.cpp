@@ -13,12 +13,14 @@ TCalMesure::TCalMesure(TVarDll* state, plat::Hwnd window)
   Hwdle = window;
   // The state stays alive until this worker has ended, and a previous worker
   // that is still finishing must leave the state before this one starts.
-  host::RetainVarDll(state);
-  if (state->PCalMesure != nullptr) previous_done_ = state->PCalMesure->done_;
+  if (state != nullptr) {
+    host::RetainVarDll(state);
+    if (state->PCalMesure != nullptr) previous_done_ = state->PCalMesure->done_;
+  }
   SetPriority(plat::Priority::Normal);
   if (!Start()) {
     // No thread: nothing will run; leave the state as if the run had ended.
-    host::ReleaseVarDll(state);
+    host::ReleaseVarDll(state);  // ignores nullptr
     done_->Set();
   }
 }
@@ -31,18 +33,27 @@ void TCalMesure::Execute() {
     previous_done_->Wait();
     previous_done_.reset();
   }
-  {
-    engine::RunContext ctx(*PDDllT, Hwdle, *this);
+  TVarDll* state = PDDllT;
+  auto done = done_;
+  if (state == nullptr) {
+    done->Set();
+    return;
+  }
+  try {
+    engine::RunContext ctx(*state, Hwdle, *this);
     ctx.self = this;
     engine::RunToEnd(ctx);
+  } catch (...) {
+    // RunToEnd reports what it can; nothing may leave the thread body.
   }
-  // Last use of the window: forget this worker there, so that the window
-  // never addresses it once it is gone.
-  TVarDll* state = PDDllT;
-  plat::CallOnWindowThread(Hwdle, [&] {
-    if (state->PCalMesure == this) state->PCalMesure = nullptr;
-  });
-  auto done = done_;
+  try {
+    // Last use of the window: forget this worker there, so that the window
+    // never addresses it once it is gone.
+    plat::CallOnWindowThread(Hwdle, [&] {
+      if (state->PCalMesure == this) state->PCalMesure = nullptr;
+    });
+  } catch (...) {
+  }
   host::ReleaseVarDll(state);
   done->Set();
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "numlib/src/numlib_api.h"
+#include "plat/sync.h"
 
 namespace numlib::testing {
 namespace {
@@ -115,6 +116,22 @@ extern "C" Boolean TestCalCompo(uint16_t Op, PTAc* /*A*/, PTRc* R, uint16_t /*Nu
     return 0;
   }
 }
+
+// Holds the library's mutex for the scope when asked to.
+class MaybeLocked {
+ public:
+  explicit MaybeLocked(bool use) : handle_(use ? MathLockHandle() : 0) {
+    if (handle_ != 0) plat::WaitMutex(handle_);
+  }
+  ~MaybeLocked() {
+    if (handle_ != 0) plat::ReleaseMutex(handle_);
+  }
+  MaybeLocked(const MaybeLocked&) = delete;
+  MaybeLocked& operator=(const MaybeLocked&) = delete;
+
+ private:
+  plat::MutexHandle handle_;
+};
 
 template <class T>
 void Free(THostArray<T>& a) {
@@ -292,7 +309,11 @@ bool TestCircuit::Accept() {
       text[0] = u'\0';
       double iq = 0;
       int16_t ok = 0;
-      const Boolean err = FuncCompoCall(&copy, op, static_cast<int32_t>(i), &ai_, &iq, k, 1, text.get(), kTextUnits, &ok);
+      Boolean err = 1;
+      {
+        MaybeLocked lock(useMathLock_);
+        err = FuncCompoCall(&copy, op, static_cast<int32_t>(i), &ai_, &iq, k, 1, text.get(), kTextUnits, &ok);
+      }
       reports_ += std::u16string(text.get());
       if (err) return false;
       if (op == 5) tx_.At(k) = tv_.At(k);
@@ -329,7 +350,10 @@ bool TestCircuit::StepNewton(double h, int newtonIterations, int maxSubSteps) {
       block_.iB = iB;
       block_.T = t;
       block_.Dxt = dxt;
-      if (NewtonCall(&block_)) block_.Err = 1;
+      {
+        MaybeLocked lock(useMathLock_);
+        if (NewtonCall(&block_)) block_.Err = 1;
+      }
       if (!block_.Err) {
         converged = true;
         break;
@@ -364,7 +388,10 @@ bool TestCircuit::StepLinear(double h) {
   block_.iB = 1;
   block_.T = h;
   block_.Dxt = time_ + h;
-  if (CalCirLinCall(&block_, -1, 0.0) == 0) block_.Err = 0;
+  {
+    MaybeLocked lock(useMathLock_);
+    if (CalCirLinCall(&block_, -1, 0.0) == 0) block_.Err = 0;
+  }
   const bool ok = block_.Err == 0;
   for (int64_t k = 0; k < tv_.Count(); ++k) {
     if (!ok) {

@@ -81,6 +81,8 @@ class TestCircuit {
   void RewindDisplayStep(double h);
   void SetStopFlag(bool stop) { stop_ = stop ? 1 : 0; }
   void SetRelativeTolerance(double vpci) { block_.VPci = vpci; }
+  // Takes the library's mutex around every solver call, as the engine does.
+  void UseMathLock(bool use) { useMathLock_ = use; }
 
  private:
   int Add(int a, int b, const double (&data)[10]);
@@ -107,6 +109,7 @@ class TestCircuit {
   double time_ = 0.0;
   std::u16string reports_;
   int lastSubSteps_ = 0;
+  bool useMathLock_ = false;
 };
 
 }  // namespace numlib::testing

@@ -1,0 +1,36 @@
+// The Windows API for the Win32 backend, without the macros that would
+// rename the platform layer's own functions (CreateWindow, SendMessage,
+// LoadString, ...), and the text conversions between UTF-8 and UTF-16.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#  define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#  define NOMINMAX
+#endif
+#include <windows.h>
+
+#undef CreateWindow
+#undef SendMessage
+#undef LoadString
+#undef FindResource
+#undef CreateMutex
+#undef LoadBitmap
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plat::win32 {
+
+// [any thread] UTF-8 to UTF-16; malformed bytes become U+FFFD.
+std::wstring WideFromUtf8(std::string_view text);
+// [any thread] UTF-16 to UTF-8; unpaired surrogates become U+FFFD.
+std::string Utf8FromWide(std::wstring_view text);
+
+// [the ending thread] Called from the DLL's thread-detach notification:
+// forgets the ending thread's windows and its wake-up event.
+void ForgetThreadWindows(uint64_t threadId);
+
+}  // namespace plat::win32

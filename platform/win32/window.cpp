@@ -1,0 +1,394 @@
+// Windows and synchronous messages on real Windows windows.
+//
+// Every window is a message-only window (parent HWND_MESSAGE) of one private
+// class, owned by the thread that created it; its handle is the HWND. Sends
+// use SendMessageW, so the system hands a cross-thread send to the owner
+// thread and lets a blocked sender serve the sends to its own windows.
+// Messages in the application range (WM_USER up to the registered range)
+// travel as themselves, so that any Windows code may send them; all others,
+// and function calls, travel as a packet that the sender keeps on its stack
+// during the send. The table of live windows decides what reaches a handler:
+// a window leaves it when destroyed (from any thread) or when its thread
+// ends, and a message arriving for a window no longer in it is answered 0.
+#include "plat/window.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "plat/thread.h"
+#include "win32_api.h"
+
+namespace plat {
+namespace {
+
+constexpr wchar_t kClassName[] = L"plat.window";
+constexpr UINT kFirstRegisteredMessage = 0xC000;  // RegisterWindowMessage range
+
+// A message or a function, carried by pointer through a send.
+struct Packet {
+  bool isMessage = true;
+  uint32_t msg = 0;
+  uintptr_t wparam = 0;
+  intptr_t lparam = 0;
+  const std::function<void()>* fn = nullptr;
+  bool ran = false;     // the handler or function was reached
+  intptr_t result = 0;
+};
+
+struct WindowRecord {
+  uint64_t ownerThread = 0;
+  std::shared_ptr<const WindowHandler> handler;
+};
+
+struct WindowTable {
+  std::mutex mutex;
+  std::unordered_map<Hwnd, WindowRecord> windows;
+  std::unordered_map<uint64_t, HANDLE> wakeEvents;  // by thread id
+  std::shared_ptr<const MessageHook> hook;
+};
+
+WindowTable& Table() {
+  static WindowTable* table = new WindowTable;  // lives for the process
+  return *table;
+}
+
+// Private messages: a packet to run, and a destruction asked by another thread.
+UINT PacketMessage() {
+  static const UINT msg = RegisterWindowMessageW(L"plat.packet");
+  return msg;
+}
+UINT DestroyRequestMessage() {
+  static const UINT msg = RegisterWindowMessageW(L"plat.destroy");
+  return msg;
+}
+
+bool TravelsAsItself(uint32_t msg) { return msg >= WM_USER && msg < kFirstRegisteredMessage; }
+
+HWND AsHwnd(Hwnd hwnd) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(hwnd)); }
+Hwnd AsHandle(HWND hwnd) { return static_cast<Hwnd>(reinterpret_cast<uintptr_t>(hwnd)); }
+
+// Cross-thread sends this thread has served, for ProcessPendingMessages.
+thread_local int servedSends = 0;
+
+void ReportException(const char* what) {
+  std::fprintf(stderr, "plat: exception in a window call: %s\n", what);
+}
+
+std::shared_ptr<const MessageHook> CurrentHook() {
+  WindowTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  return table.hook;
+}
+
+std::shared_ptr<const WindowHandler> HandlerOf(Hwnd hwnd) {
+  WindowTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  auto it = table.windows.find(hwnd);
+  return it == table.windows.end() ? nullptr : it->second.handler;
+}
+
+bool Lookup(Hwnd hwnd, WindowRecord& out) {
+  {
+    WindowTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    auto it = table.windows.find(hwnd);
+    if (it == table.windows.end()) return false;
+    out = it->second;
+  }
+  return ::IsWindow(AsHwnd(hwnd)) != FALSE;
+}
+
+// Removes the window from the table; its handler is released by the caller,
+// outside the lock.
+std::shared_ptr<const WindowHandler> Forget(Hwnd hwnd) {
+  WindowTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  auto it = table.windows.find(hwnd);
+  if (it == table.windows.end()) return nullptr;
+  auto handler = std::move(it->second.handler);
+  table.windows.erase(it);
+  return handler;
+}
+
+// Runs a message on the owner thread: the hook first, then the handler.
+intptr_t Dispatch(Hwnd hwnd, const WindowHandler& handler, uint32_t msg, uintptr_t wparam, intptr_t lparam) {
+  try {
+    if (auto hook = CurrentHook(); hook && *hook) (*hook)(hwnd, msg, wparam, lparam);
+    return handler ? handler(msg, wparam, lparam) : 0;
+  } catch (const std::exception& e) {
+    ReportException(e.what());
+  } catch (...) {
+    ReportException("unknown exception");
+  }
+  return 0;
+}
+
+void RunFunction(const std::function<void()>& fn) {
+  try {
+    if (fn) fn();
+  } catch (const std::exception& e) {
+    ReportException(e.what());
+  } catch (...) {
+    ReportException("unknown exception");
+  }
+}
+
+// The window procedure of every window of the layer. No exception leaves it.
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  try {
+    const Hwnd handle = AsHandle(hwnd);
+    if (msg == PacketMessage() || TravelsAsItself(msg)) {
+      if (InSendMessage()) ++servedSends;
+      std::shared_ptr<const WindowHandler> handler = HandlerOf(handle);
+      if (!handler) return 0;  // destroyed while the send waited
+      if (msg != PacketMessage()) return Dispatch(handle, *handler, msg, wparam, lparam);
+      Packet& packet = *reinterpret_cast<Packet*>(wparam);
+      packet.ran = true;
+      if (packet.isMessage) {
+        packet.result = Dispatch(handle, *handler, packet.msg, packet.wparam, packet.lparam);
+      } else {
+        RunFunction(*packet.fn);
+      }
+      return packet.result;
+    }
+    if (msg == DestroyRequestMessage()) {
+      ::DestroyWindow(hwnd);
+      return 0;
+    }
+    if (msg == WM_NCDESTROY) Forget(handle);
+  } catch (...) {
+    return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+HINSTANCE ThisInstance() {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCWSTR>(&WindowProc), &module);
+  return module;
+}
+
+bool RegisterWindowClass() {
+  static const bool registered = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = ThisInstance();
+    wc.lpszClassName = kClassName;
+    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  }();
+  return registered;
+}
+
+// The calling thread's wake-up event (auto-reset), created on first use.
+HANDLE MyWakeEvent() {
+  thread_local HANDLE event = nullptr;
+  if (event == nullptr) {
+    event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (event == nullptr) return nullptr;
+    WindowTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    table.wakeEvents[Thread::CurrentThreadId()] = event;
+  }
+  return event;
+}
+
+// Sends a packet; returns whether it reached a handler.
+bool SendPacket(Hwnd hwnd, Packet& packet) {
+  SendMessageW(AsHwnd(hwnd), PacketMessage(), reinterpret_cast<WPARAM>(&packet), 0);
+  return packet.ran;
+}
+
+bool AnythingWaiting() {
+  return HIWORD(GetQueueStatus(QS_SENDMESSAGE | QS_POSTMESSAGE)) != 0;
+}
+
+}  // namespace
+
+namespace win32 {
+
+void ForgetThreadWindows(uint64_t threadId) {
+  std::vector<std::shared_ptr<const WindowHandler>> doomed;  // released outside the lock
+  WindowTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  for (auto it = table.windows.begin(); it != table.windows.end();) {
+    if (it->second.ownerThread == threadId) {
+      doomed.push_back(std::move(it->second.handler));
+      it = table.windows.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  auto wake = table.wakeEvents.find(threadId);
+  if (wake != table.wakeEvents.end()) {
+    CloseHandle(wake->second);
+    table.wakeEvents.erase(wake);
+  }
+}
+
+}  // namespace win32
+
+Hwnd CreateWindow(WindowHandler handler) {
+  try {
+    auto shared = std::make_shared<const WindowHandler>(std::move(handler));
+    if (!RegisterWindowClass()) return 0;
+    MyWakeEvent();
+    HWND hwnd = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ThisInstance(), nullptr);
+    if (hwnd == nullptr) {
+      std::fprintf(stderr, "plat: CreateWindowExW failed (%lu)\n", GetLastError());
+      return 0;
+    }
+    WindowTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    table.windows[AsHandle(hwnd)] = WindowRecord{Thread::CurrentThreadId(), std::move(shared)};
+    return AsHandle(hwnd);
+  } catch (...) {
+    return 0;
+  }
+}
+
+void DestroyWindow(Hwnd hwnd) {
+  try {
+    WindowRecord record;
+    {
+      WindowTable& table = Table();
+      std::lock_guard lock(table.mutex);
+      auto it = table.windows.find(hwnd);
+      if (it == table.windows.end()) return;
+      record = std::move(it->second);
+      table.windows.erase(it);
+    }
+    // Only the owner thread may destroy the system's window; another thread
+    // asks it to, and the window answers nothing meanwhile.
+    if (record.ownerThread == Thread::CurrentThreadId()) {
+      ::DestroyWindow(AsHwnd(hwnd));
+    } else {
+      PostMessageW(AsHwnd(hwnd), DestroyRequestMessage(), 0, 0);
+    }
+  } catch (...) {
+  }
+}
+
+bool IsWindow(Hwnd hwnd) {
+  try {
+    WindowRecord record;
+    return Lookup(hwnd, record);
+  } catch (...) {
+    return false;
+  }
+}
+
+uint64_t WindowThreadId(Hwnd hwnd) {
+  try {
+    WindowRecord record;
+    return Lookup(hwnd, record) ? record.ownerThread : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+intptr_t SendMessage(Hwnd hwnd, uint32_t msg, uintptr_t wparam, intptr_t lparam) {
+  try {
+    WindowRecord record;
+    if (!Lookup(hwnd, record)) return 0;
+    if (TravelsAsItself(msg)) {
+      return SendMessageW(AsHwnd(hwnd), msg, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam));
+    }
+    Packet packet;
+    packet.msg = msg;
+    packet.wparam = wparam;
+    packet.lparam = lparam;
+    return SendPacket(hwnd, packet) ? packet.result : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+bool CallOnWindowThread(Hwnd hwnd, std::function<void()> fn) {
+  try {
+    WindowRecord record;
+    if (!Lookup(hwnd, record)) return false;
+    if (record.ownerThread == Thread::CurrentThreadId()) {
+      RunFunction(fn);
+      return true;
+    }
+    Packet packet;
+    packet.isMessage = false;
+    packet.fn = &fn;
+    return SendPacket(hwnd, packet);
+  } catch (...) {
+    return false;
+  }
+}
+
+int ProcessPendingMessages() {
+  try {
+    const int before = servedSends;
+    MSG m;
+    for (;;) {
+      const int mark = servedSends;
+      // Serves the sends waiting for this thread, then takes one posted message.
+      if (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageW(&m);
+        continue;
+      }
+      if (servedSends == mark) break;  // nothing arrived during the last look
+    }
+    return servedSends - before;
+  } catch (...) {
+    return 0;
+  }
+}
+
+bool WaitForMessages(int timeoutMs) {
+  try {
+    if (AnythingWaiting()) return true;
+    HANDLE wake = MyWakeEvent();
+    const DWORD timeout = timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs);
+    MsgWaitForMultipleObjectsEx(wake != nullptr ? 1 : 0, wake != nullptr ? &wake : nullptr, timeout,
+                                QS_SENDMESSAGE | QS_POSTMESSAGE, MWMO_INPUTAVAILABLE);
+    return AnythingWaiting();
+  } catch (...) {
+    return false;
+  }
+}
+
+void WakeThread(uint64_t threadId) {
+  try {
+    WindowTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    auto it = table.wakeEvents.find(threadId);
+    if (it != table.wakeEvents.end()) SetEvent(it->second);
+  } catch (...) {
+  }
+}
+
+void RunMessageLoop(const std::function<bool()>& keepRunning) {
+  try {
+    constexpr int kRecheckMs = 50;
+    while (keepRunning && keepRunning()) {
+      WaitForMessages(kRecheckMs);
+      ProcessPendingMessages();
+    }
+  } catch (...) {
+  }
+}
+
+void SetMessageHook(MessageHook hook) {
+  try {
+    auto shared = hook ? std::make_shared<const MessageHook>(std::move(hook)) : nullptr;
+    std::shared_ptr<const MessageHook> old;  // released outside the lock
+    WindowTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    old = std::move(table.hook);
+    table.hook = std::move(shared);
+  } catch (...) {
+  }
+}
+
+}  // namespace plat

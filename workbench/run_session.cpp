@@ -241,9 +241,9 @@ int RunInstrument(RunContext& ctx) {
     return true;
   });
   if (progress) *ctx.err << "\r" << std::string(40, ' ') << "\r" << std::flush;
+  ctx.ended = std::chrono::steady_clock::now();
   if (gaveUp && p.State("AM") == 1) p.Click("AM");  // switch off as a user would
   while (plat::WaitForMessages(kDrainMs)) plat::ProcessPendingMessages();
-  ctx.ended = std::chrono::steady_clock::now();
   plat::SetMessageHook({});
   // The end reason is the report text of the run's last 0132 line.
   for (const Report& r : ctx.host->MessageArea())

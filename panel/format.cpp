@@ -3,6 +3,7 @@
 #include "panel/format.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -73,6 +74,15 @@ std::u16string SixDigits(int32_t value) {
   return std::u16string(s.begin(), s.end());
 }
 
+// v truncated toward zero as an integer of 0 .. hi (negative values give 0),
+// clamped while still a double so the conversion never overflows.
+int32_t TruncatedField(double v, int32_t hi) {
+  const double t = std::trunc(v);
+  if (!(t > 0)) return 0;
+  if (t >= static_cast<double>(hi)) return hi;
+  return static_cast<int32_t>(t);
+}
+
 // A field of decimal digits only, or nullopt.
 std::optional<int32_t> DecimalField(std::u16string_view s, std::size_t from, std::size_t count) {
   int32_t value = 0;
@@ -100,22 +110,17 @@ std::u16string mun(double r) {
 std::u16string MmSs(double T0) {
   if (!std::isfinite(T0) || T0 < 0) T0 = 0;
   double T1 = T0;
-  const double hours = std::trunc(T0 / 3600.0);
-  const int32_t H = hours > 2147483647.0 ? 2147483647 : static_cast<int32_t>(hours);
+  // Each component is truncated and kept within its field before it becomes
+  // an integer: beyond 2^31 - 1 hours the hours stay at their largest value
+  // and the rest of the time shows as 59:59:999999.
+  const int32_t H = TruncatedField(T0 / 3600.0, INT32_MAX);
   T1 = T1 - static_cast<double>(H) * 3600.0;
-  if (T1 < 0) T1 = 0;
-  int32_t M = static_cast<int32_t>(std::trunc(T1 / 60.0));
-  if (M > 59) M = 59;  // a quotient rounded up to 60 stays within the hour
+  const int32_t M = TruncatedField(T1 / 60.0, 59);
   T1 = T1 - M * 60.0;
-  if (T1 < 0) T1 = 0;
-  int32_t S = static_cast<int32_t>(std::trunc(T1));
-  if (S > 59) S = 59;
+  const int32_t S = TruncatedField(T1, 59);
   T1 = T1 - S;
-  if (T1 < 0) T1 = 0;
-  int32_t Ms = static_cast<int32_t>(std::trunc(T1 * 1000.0));
-  int32_t Mi = static_cast<int32_t>(std::trunc(T1 * 1e6));
-  if (Ms > 999) Ms = 999;
-  if (Mi > 999999) Mi = 999999;
+  const int32_t Ms = TruncatedField(T1 * 1000.0, 999);
+  const int32_t Mi = TruncatedField(T1 * 1e6, 999999);
 
   std::u16string text;
   if (H < 24) {

@@ -76,6 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Format, MmSsTest,
                                            TimeCase{86399.5, u"23:59:59:500000"},
                                            // Beyond a day the hours keep counting.
                                            TimeCase{90061.5, u"25:01:01:500000"},
+                                           // Hours past 32 bits stay at the largest count.
+                                           TimeCase{7.7e12, u"2138888888:53:20:000000"},
+                                           TimeCase{1e20, u"2147483647:59:59:999999"},
                                            TimeCase{-1.0, u"00:00:00:000000"},
                                            TimeCase{std::nan(""), u"00:00:00:000000"}));
 

@@ -3,23 +3,6 @@
 # window's form description. Files that are not there yet are left out.
 set(_qm_res ${CMAKE_SOURCE_DIR}/resources)
 
-# The embedding function runs the interpreter target and reads the generator's
-# location from the calling scope; provide both here when the helper was first
-# included from another directory's scope.
-if(NOT TARGET Python3::Interpreter)
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  if(NOT TARGET Python3::Interpreter AND Python3_EXECUTABLE)
-    add_executable(Python3::Interpreter IMPORTED)
-    set_property(TARGET Python3::Interpreter PROPERTY IMPORTED_LOCATION ${Python3_EXECUTABLE})
-  endif()
-endif()
-if(NOT DEFINED _LS_EMBED_SCRIPT)
-  set(_LS_EMBED_SCRIPT ${CMAKE_SOURCE_DIR}/platform/tools/embed_resources.py)
-endif()
-if(NOT DEFINED _LS_PLAT_INCLUDE)
-  set(_LS_PLAT_INCLUDE ${CMAKE_SOURCE_DIR}/platform/include)
-endif()
-
 file(GLOB _qm_strings CONFIGURE_DEPENDS ${_qm_res}/strings/*.txt)
 list(SORT _qm_strings)
 

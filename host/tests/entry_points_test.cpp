@@ -289,6 +289,10 @@ TEST_F(EntryPoints, ChangeCompoTellsTheHostBeforeOpeningAndReturnsFalse) {
   EXPECT_EQ(host.sent[0].msg, 1024u);
   EXPECT_EQ(host.sent[0].wparam, 27u);
   EXPECT_EQ(host.sent[0].lparam, 0);
+  // The window is open: the component stays marked, and no closing notice came.
+  EXPECT_EQ(t.components.At(1).RInterdit, 185);
+  for (const testing_host::Sent& s : host.sent)
+    EXPECT_FALSE(s.msg == 1024u && s.lparam == 1) << "the window closed again";
 }
 
 }  // namespace

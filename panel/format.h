@@ -23,8 +23,9 @@ std::u16string mun(double r);
 
 // Simulated seconds as the long time of day H:M:S followed by ":" and six
 // digits of microseconds, every part truncated. Meant for 0 <= T0 < 86400;
-// 24 hours and more are shown as hours beyond 23 in "HH:MM:SS:uuuuuu";
-// negative or non-finite values as "00:00:00:000000".
+// 24 hours and more are shown as hours beyond 23 in "HH:MM:SS:uuuuuu" (past
+// 2^31 - 1 hours as "2147483647:59:59:999999"); negative or non-finite
+// values as "00:00:00:000000".
 std::u16string MmSs(double T0);
 
 // The text "hh:mm:ss:uuuuuu" (positions 3, 6 and 9 not examined) back to

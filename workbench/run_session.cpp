@@ -30,6 +30,8 @@ constexpr auto kSilenceLimit = std::chrono::seconds(60);
 // After an error report, a run that sends nothing for this long has stopped
 // (a missing numerical-library function leaves the power button on).
 constexpr auto kSilenceAfterError = std::chrono::seconds(2);
+// A run with more display steps than this gets a note before it starts.
+constexpr double kManySteps = 1e5;
 // Quiet time after the end of a run in which its last reports arrive.
 constexpr int kDrainMs = 300;
 
@@ -197,6 +199,9 @@ int SetControls(RunContext& ctx) {
   }
   const int position = p.State("Temps").value_or(0);
   ctx.secondsPerDivision = DialSecondsPerDivision(position).value_or(ctx.tables.params.At(param::kOffTimePerDiv));
+  const double steps = ctx.endSeconds / (ctx.secondsPerDivision / 16.0);
+  if (steps > kManySteps)
+    *ctx.err << "workbench: note: about " << static_cast<long long>(steps) << " display steps to reach the end time\n";
   return kContinue;
 }
 

@@ -148,8 +148,7 @@ Boolean FuncCompoCall(TBlockPar* blockCopy, uint16_t operation, int32_t recordIn
     std::lock_guard<std::mutex> lock(shared.mutex);
     RunContext& c = shared.registry.ForBranch(*blockCopy, recordIndex, branchIndex);
     if (!BranchMatches(c, recordIndex, branchIndex)) return 1;
-    const StepArrays a = c.Arrays(*blockCopy);
-    const std::size_t k = static_cast<std::size_t>(branchIndex);
+    const double current = blockCopy->Aj.At(branchIndex);
     if (operation == kFuncSee) {
       ProtocolDevices devices(*blockCopy, c.recordOf, c.ty);
       std::u16string reports;
@@ -157,16 +156,16 @@ Boolean FuncCompoCall(TBlockPar* blockCopy, uint16_t operation, int32_t recordIn
       const bool accepted = devices.Accept(branchIndex, &reports);
       AppendTexts(text, textUnits, reports);
       if (!accepted) return 1;
-      Ai->At(branchIndex) = a.ij[k];
-      *iq = a.ij[k];
+      Ai->At(branchIndex) = current;
+      *iq = current;
       *Ok = kOkNothing;
       return 0;
     }
     if (operation == kFuncCommit) {
-      a.v0[k] = a.vj[k];
-      blockCopy->Am.At(branchIndex) = a.ij[k];
-      Ai->At(branchIndex) = a.ij[k];
-      *iq = a.ij[k];
+      blockCopy->Vm.At(branchIndex) = blockCopy->Vj.At(branchIndex);
+      blockCopy->Am.At(branchIndex) = current;
+      Ai->At(branchIndex) = current;
+      *iq = current;
       *Ok = kOkCopyCurrentToState;
       return 0;
     }

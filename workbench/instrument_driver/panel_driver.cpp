@@ -6,7 +6,11 @@
 
 #include "widgets/widgets.h"
 
+#if defined(_WIN32)
+#define WB_EXPORT extern "C" __declspec(dllexport)
+#else
 #define WB_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 namespace {
 

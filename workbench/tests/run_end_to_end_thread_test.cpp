@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "workbench/netlist_parser.h"
@@ -14,12 +15,26 @@
 namespace wb {
 namespace {
 
-std::filesystem::path TempDir(const char* name) {
-  const auto dir = std::filesystem::temp_directory_path() / name;
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
+class RunEndToEnd : public ::testing::Test {
+ protected:
+  // A fresh folder of this test (several builds may run the tests at once),
+  // removed afterwards.
+  std::filesystem::path TempDir(const char* name) {
+    static const unsigned salt = std::random_device{}();
+    const auto dir = std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(salt));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    dirs_.push_back(dir);
+    return dir;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    for (const auto& d : dirs_) std::filesystem::remove_all(d, ec);
+  }
+
+ private:
+  std::vector<std::filesystem::path> dirs_;
+};
 
 struct RunOutcome {
   int code = 0;
@@ -50,7 +65,7 @@ double RcCurrent(double t) {
   return c * slope * (1 - std::exp(-rise / tau)) * std::exp(-(t - rise) / tau);
 }
 
-TEST(RunEndToEnd, RcExampleFollowsTheAnalyticCurrent) {
+TEST_F(RunEndToEnd, RcExampleFollowsTheAnalyticCurrent) {
   const auto dir = TempDir("wb_rc_end_to_end");
   RunOptions o;
   o.file = WB_EXAMPLES_DIR "/rc.cir";
@@ -74,7 +89,7 @@ TEST(RunEndToEnd, RcExampleFollowsTheAnalyticCurrent) {
 
 // Settings set through the window's controls reach the host record and are
 // written back into the file, where the next run reads them.
-TEST(RunEndToEnd, SavedSettingsTravelWithTheFile) {
+TEST_F(RunEndToEnd, SavedSettingsTravelWithTheFile) {
   const auto dir = TempDir("wb_save_settings");
   const auto file = dir / "rc.cir";
   std::filesystem::copy_file(WB_EXAMPLES_DIR "/rc.cir", file);
@@ -101,7 +116,7 @@ TEST(RunEndToEnd, SavedSettingsTravelWithTheFile) {
   EXPECT_EQ(p.netlist.elements.size(), 4u);
 }
 
-TEST(RunEndToEnd, ACircuitWithoutGroundEndsWithTheInstrumentsReport) {
+TEST_F(RunEndToEnd, ACircuitWithoutGroundEndsWithTheInstrumentsReport) {
   RunOptions o;
   o.file = WB_EXAMPLES_DIR "/missing_ground.cir";
   o.outDir = TempDir("wb_missing_ground").string();
@@ -111,7 +126,7 @@ TEST(RunEndToEnd, ACircuitWithoutGroundEndsWithTheInstrumentsReport) {
   EXPECT_NE(r.err.find("no element touches node 0"), std::string::npos) << r.err;
 }
 
-TEST(RunEndToEnd, NoEndTimeIsRefusedBeforeAnythingRuns) {
+TEST_F(RunEndToEnd, NoEndTimeIsRefusedBeforeAnythingRuns) {
   const auto dir = TempDir("wb_no_end");
   const auto file = dir / "x.cir";
   std::ofstream(file) << "no tran\nV1 a 0 1\nR1 a b 1k\nVIns1 b 0 0\n";

@@ -2,6 +2,7 @@
 
 #include "plat/resource.h"
 #include "workbench/run_passes.h"
+#include "workbench/utf.h"
 
 namespace wb {
 namespace {
@@ -20,7 +21,6 @@ std::u16string Message(const RunContext& ctx, int number) {
   return plat::LoadString(q, CatalogueLanguage(ctx.language) * 1000 + number).value_or(u"");
 }
 
-
 int RunWorkbench(RunContext& ctx) {
   using Pass = int (*)(RunContext&);
   int code = kContinue;
@@ -35,7 +35,9 @@ int RunWorkbench(RunContext& ctx) {
   if (!ran) return code;
   PrintSummary(ctx);
   if (code != kContinue) return code;
-  return ctx.timeReached ? kExitTimeReached : kExitRunFailed;
+  if (ctx.timeReached) return kExitTimeReached;
+  *ctx.err << "workbench: the run ended before its end time: " << ToUtf8(ctx.reason) << "\n";
+  return kExitRunFailed;
 }
 
 }  // namespace wb

@@ -44,6 +44,8 @@ class HostWindow {
   size_t BuffersOnLoan() const { return lent_.size(); }
 
  private:
+  // [ui thread] Every message sent to the window; senders on other threads
+  // (the instrument's worker) wait until it returns.
   intptr_t OnMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam);
 
   plat::Hwnd hwnd_ = 0;

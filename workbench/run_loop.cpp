@@ -35,6 +35,8 @@ bool StderrIsTerminal() {
 int RunInstrument(RunContext& ctx) {
   InstrumentPanel& p = ctx.panel;
   auto lastActivity = std::chrono::steady_clock::now();
+  // [ui thread] The hook runs on the window's owner thread, this one, just
+  // before the window handles the message; the worker waits meanwhile.
   plat::SetMessageHook([&ctx, &lastActivity](plat::Hwnd h, uint32_t msg, uintptr_t w, intptr_t) {
     if (h != ctx.panel.Form()) return;
     lastActivity = std::chrono::steady_clock::now();

@@ -30,5 +30,7 @@ struct IntegrationCoefficients {
 
 // The trapezoidal rule: c0 = 2/h, c1 = -2/h, c2 = -1.
 inline IntegrationCoefficients Trapezoidal(double h) { return {2.0 / h, -2.0 / h, -1.0, h}; }
+// Backward Euler: c0 = 1/h, c1 = -1/h, c2 = 0.
+inline IntegrationCoefficients BackwardEuler(double h) { return {1.0 / h, -1.0 / h, 0.0, h}; }
 
 }  // namespace numlib

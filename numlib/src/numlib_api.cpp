@@ -130,7 +130,7 @@ Boolean NewtonCall(TBlockPar* block) noexcept {
     } else if (!c.core.Described() && !c.core.Describe(devices)) {
       return 1;
     }
-    const Outcome o = c.core.Iterate(devices, arrays, settings, false);
+    const Outcome o = c.core.Iterate(devices, arrays, MainStep(settings), false);
     block->Preci = o == Outcome::kConverged ? 1 : 0;
     return o == Outcome::kConverged ? 0 : 1;
   } catch (...) {
@@ -186,7 +186,7 @@ int32_t CalCirLinCall(TBlockPar* block, int32_t /*mode*/, double /*value*/) noex
     ProtocolDevices devices(*block, c.recordOf, c.ty);
     const Outcome begun = c.core.BeginSubStep(devices, a, settings, nullptr);
     if (begun == Outcome::kFailed || begun == Outcome::kStopped) return 1;
-    if (c.core.IterateToConvergence(devices, a, settings, false) != Outcome::kConverged) return 1;
+    if (c.core.IterateToConvergence(devices, a, MainStep(settings), false) != Outcome::kConverged) return 1;
     const int nb = c.core.BranchCount();
     for (int k = 0; k < nb; ++k)
       if (!devices.Accept(k, nullptr)) return 1;

@@ -73,17 +73,60 @@ Outcome TransientCore::BeginSubStep(DeviceSet& devices, StepArrays& a, const Ste
     } else if (timeZeroFailed != nullptr) {
       *timeZeroFailed = true;
     }
+    const Outcome started = StartingSteps(devices, a, s);
+    if (started != Outcome::kConverged) return started;
   }
   StartIterateFromAccepted(a);
   return Outcome::kNotConverged;
 }
 
-Outcome TransientCore::Iterate(DeviceSet& devices, StepArrays& a, const StepSettings& s, bool timeZero) {
+// The switching-on at time 0 excites every fast mode of the circuit. The
+// trapezoidal rule carries a mode much faster than its step on as an
+// alternation that hardly decays, so the first sub-step of a run begins with
+// backward-Euler steps growing by 4 from h/4^9 to h/16, the last one taken
+// twice, which damp every mode faster than about h/16 by a factor of 1e-10
+// or more; their error is first order but of the order of (step/h)² of the
+// switching-on transient, below the tolerances. The rest of the sub-step is
+// one trapezoidal step.
+Outcome TransientCore::StartingSteps(DeviceSet& devices, StepArrays& a, const StepSettings& s) {
+  double t = 0.0;
+  for (int m = 0; m < kStartingSteps; ++m) {
+    const double length = StartingStepLength(s.h, m);
+    StepSettings step = s;
+    step.h = length;
+    step.timeEnd = t + length;
+    StartIterateFromAccepted(a);
+    const Outcome o = IterateToConvergence(devices, a, step, false, Method::kBackwardEuler);
+    if (o != Outcome::kConverged) return o;
+    std::copy(a.vj.begin(), a.vj.end(), a.v0.begin());
+    std::copy(a.ij.begin(), a.ij.end(), a.i0.begin());
+    t += length;
+  }
+  return Outcome::kConverged;
+}
+
+double StartingStepLength(double h, int m) {
+  double length = h / 16.0;
+  for (int k = m; k < kStartingSteps - 2; ++k) length /= 4.0;
+  return length;
+}
+
+StepSettings MainStep(const StepSettings& s) {
+  if (!StartsAtTimeZero(s)) return s;
+  StepSettings main = s;
+  double start = 0.0;
+  for (int m = 0; m < kStartingSteps; ++m) start += StartingStepLength(s.h, m);
+  main.h = s.timeEnd - start;
+  return main;
+}
+
+Outcome TransientCore::Iterate(DeviceSet& devices, StepArrays& a, const StepSettings& s, bool timeZero,
+                               Method method) {
   const std::size_t nb = ends_.size();
   EquationRequest request;
   request.timeZero = timeZero;
   request.time = timeZero ? 0.0 : s.timeEnd;
-  request.coefficients = Trapezoidal(s.h);
+  request.coefficients = method == Method::kBackwardEuler ? BackwardEuler(s.h) : Trapezoidal(s.h);
   bool anyLimited = false;
   bool allLinear = true;
   for (std::size_t k = 0; k < nb; ++k) {
@@ -117,10 +160,10 @@ Outcome TransientCore::Iterate(DeviceSet& devices, StepArrays& a, const StepSett
 }
 
 Outcome TransientCore::IterateToConvergence(DeviceSet& devices, StepArrays& a, const StepSettings& s,
-                                            bool timeZero) {
+                                            bool timeZero, Method method) {
   for (int n = 0; n < kMaxInnerIterations; ++n) {
     if (plat::LoadStopFlag(s.stop)) return Outcome::kStopped;
-    const Outcome o = Iterate(devices, a, s, timeZero);
+    const Outcome o = Iterate(devices, a, s, timeZero, method);
     if (o != Outcome::kNotConverged) return o;
   }
   return Outcome::kNotConverged;

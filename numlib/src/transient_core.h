@@ -45,6 +45,18 @@ double RelativeTolerance(double vpci);
 // True when the sub-step ending at timeEnd begins at time 0.
 bool StartsAtTimeZero(const StepSettings& s);
 
+// Backward-Euler steps at the start of a run (see TransientCore::BeginSubStep).
+inline constexpr int kStartingSteps = 9;
+// Length of starting step m (0 .. kStartingSteps - 1) of a sub-step of length h.
+double StartingStepLength(double h, int m);
+
+// The settings of a sub-step's Newton iterations: the sub-step itself, or
+// for the first sub-step of a run the trapezoidal step that follows the
+// starting steps.
+StepSettings MainStep(const StepSettings& s);
+
+enum class Method { kTrapezoidal, kBackwardEuler };
+
 class TransientCore {
  public:
   void SetTopology(std::vector<BranchEnds> ends, int vertexCount);
@@ -58,23 +70,28 @@ class TransientCore {
   void ForgetDescription() { described_ = false; }
 
   // Starts a sub-step: the devices' junction data at the start of a run (or
-  // when not known), a consistent state at time 0 when the sub-step starts
-  // there (written into v0, i0; `timeZeroFailed` tells when none was found and
-  // the state was left as it was), then iterate := accepted point.
+  // when not known); when the sub-step starts at time 0, a consistent state
+  // at time 0 (`timeZeroFailed` tells when none was found and the state was
+  // left as it was) followed by the starting steps, written into v0, i0
+  // (the iterations that follow then use MainStep(s)); iterate := accepted
+  // point.
   Outcome BeginSubStep(DeviceSet& devices, StepArrays& a, const StepSettings& s, bool* timeZeroFailed);
 
   // One Newton iteration: limited junction voltages, the devices' equations,
   // one solution, the convergence test against the previous iterate.
-  Outcome Iterate(DeviceSet& devices, StepArrays& a, const StepSettings& s, bool timeZero);
+  Outcome Iterate(DeviceSet& devices, StepArrays& a, const StepSettings& s, bool timeZero,
+                  Method method = Method::kTrapezoidal);
 
   // Iterates until convergence, at most kMaxInnerIterations times, testing
   // the stop request before each iteration.
-  Outcome IterateToConvergence(DeviceSet& devices, StepArrays& a, const StepSettings& s, bool timeZero);
+  Outcome IterateToConvergence(DeviceSet& devices, StepArrays& a, const StepSettings& s, bool timeZero,
+                               Method method = Method::kTrapezoidal);
 
   int64_t Factorisations() const { return mna_.Factorisations(); }
 
  private:
   void StartIterateFromAccepted(StepArrays& a);
+  Outcome StartingSteps(DeviceSet& devices, StepArrays& a, const StepSettings& s);
 
   std::vector<BranchEnds> ends_;
   int vertexCount_ = 0;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "numlib/src/numlib_api.h"
+#include "numlib/src/transient_core.h"
 #include "numlib/tests/support/test_circuit.h"
 
 namespace numlib::testing {
@@ -205,8 +206,9 @@ TEST(TransientState, RefinedSubStepsAgreeWithWholeSteps) {
   EXPECT_NEAR(refined, whole, 2e-3 * std::fabs(whole));
 }
 
-// A linear circuit at a fixed step factors once for its time-zero state and
-// once for its companion matrix; a new step length factors once more.
+// A linear circuit at a fixed step factors once for each matrix: those of
+// the first step of the run (time-zero state, starting steps, rest of the
+// step), then one for the steady step; a new step length factors once more.
 TEST(TransientState, FactorisationIsReusedWhileTheMatrixStays) {
   TestCircuit c;
   c.AddVoltageSource(1, 0, Waveform::Pulse(0.0, 1.0, 0.0, 1e-4, 1e-4, 1e-3, 2e-3));
@@ -216,14 +218,33 @@ TEST(TransientState, FactorisationIsReusedWhileTheMatrixStays) {
   c.AddResistor(3, 0, 50.0);
   c.Build();
   ASSERT_TRUE(c.StepNewton(1e-5));
-  const int64_t afterFirst = FactorisationsOfRun(c.Block());
-  EXPECT_EQ(afterFirst, 2);
+  EXPECT_EQ(FactorisationsOfRun(c.Block()), 1 + (kStartingSteps - 1) + 1);  // two starting steps share a length
+  ASSERT_TRUE(c.StepNewton(1e-5));
+  const int64_t steady = FactorisationsOfRun(c.Block());
+  EXPECT_EQ(steady, 1 + (kStartingSteps - 1) + 2);
   for (int n = 0; n < 200; ++n) ASSERT_TRUE(c.StepNewton(1e-5));
   for (int n = 0; n < 200; ++n) ASSERT_TRUE(c.StepLinear(1e-5));
-  EXPECT_EQ(FactorisationsOfRun(c.Block()), afterFirst);
+  EXPECT_EQ(FactorisationsOfRun(c.Block()), steady);
   ASSERT_TRUE(c.StepNewton(2e-5));
   ASSERT_TRUE(c.StepNewton(2e-5));
-  EXPECT_EQ(FactorisationsOfRun(c.Block()), afterFirst + 1);
+  EXPECT_EQ(FactorisationsOfRun(c.Block()), steady + 1);
+}
+
+// Switched on through the 10 mΩ shunt alone, a capacitor charges within
+// nanoseconds: at display steps of 62.5 µs its current is 0 from the first
+// step on, not an alternation of ±100 A.
+TEST(TransientState, FastModesDieOutAfterSwitchingOn) {
+  for (const bool linear : {false, true}) {
+    TestCircuit c;
+    c.AddVoltageSource(1, 0, Waveform::Dc(1.0));
+    const int shunt = c.AddResistor(1, 2, 0.01);
+    c.AddCapacitor(2, 0, 1e-6);
+    c.Build();
+    for (int n = 0; n < 20; ++n) {
+      ASSERT_TRUE(linear ? c.StepLinear(62.5e-6) : c.StepNewton(62.5e-6));
+      EXPECT_LT(std::fabs(c.Current(shunt)), 1e-6) << "step " << n << (linear ? " linear" : " Newton");
+    }
+  }
 }
 
 // A stop request ends the iterations of a whole step, which then fails.

@@ -7,8 +7,9 @@
 
 namespace numlib {
 
-// The text of `value`: "0" for zero, "NaN", "Inf" or "-Inf" for the special
-// values, a plain exponent ("1e-27") outside the prefixes' range.
+// The text of `value`: "0" for zero, "NaN", "Inf" or "-Inf" for the
+// values that are not finite numbers, a plain exponent ("1e-27") outside
+// the prefixes' range.
 std::u16string EngineeringText(double value);
 
 // Writes EngineeringText(value) into `buffer` of `units` code units: at most

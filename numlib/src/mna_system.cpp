@@ -153,24 +153,25 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
   if (!PatternMatches(ends, vertexCount, eqs) && !BuildPattern(ends, vertexCount, eqs)) return false;
   const Pattern& p = *pattern_;
 
-  std::vector<double> values(static_cast<std::size_t>(matrix_.nonZeros()), 0.0);
-  Eigen::VectorXd rhs = Eigen::VectorXd::Zero(p.unknowns);
-  ValueSink sink{p.slots, values, rhs};
+  values_.assign(static_cast<std::size_t>(matrix_.nonZeros()), 0.0);
+  rhs_.setZero(p.unknowns);
+  ValueSink sink{p.slots, values_, rhs_};
   Emit(p, eqs, sink);
 
-  Eigen::VectorXd x = Eigen::VectorXd::Zero(p.unknowns);
+  x_.setZero(p.unknowns);
   if (p.unknowns > 0) {
-    if (!factorised_ || values != factorisedValues_) {
-      std::copy(values.begin(), values.end(), matrix_.valuePtr());
+    if (!factorised_ || values_ != factorisedValues_) {
+      std::copy(values_.begin(), values_.end(), matrix_.valuePtr());
       lu_.factorize(matrix_);
       ++factorisations_;
       factorised_ = lu_.info() == Eigen::Success;
       if (!factorised_) return false;
-      factorisedValues_ = std::move(values);
+      factorisedValues_.swap(values_);
     }
-    x = lu_.solve(rhs);
-    if (!x.allFinite()) return false;
+    x_ = lu_.solve(rhs_);
+    if (!x_.allFinite()) return false;
   }
+  const Eigen::VectorXd& x = x_;
 
   const std::size_t nb = ends.size();
   voltages.resize(nb);

@@ -45,6 +45,8 @@ class MnaSystem {
   Eigen::SparseMatrix<double> matrix_;
   Eigen::SparseLU<Eigen::SparseMatrix<double>> lu_;
   std::vector<double> factorisedValues_;  // matrix values of the kept factorisation
+  std::vector<double> values_;            // working: the matrix values being assembled
+  Eigen::VectorXd rhs_, x_;               // working: right-hand side and solution
   bool factorised_ = false;
   int64_t factorisations_ = 0;
 };

@@ -1,9 +1,38 @@
 #include "engine/cal_mesure.h"
 
+#include <atomic>
+#include <new>
+
 #include "engine/run.h"
 #include "engine/run_context.h"
 #include "host/state.h"
 #include "plat/window.h"
+
+namespace {
+
+// Starts still to fail on purpose (tests of the failure path).
+std::atomic<int> g_failingStarts{0};
+
+bool StartFailsForTesting() {
+  int n = g_failingStarts.load();
+  while (n > 0) {
+    if (g_failingStarts.compare_exchange_weak(n, n - 1)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TCalMesure::FailStartsForTesting(int count) { g_failingStarts.store(count > 0 ? count : 0); }
+
+// [ui thread]
+TCalMesure* TCalMesure::Create(TVarDll* state, plat::Hwnd window) noexcept {
+  try {
+    return new TCalMesure(state, window);
+  } catch (...) {
+    return nullptr;
+  }
+}
 
 // [ui thread]
 TCalMesure::TCalMesure(TVarDll* state, plat::Hwnd window)
@@ -18,10 +47,13 @@ TCalMesure::TCalMesure(TVarDll* state, plat::Hwnd window)
     if (state->PCalMesure != nullptr) previous_done_ = state->PCalMesure->done_;
   }
   SetPriority(plat::Priority::Normal);
-  if (!Start()) {
-    // No thread: nothing will run; leave the state as if the run had ended.
+  if (StartFailsForTesting() || !Start()) {
+    // No thread: Execute never runs, so nothing would ever free this object
+    // or drop its reference to the state. Undo both here and tell the
+    // creator, which must not store the object (the new-expression frees it).
     host::ReleaseVarDll(state);  // ignores nullptr
     done_->Set();
+    throw StartError();
   }
 }
 

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "plat/sync.h"
@@ -31,12 +32,32 @@ struct TVarDll;
 
 class TCalMesure final : public plat::Thread {
  public:
+  // Thrown by the constructor when the system could not create the thread.
+  class StartError : public std::runtime_error {
+   public:
+    StartError() : std::runtime_error("the worker thread could not be created") {}
+  };
+
   // [ui thread] Creates the worker suspended, sets it to free itself when its
   // thread body returns, stores the state (PDDllT) and the window handle
   // (Hwdle), sets normal priority and starts it. The caller stores the new
   // object in the state's PCalMesure right after this returns; the worker
   // reads it only on the window's thread, so it sees the stored value.
+  // When the thread cannot be created, the constructor drops its reference
+  // to the state and throws StartError; `new TCalMesure(...)` then frees
+  // the object, and the caller must leave PCalMesure as it was.
   TCalMesure(TVarDll* state, plat::Hwnd window);
+
+  // [ui thread] The same as `new TCalMesure(state, window)`, but returns
+  // nullptr instead of throwing when the worker cannot be created (no
+  // thread, or no memory). Nothing is left behind then: no object, no
+  // reference to the state, and PCalMesure is not touched, so the caller
+  // keeps its previous value and resets its power button.
+  static TCalMesure* Create(TVarDll* state, plat::Hwnd window) noexcept;
+
+  // [ui thread] For tests: the next `count` starts fail as if the system
+  // could not create a thread.
+  static void FailStartsForTesting(int count);
 
   // Inherited and used by the window ([any thread]): Terminate(),
   // RequestPause(), RequestResume(). A paused worker waits at its next test

@@ -478,4 +478,47 @@ TEST(Run, SecondPowerOnWaitsForThePreviousWorker) {
             (std::vector<std::string>{"status0", "power:Off", "pause", "status0", "cursor"}));
 }
 
+// A worker whose thread cannot be created leaves nothing behind: no object
+// (the leak checker of the sanitizer build sees it), no reference to the
+// state, and PCalMesure as it was, so the window can still close.
+TEST(Run, AWorkerThatCannotStartLeavesTheStateAsItWas) {
+  Bench bench;
+  bench.StandardCircuit();
+  bench.Prepare(1000);
+  TCalMesure* failed = reinterpret_cast<TCalMesure*>(1);
+  bool threw = false;
+  bench.OnUi([&] {
+    TCalMesure::FailStartsForTesting(2);
+    failed = TCalMesure::Create(bench.state, bench.window.hwnd);
+    try {
+      TCalMesure* unexpected = new TCalMesure(bench.state, bench.window.hwnd);  // throws
+      static_cast<void>(unexpected);
+    } catch (const TCalMesure::StartError&) {
+      threw = true;
+    }
+  });
+  EXPECT_EQ(failed, nullptr);
+  EXPECT_TRUE(threw);
+  EXPECT_EQ(bench.state->RefCount.load(), 1);
+  EXPECT_EQ(bench.state->PCalMesure, nullptr);
+
+  // While a previous worker is still finishing, a failed start keeps naming
+  // it; it then ends and clears PCalMesure as usual.
+  TCalMesure* running = nullptr;
+  bench.onWindowMessage = [&](uint32_t msg, int n) {
+    if (msg != 1024 || n != 1) return;
+    running = bench.state->PCalMesure;
+    running->Terminate();
+    TCalMesure::FailStartsForTesting(1);
+    failed = TCalMesure::Create(bench.state, bench.window.hwnd);
+    EXPECT_EQ(bench.state->PCalMesure, running);
+  };
+  bench.Start();
+  ASSERT_TRUE(bench.WaitEnd());
+  EXPECT_EQ(failed, nullptr);
+  EXPECT_NE(running, nullptr);
+  EXPECT_EQ(bench.state->RefCount.load(), 1);
+  EXPECT_EQ(bench.initCalls.size(), 3u);  // the first worker's assembly only
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // Speed of the transient solution: display steps per second on RC ladders
 // of 10, 100 and 1,000 sections in both solver modes, and whole runs of
 // 16,000 display steps side by side with the reference simulator (counters
-// ours_s, reference_s and ratio = ours / reference).
+// ours_s, reference_s, ratio = ours / reference in the Newton mode and
+// ratio_linear in the linear mode).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -59,13 +60,17 @@ void BM_LadderRunAgainstReference(benchmark::State& state) {
     return;
   }
   const int sections = static_cast<int>(state.range(0));
-  double ours = 0.0, reference = 0.0;
-  for (auto _ : state) {
+  double ours = 0.0, linear = 0.0, reference = 0.0;
+  auto run = [sections](bool newton) {
     TestCircuit c;
     const auto start = std::chrono::steady_clock::now();
     BuildLadder(c, sections);
-    for (int n = 0; n < kRunSteps; ++n) benchmark::DoNotOptimize(c.StepNewton(kStep));
-    ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (int n = 0; n < kRunSteps; ++n) benchmark::DoNotOptimize(newton ? c.StepNewton(kStep) : c.StepLinear(kStep));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  for (auto _ : state) {
+    ours = run(true);
+    linear = run(false);
     const auto ref = RunNgspice(LadderNetlist(sections), "i(V1)", kStep, kStep * kRunSteps, &reference);
     if (!ref) {
       state.SkipWithError("the reference simulator failed");
@@ -76,6 +81,7 @@ void BM_LadderRunAgainstReference(benchmark::State& state) {
   state.counters["reference_s"] = reference;
   state.counters["ratio"] = reference > 0 ? ours / reference : 0.0;
   state.counters["ours_us_per_step"] = 1e6 * ours / kRunSteps;
+  state.counters["ratio_linear"] = reference > 0 ? linear / reference : 0.0;
 }
 BENCHMARK(BM_LadderRunAgainstReference)
     ->Name("LadderRun16000/AgainstReference")

@@ -79,12 +79,23 @@ int WriteOutputs(RunContext& ctx) {
   if (o.save) {
     const InstrumentSettings s = KeptSettings(ctx);
     const int before = ctx.plan.parts[static_cast<size_t>(ctx.plan.instrument)].line;
-    std::ofstream f(o.file, std::ios::binary);
-    f << WriteSettings(ctx.fileText, s, before);
-    if (f)
+    // Written beside the file and then put in its place, so that a failed
+    // write never leaves the netlist half written.
+    const std::string temp = o.file + ".saving";
+    bool written = false;
+    {
+      std::ofstream f(temp, std::ios::binary);
+      f << WriteSettings(ctx.fileText, s, before);
+      f.close();
+      written = static_cast<bool>(f);
+    }
+    std::error_code ec;
+    if (written) std::filesystem::rename(temp, o.file, ec);
+    if (written && !ec) {
       *ctx.out << "settings saved: " << SettingsComment(s) << "\n";
-    else {
-      *ctx.err << "workbench: " << o.file << ": cannot be written\n";
+    } else {
+      std::filesystem::remove(temp, ec);
+      *ctx.err << "workbench: " << o.file << ": the settings cannot be written back\n";
       code = kExitHostFault;
     }
   }

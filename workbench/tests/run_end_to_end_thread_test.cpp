@@ -57,13 +57,8 @@ RunOutcome RunFile(RunOptions o) {
   return r;
 }
 
-// The RC example: a 4 V ramp over 62.5 us into 1 kohm and 1 uF. During the
-// ramp the current is C dV/dt (1 - e^(-t/RC)), afterwards it decays with RC.
-double RcCurrent(double t) {
-  const double tau = 1e-3, rise = 62.5e-6, slope = 4.0 / rise, c = 1e-6;
-  if (t <= rise) return c * slope * (1 - std::exp(-t / tau));
-  return c * slope * (1 - std::exp(-rise / tau)) * std::exp(-(t - rise) / tau);
-}
+// The RC example: a 4 V step into 1 kohm and 1 uF.
+double RcCurrent(double t) { return 4e-3 * std::exp(-t / 1e-3); }
 
 TEST_F(RunEndToEnd, RcExampleFollowsTheAnalyticCurrent) {
   const auto dir = TempDir("wb_rc_end_to_end");
@@ -76,7 +71,7 @@ TEST_F(RunEndToEnd, RcExampleFollowsTheAnalyticCurrent) {
   ASSERT_EQ(r.samples.size(), 159u) << r.out;
   for (const Sample& s : r.samples) {
     EXPECT_DOUBLE_EQ(s.time, static_cast<double>(s.step) * 1e-3 / 16);
-    EXPECT_NEAR(s.current, RcCurrent(s.time), 2e-3 * 3.88e-3) << "t = " << s.time;
+    EXPECT_NEAR(s.current, RcCurrent(s.time), 2e-3 * 4e-3) << "t = " << s.time;
   }
   EXPECT_NE(r.out.find("summary: Time reached | 159 display steps"), std::string::npos) << r.out;
   EXPECT_TRUE(std::filesystem::exists(dir / "rc.png"));

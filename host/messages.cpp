@@ -40,22 +40,6 @@ std::u16string ComposeNotice(std::u16string_view text) {
   return FitReport(line);
 }
 
-std::u16string ComposeRunLine(std::u16string_view runTime, std::u16string_view caption,
-                              std::u16string_view report, std::u16string_view timeOfDay) {
-  const std::size_t fixed = kPrefixRun.size() + runTime.size() + 1 + caption.size() + 1 + 1 + timeOfDay.size();
-  std::u16string_view body = report;
-  if (fixed < kReportMaxText) body = CutAt(report, kReportMaxText - fixed);
-  std::u16string line(kPrefixRun);
-  line += runTime;
-  line += u'*';
-  line += caption;
-  line += u':';
-  line += body;
-  line += u' ';
-  line += timeOfDay;
-  return FitReport(line);
-}
-
 bool SendReportText(plat::Hwnd hostWindow, std::u16string_view fullText, intptr_t lParam) {
   try {
     if (hostWindow == 0) return false;
@@ -84,16 +68,6 @@ bool ReportNotice(std::u16string_view text) {
 bool ReportError(std::u16string_view text) {
   try {
     return SendReportText(HostMainWindow(), ComposeNotice(text), kLParamError);
-  } catch (...) {
-    return false;
-  }
-}
-
-bool ReportRunLine(std::u16string_view runTime, std::u16string_view caption,
-                   std::u16string_view report, std::u16string_view timeOfDay) {
-  try {
-    return SendReportText(HostMainWindow(), ComposeRunLine(runTime, caption, report, timeOfDay),
-                          kLParamError);
   } catch (...) {
     return false;
   }

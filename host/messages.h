@@ -50,12 +50,6 @@ std::u16string FitReport(std::u16string_view text);
 // "0101;Quellmar.dll;" + text, cut to fit.
 std::u16string ComposeNotice(std::u16string_view text);
 
-// "0132;Quellmar.dll;" + runTime + "*" + caption + ":" + report + " " +
-// timeOfDay. When it would not fit, the report text is shortened first (the
-// times and the caption stay); if it still does not fit, the line is cut.
-std::u16string ComposeRunLine(std::u16string_view runTime, std::u16string_view caption,
-                              std::u16string_view report, std::u16string_view timeOfDay);
-
 // [any thread] Sends a complete report text to `host` by the lent-buffer
 // protocol: 1029, copy (cut to kReportBufferUnits with the terminator last),
 // 1028 with lParam, 1030. A window of 0 or a buffer address of 0 sends
@@ -65,8 +59,6 @@ bool SendReportText(plat::Hwnd host, std::u16string_view fullText, intptr_t lPar
 // [any thread] To the host main window (HostMainWindow()). Never throw.
 bool ReportNotice(std::u16string_view text);  // 0101 line, lParam 3
 bool ReportError(std::u16string_view text);   // 0101 line, lParam 0
-bool ReportRunLine(std::u16string_view runTime, std::u16string_view caption,
-                   std::u16string_view report, std::u16string_view timeOfDay);  // 0132 line, lParam 0
 
 // [any thread] Other messages to the host main window. Never throw.
 void NotifyWindowOpening();          // 1024 (27, 0)

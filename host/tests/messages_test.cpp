@@ -64,19 +64,6 @@ TEST(ReportText, CutNeverSplitsASurrogatePair) {
   EXPECT_EQ(host::FitReport(u"short"), u"short");
 }
 
-TEST(ReportText, RunLineHasItsFieldsInOrder) {
-  EXPECT_EQ(host::ComposeRunLine(u"00:00:01:000000", u"Measure layout  Ins3", u"Time reached", u"10:11:12"),
-            u"0132;Quellmar.dll;00:00:01:000000*Measure layout  Ins3:Time reached 10:11:12");
-}
-
-TEST(ReportText, LongRunLineShortensTheReportAndKeepsTheTimes) {
-  const std::u16string line =
-      host::ComposeRunLine(u"00:00:01:000000", u"Ins3", std::u16string(5000, u'r'), u"10:11:12");
-  EXPECT_EQ(line.size(), host::kReportMaxText);
-  EXPECT_EQ(line.substr(0, 38), u"0132;Quellmar.dll;00:00:01:000000*Ins3");
-  EXPECT_EQ(line.substr(line.size() - 10), u"r 10:11:12");
-}
-
 TEST(CurrentBits, MinusOneAndAHalfIsBFC00000) {
   EXPECT_EQ(host::CurrentToWParam(-1.5f), 0xBFC00000u);
   EXPECT_EQ(host::CurrentFromBits(0xBFC00000u), -1.5f);

@@ -259,6 +259,29 @@ TEST_F(WindowTest, TheWindowFollowsTheCurrentLanguage) {
   EXPECT_NE(host::Lookup(188), u"Measure layout ");
 }
 
+TEST_F(WindowTest, ARecordOutOfReachStopsTheHandlerAfterTheStateIsUpdated) {
+  TMesure& w = Open();
+  host::ResizeHostArray(components, kIndex);  // the host dropped the instrument's entry
+
+  w.Temps->TurnTo(12);
+  EXPECT_EQ(state->IDt, 12);
+  EXPECT_FALSE(state->BoolT);
+  EXPECT_EQ(w.LTemps->Caption(), u"Off");  // CalDt comes after the record
+  EXPECT_NE(w.Erreur->PanelText(1), u"");
+
+  w.Erreur->SetPanelText(1, u"");
+  w.CurRotaV1->TurnTo(4);
+  EXPECT_EQ(state->IDy1, 4);
+  EXPECT_EQ(state->Dy1, 0.05);
+  EXPECT_EQ(w.Volts1->Caption(), u"50mA");
+  EXPECT_NE(w.Erreur->PanelText(1), u"");
+
+  // Closing still tells the host that the window is gone.
+  EXPECT_EQ(w.Close(), TCloseResult::Freed);
+  ASSERT_EQ(Received(host::kMsgInstrumentWindow).size(), 1u);
+  EXPECT_EQ(Received(host::kMsgInstrumentWindow)[0].lparam, host::kLParamWindowClosing);
+}
+
 TEST_F(WindowTest, AnInstrumentOutsideTheTableOpensNothing) {
   ChangeCompo(0, 7, 2, &components, &libraries, &parms, host::kEnglish);
   EXPECT_TRUE(Application->Forms().empty());

@@ -112,6 +112,7 @@ struct WindowMessage {
   uintptr_t wparam;
   double dxt2;  // state Dxt2 while the message was handled
   double dt;    // state Dt while the message was handled
+  uint32_t ri;  // state r1 (as its bits) while the message was handled
 };
 
 // Host tables in the host's array format.
@@ -206,6 +207,7 @@ class Bench {
     host::SetHostMainWindow(hostWindow_);
     host::SetNumericalLibrary(numlib);
     host::SetCurrentLanguage(host::kEnglish);
+    mutex_ = plat::CreateMutex();
     ResetHooks();
     state = host::NewVarDll();
   }
@@ -218,8 +220,19 @@ class Bench {
     host::SetNumericalLibrary(0);
   }
 
-  // [test thread] Runs fn on the ui thread and waits for it.
+  // [any thread] Runs fn on the ui thread and waits for it (at once on the ui thread).
   void OnUi(const std::function<void()>& fn) { plat::CallOnWindowThread(window.hwnd, fn); }
+
+  // [any thread] Hands `request` the state's current worker on the ui
+  // thread, as the window's buttons do.
+  void Request(const std::function<void(TCalMesure&)>& request) {
+    OnUi([&] {
+      if (state->PCalMesure != nullptr) request(*state->PCalMesure);
+    });
+  }
+
+  // The numerical library's mutex that MathLock hands out.
+  plat::MutexHandle Mutex() const { return mutex_; }
 
   // Default scripts: every library answers with the scripted records, the
   // numerical library converges at once and gives every branch Vm = 0.5.
@@ -245,12 +258,10 @@ class Bench {
       return 1;
     };
     TestNumlibHooks& n = NumlibHooks(numlib);
-    n.mathLock = [this] {
-      if (mutex_ == 0) mutex_ = plat::CreateMutex();
-      return mutex_;
-    };
+    n.mathLock = [this] { return mutex_; };
     n.cycMat = [this](TA*, int32_t b, int32_t l1, TA*, int32_t bl) -> Boolean {
       cycMatArgs = {b, l1, bl};
+      ++cycMatCalls;
       return cycMatFails ? 1 : 0;
     };
     n.newton = [this](TBlockPar* block) -> Boolean {
@@ -380,6 +391,7 @@ class Bench {
   std::vector<NewtonCall> newtonCalls;
   std::vector<FuncCall> funcCalls;
   std::vector<int32_t> cycMatArgs;
+  std::atomic<int> cycMatCalls{0};  // readable while the worker runs
   int calCirLinCalls = 0;
   bool cycMatFails = false, calCirLinFails = false;
   std::function<bool(const TBlockPar&)> newtonConverges;
@@ -392,7 +404,7 @@ class Bench {
 
  private:
   intptr_t OnWindowMessage(uint32_t msg, uintptr_t wp, intptr_t) {
-    windowMessages.push_back({msg, wp, state->Dxt2, state->Dt});
+    windowMessages.push_back({msg, wp, state->Dxt2, state->Dt, state->ri});
     if (onWindowMessage) onWindowMessage(msg, CountWindow(msg));
     return 0;
   }

@@ -264,7 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
                   b.scripts[1].records[0].LienCompo = host::kUnresolvedLink;
                   b.tables.SetDependency(1, u"L70000");
                 },
-                "Integer overflow"}),
+                "Integer overflow"},
+        EndCase{"SolverChoiceBeyondParameters",
+                [](Bench& b) { host::ResizeHostArray(b.tables.params, 19); }, "Range check error"}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 // A missing function of the numerical library: only its 0101 report, and the

@@ -23,8 +23,9 @@ struct EquationRequest {
 class DeviceSet {
  public:
   virtual ~DeviceSet() = default;
-  // Junction data of branch k (all zero for a branch without a junction).
-  virtual bool Describe(int k, JunctionData& out) = 0;
+  // Junction data of branch k (all zero for a branch without a junction),
+  // and whether its device has anything to do when a step is accepted.
+  virtual bool Describe(int k, JunctionData& out, bool& needsAccept) = 0;
   // The equation of branch k at the iterate the solver holds.
   virtual bool Equation(int k, const EquationRequest& request, BranchEquation& out) = 0;
   // Branch k's step is final; report texts (each ended by ";") go to *reports

@@ -153,7 +153,7 @@ Boolean FuncCompoCall(TBlockPar* blockCopy, uint16_t operation, int32_t recordIn
       ProtocolDevices devices(*blockCopy, c.recordOf, c.ty);
       std::u16string reports;
       std::swap(reports, c.pendingReports);
-      const bool accepted = devices.Accept(branchIndex, &reports);
+      const bool accepted = !c.core.NeedsAccept(branchIndex) || devices.Accept(branchIndex, &reports);
       AppendTexts(text, textUnits, reports);
       if (!accepted) return 1;
       Ai->At(branchIndex) = current;
@@ -189,7 +189,7 @@ int32_t CalCirLinCall(TBlockPar* block, int32_t /*mode*/, double /*value*/) noex
     if (c.core.IterateToConvergence(devices, a, MainStep(settings), false) != Outcome::kConverged) return 1;
     const int nb = c.core.BranchCount();
     for (int k = 0; k < nb; ++k)
-      if (!devices.Accept(k, nullptr)) return 1;
+      if (c.core.NeedsAccept(k) && !devices.Accept(k, nullptr)) return 1;
     for (std::size_t k = 0; k < static_cast<std::size_t>(nb); ++k) {
       a.v0[k] = a.vj[k];
       a.i0[k] = a.ij[k];

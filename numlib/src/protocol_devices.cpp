@@ -46,7 +46,7 @@ bool ProtocolDevices::Call(uint16_t op, int k, double time, double h, char16_t* 
             def, text, units, ty_.Variable(), &ok, block_.Parms, block_.iB) != 0;
 }
 
-bool ProtocolDevices::Describe(int k, JunctionData& out) {
+bool ProtocolDevices::Describe(int k, JunctionData& out, bool& needsAccept) {
   int16_t ok = 0;
   if (!Call(kOpDescribe, k, block_.Dxt, block_.T, nullptr, 0, ok)) return false;
   const TI& a = ty_.Answer();
@@ -54,6 +54,7 @@ bool ProtocolDevices::Describe(int k, JunctionData& out) {
   out.is = a.At(6);
   out.rs = a.At(7);
   out.bv = a.At(8);
+  needsAccept = a.At(kAnswerNoAccept) != 1.0;
   return out.nVt >= 0.0 && out.rs >= 0.0 && out.bv >= 0.0;
 }
 

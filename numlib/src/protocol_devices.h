@@ -19,6 +19,9 @@ inline constexpr uint16_t kOpAccept = 4;
 
 // Entries of the answer row (row 0) and the input row (row 1) of TY.
 inline constexpr int kAnswerEntries = 10;
+// Answer entry of the describe operation: 1 when the device does nothing in
+// the accept operation, which the library may then leave out.
+inline constexpr int kAnswerNoAccept = 9;
 inline constexpr int kInputEntries = 6;
 // Size of the text buffer a device gets in the accept operation.
 inline constexpr int32_t kDeviceTextUnits = 5000;
@@ -52,7 +55,7 @@ class ProtocolDevices : public DeviceSet {
   // to its record index.
   ProtocolDevices(TBlockPar& block, const std::vector<int>& recordOf, AnswerMatrix& ty);
 
-  bool Describe(int k, JunctionData& out) override;
+  bool Describe(int k, JunctionData& out, bool& needsAccept) override;
   bool Equation(int k, const EquationRequest& request, BranchEquation& out) override;
   bool Accept(int k, std::u16string* reports) override;
 

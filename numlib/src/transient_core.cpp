@@ -33,6 +33,7 @@ void TransientCore::SetTopology(std::vector<BranchEnds> ends, int vertexCount) {
   ends_ = std::move(ends);
   vertexCount_ = vertexCount;
   junctions_.assign(ends_.size(), JunctionData{});
+  needsAccept_.assign(ends_.size(), true);
   equations_.assign(ends_.size(), BranchEquation{});
   described_ = false;
 }
@@ -41,7 +42,9 @@ bool TransientCore::Describe(DeviceSet& devices) {
   described_ = false;
   for (std::size_t k = 0; k < ends_.size(); ++k) {
     JunctionData j;
-    if (!devices.Describe(static_cast<int>(k), j)) return false;
+    bool needsAccept = true;
+    if (!devices.Describe(static_cast<int>(k), j, needsAccept)) return false;
+    needsAccept_[k] = needsAccept;
     if (!std::isfinite(j.nVt) || !std::isfinite(j.is) || !std::isfinite(j.rs) || !std::isfinite(j.bv)) return false;
     junctions_[k] = j;
   }

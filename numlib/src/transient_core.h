@@ -67,6 +67,12 @@ class TransientCore {
   // Asks every device for its junction data.
   bool Describe(DeviceSet& devices);
   bool Described() const { return described_; }
+  // Whether branch k's device wants the accept operation (true unless a
+  // description said otherwise).
+  bool NeedsAccept(int k) const {
+    return !described_ || k < 0 || static_cast<std::size_t>(k) >= needsAccept_.size() ||
+           needsAccept_[static_cast<std::size_t>(k)];
+  }
   void ForgetDescription() { described_ = false; }
 
   // Starts a sub-step: the devices' junction data at the start of a run (or
@@ -96,6 +102,7 @@ class TransientCore {
   std::vector<BranchEnds> ends_;
   int vertexCount_ = 0;
   std::vector<JunctionData> junctions_;
+  std::vector<bool> needsAccept_;
   bool described_ = false;
   std::vector<BranchEquation> equations_;
   std::vector<double> voltages_, currents_;

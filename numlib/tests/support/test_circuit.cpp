@@ -59,6 +59,7 @@ extern "C" Boolean TestCalCompo(uint16_t Op, PTAc* /*A*/, PTRc* R, uint16_t /*Nu
     auto thevenin = [&](double rr, double e) { *Ok = 2; out.At(0) = rr; out.At(1) = e; };
     switch (Op) {
       case 1:
+        if (kind != kDiode) out.At(9) = 1.0;  // nothing to do on accept
         if (kind == kDiode) {
           const DiodeModel d = DiodeOf(r);
           out.At(5) = d.n * kThermalVoltage;

@@ -80,6 +80,8 @@ void RunContext::Refresh(const TBlockPar& block, bool full) {
       if (r < 0) throw host::RangeError("a branch has no record");
   }
   if (block.TAdr.Count() < nb) throw host::RangeError("CalCompo table too short");
+  recordsSeen = records.Data;
+  incidenceSeen = incidence.Data;
   fresh = false;
 }
 
@@ -102,13 +104,11 @@ RunContext* RunRegistry::Find(const TBlockPar& block) {
 
 RunContext& RunRegistry::ForBranch(const TBlockPar& block, int32_t recordIndex, int32_t k) {
   RunContext* c = Find(block);
-  if (c != nullptr && block.A != nullptr && block.PR != nullptr && k >= 0 && k < c->core.BranchCount() &&
-      static_cast<int64_t>(block.j) + 1 == c->core.BranchCount() && block.A->Count() == c->core.BranchCount()) {
-    const std::size_t kk = static_cast<std::size_t>(k);
-    const RComposant* r = block.PR->Find(recordIndex);
-    if (c->recordOf[kk] == recordIndex && r != nullptr && r->Indice == k && block.A->At(k).Data == c->rows[kk])
-      return *c;
-  }
+  if (c != nullptr && !c->fresh && block.A != nullptr && block.PR != nullptr && k >= 0 &&
+      k < c->core.BranchCount() && static_cast<int64_t>(block.j) + 1 == c->core.BranchCount() &&
+      block.PR->Data == c->recordsSeen && block.A->Data == c->incidenceSeen &&
+      c->recordOf[static_cast<std::size_t>(k)] == recordIndex)
+    return *c;
   return For(block);
 }
 

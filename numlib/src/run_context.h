@@ -34,6 +34,8 @@ class RunContext {
   // a run), only looks for moved rows.
   void Refresh(const TBlockPar& block, bool full);
   bool fresh = true;                  // not refreshed yet
+  const void* recordsSeen = nullptr;  // record array and incidence matrix as last refreshed
+  const void* incidenceSeen = nullptr;
   // The state arrays of the block, checked against the branch count.
   StepArrays Arrays(const TBlockPar& block) const;
 };
@@ -48,9 +50,10 @@ class RunRegistry {
   RunContext& For(const TBlockPar& block);
   // The context for the block if one exists, without refreshing it.
   RunContext* Find(const TBlockPar& block);
-  // For the accept calls, branch by branch: the context without the whole
-  // refresh when it still knows branch k as the engine names it (record,
-  // incidence row and branch count); otherwise as For().
+  // For the accept calls, branch by branch: the context without a refresh
+  // when it holds the block's record array and incidence matrix as last
+  // refreshed and knows branch k by the record the engine names; otherwise
+  // as For().
   RunContext& ForBranch(const TBlockPar& block, int32_t recordIndex, int32_t k);
 
  private:

@@ -247,6 +247,20 @@ TEST(TransientState, FastModesDieOutAfterSwitchingOn) {
   }
 }
 
+// A source across a capacitor holding another voltage has no consistent
+// state at time 0: the run reports it once and goes on from there.
+TEST(TransientState, InconsistentInitialStateIsReportedOnce) {
+  TestCircuit c;
+  c.AddVoltageSource(1, 0, Waveform::Dc(1.0));
+  c.AddCapacitor(1, 0, 1e-6, 0.0);
+  const int r = c.AddResistor(1, 0, 1e3);
+  c.Build();
+  for (int n = 0; n < 10; ++n) ASSERT_TRUE(c.StepNewton(1e-5)) << n;
+  EXPECT_NEAR(c.Current(r), 1e-3, 1e-9);
+  const std::u16string text = u"No consistent state found at time 0: the run starts from the initial conditions;";
+  EXPECT_EQ(c.Reports(), text);
+}
+
 // A stop request ends the iterations of a whole step, which then fails.
 TEST(TransientState, StopRequestEndsALinearStep) {
   TestCircuit c;

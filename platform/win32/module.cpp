@@ -6,6 +6,8 @@
 // here, so holding our lock while waiting for the loader could deadlock.
 #include "plat/module.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -42,7 +44,18 @@ ModuleRegistry& Registry() {
   return *registry;
 }
 
-thread_local std::string lastError;
+// The calling thread's last load error. A thread_local object with a
+// destructor is not safe with this tool chain's emulated TLS (its storage
+// may be freed before the destructor runs), so the text lives in a plain
+// buffer, cut at the buffer's size.
+constexpr size_t kLastErrorSize = 512;
+thread_local char lastError[kLastErrorSize];
+
+void SetLastErrorText(const std::string& text) {
+  const size_t n = std::min(text.size(), kLastErrorSize - 1);
+  std::memcpy(lastError, text.data(), n);
+  lastError[n] = '\0';
+}
 
 HMODULE AsHmodule(ModuleHandle handle) { return reinterpret_cast<HMODULE>(static_cast<uintptr_t>(handle)); }
 ModuleHandle AsHandle(HMODULE module) { return static_cast<ModuleHandle>(reinterpret_cast<uintptr_t>(module)); }
@@ -137,14 +150,14 @@ HMODULE Open(std::wstring path, DWORD& error) {
 
 ModuleHandle LoadModule(const std::string& path) {
   try {
-    lastError.clear();
+    lastError[0] = '\0';
     if (path.empty()) {
-      lastError = "empty module path";
+      SetLastErrorText("empty module path");
       return 0;
     }
     const std::wstring wide = win32::WideFromUtf8(path);
     if (wide.empty()) {
-      lastError = "module path is not valid text";
+      SetLastErrorText("module path is not valid text");
       return 0;
     }
     HMODULE module = nullptr;
@@ -161,15 +174,16 @@ ModuleHandle LoadModule(const std::string& path) {
     }
     if (module == nullptr) module = Open(wide, error);
     if (module == nullptr) {
-      lastError = ErrorText(error);
-      if (!firstError.empty() && firstError != lastError) lastError = firstError + "; " + lastError;
+      std::string text = ErrorText(error);
+      if (!firstError.empty() && firstError != text) text = firstError + "; " + text;
+      SetLastErrorText(text);
       return 0;
     }
     const ModuleHandle handle = AsHandle(module);
     RecordOf(handle);
     return handle;
   } catch (...) {
-    lastError = "out of memory";
+    SetLastErrorText("out of memory");
     return 0;
   }
 }

@@ -9,6 +9,7 @@
 #include "host/entry_points.h"
 #include "host/library_state.h"
 #include "plat/module.h"
+#include "plat/window.h"
 
 namespace engine {
 namespace {
@@ -52,7 +53,16 @@ Flow StartValues(RunContext& ctx) {
   ctx.capacity = 0;
   ctx.runningNumber = 0;
   st.VTa = HostParam(ctx, kParamTimeBase);
-  st.Dt = st.BoolT ? HostParam(ctx, kParamDtOff) : st.XDt;
+  // The window writes BoolT and XDt whenever its time-base dial turns, so
+  // they are read on its thread (directly once the window is gone).
+  Boolean boolT = 0;
+  double xdt = 0;
+  auto readTimeBase = [&] {
+    boolT = st.BoolT;
+    xdt = st.XDt;
+  };
+  if (!plat::CallOnWindowThread(ctx.window, readTimeBase)) readTimeBase();
+  st.Dt = boolT ? HostParam(ctx, kParamDtOff) : xdt;
   st.Ni = CeilToInteger(HostParam(ctx, kParamNewton));
   st.ActivJournal = HostParam(ctx, kParamJournal) == 1.0 ? 1 : 0;
   ctx.PtInter = st.ActivJournal != 0;

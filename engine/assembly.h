@@ -35,6 +35,8 @@ Flow Fail(RunContext& ctx, std::u16string_view text);
 Flow FailMessage(RunContext& ctx, uint16_t message);
 
 // [worker] Start values of the run: counters, VTa, Dt, Ni, journal flag, AiRi.
+// BoolT and XDt, which the window may change at any time, are read on the
+// window's thread.
 Flow StartValues(RunContext& ctx);
 
 // [worker] One RInCompo and one InitParCompo call per placed component, in

@@ -480,6 +480,27 @@ TEST(Run, SecondPowerOnWaitsForThePreviousWorker) {
             (std::vector<std::string>{"status0", "power:Off", "pause", "status0", "cursor"}));
 }
 
+// The time base chosen on the window is read on the window's thread when the
+// run takes its start values: a dial turned while the window is still busy
+// after switching on counts, and is never read while being written.
+TEST(Run, StartValuesTakeTheTimeBaseAsTheWindowHasItThen) {
+  Bench bench;
+  bench.StandardCircuit();
+  bench.Prepare(4);
+  bench.state->BoolT = 0;
+  bench.state->XDt = 16.0 / 1024;
+  bench.OnUi([&] {
+    bench.state->PCalMesure = new TCalMesure(bench.state, bench.window.hwnd);
+    // The worker assembles meanwhile and then waits for this thread.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    bench.state->XDt = 32.0 / 1024;
+  });
+  ASSERT_TRUE(bench.WaitEnd());
+  ASSERT_EQ(bench.CountWindow(1024), 1);  // display steps of 2^-9 s up to 2^-8 s
+  EXPECT_EQ(bench.windowMessages[0].dt, 32.0 / 1024);
+  EXPECT_EQ(bench.windowMessages[1].dxt2, 2 * kStep);
+}
+
 // A worker whose thread cannot be created leaves nothing behind: no object
 // (the leak checker of the sanitizer build sees it), no reference to the
 // state, and PCalMesure as it was, so the window can still close.

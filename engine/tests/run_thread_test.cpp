@@ -265,6 +265,20 @@ INSTANTIATE_TEST_SUITE_P(
                   b.tables.SetDependency(1, u"L70000");
                 },
                 "Integer overflow"},
+        EndCase{"MoreVerticesThanTheMeshMatrixAllows",
+                [](Bench& b) {
+                  // Two more records of the resistor whose ends the library
+                  // linked to records that do not exist: each end is a vertex
+                  // of its own, giving 5 vertices for 4 branches.
+                  for (uint16_t pin : {5, 7}) {
+                    RComposant r = RecordOf(kResistor);
+                    r.RABorn[0] = static_cast<int16_t>(pin);
+                    r.RABorn[1] = static_cast<int16_t>(pin + 1);
+                    for (TBorne& end : r.RBorne) end.LienCode = 0x7777;
+                    b.scripts[1].records.push_back(r);
+                  }
+                },
+                "! Error SetLength TC"},
         EndCase{"SolverChoiceBeyondParameters",
                 [](Bench& b) { host::ResizeHostArray(b.tables.params, 19); }, "Range check error"}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });

@@ -52,14 +52,36 @@ std::string SamplesCsv(const std::vector<Sample>& samples) {
   return out;
 }
 
+namespace {
+
+// Whether a word is a time of day such as "17:06:07" or "5:06:07.25".
+bool IsClockWord(std::u16string_view w) {
+  bool colon = false;
+  for (char16_t c : w) {
+    if (c == u':') colon = true;
+    else if (!(c >= u'0' && c <= u'9') && c != u'.') return false;
+  }
+  return colon;
+}
+
+}  // namespace
+
 std::u16string RunLineReport(const std::u16string& line, const std::u16string& caption) {
   const std::u16string marker = u"*" + caption + u":";
   const size_t at = line.find(marker);
   if (at == std::u16string::npos) return {};
-  const size_t from = at + marker.size();
-  const size_t blank = line.rfind(u' ');
-  if (blank == std::u16string::npos || blank < from) return line.substr(from);
-  return line.substr(from, blank - from);
+  std::u16string text = line.substr(at + marker.size());
+  // The line ends with a blank and the time of day, which the regional
+  // format may write in two words ("5:06:07 PM").
+  size_t blank = text.rfind(u' ');
+  if (blank == std::u16string::npos) return text;
+  const std::u16string last = text.substr(blank + 1);
+  text.resize(blank);
+  if (!IsClockWord(last)) {
+    blank = text.rfind(u' ');
+    if (blank != std::u16string::npos && IsClockWord(std::u16string_view(text).substr(blank + 1))) text.resize(blank);
+  }
+  return text;
 }
 
 std::string EngineeringSeconds(double s) { return Engineering(s, "s", "%.4g %s%s"); }

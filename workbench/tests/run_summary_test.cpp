@@ -1,0 +1,41 @@
+#include "workbench/run_summary.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace wb {
+namespace {
+
+TEST(RunSummary, ReportTextOfARunLine) {
+  const std::u16string caption = u"Measure layout  Ins1";
+  const struct {
+    const char16_t* line;
+    const char16_t* report;
+  } cases[] = {
+      {u"0132;Quellmar.dll;00:00:00:010000*Measure layout  Ins1:Time reached 17:06:07", u"Time reached"},
+      {u"0132;Quellmar.dll;00:00:00:010000*Measure layout  Ins1:Time reached 5:06:07 PM", u"Time reached"},
+      {u"0132;Quellmar.dll;00:00:00:000000*Measure layout  Ins1:Miss at least ground 17:06:07", u"Miss at least ground"},
+      {u"0132;Quellmar.dll;00:00:00:000000*Measure layout  Ins1:D3: reverse voltage 05.06.07", u"D3: reverse voltage"},
+      {u"0132;Quellmar.dll;00:00:00:000000*Other window:Time reached 17:06:07", u""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RunLineReport(c.line, caption), c.report);
+}
+
+TEST(RunSummary, StatisticsAndCsvKeepTheValuesAsSent) {
+  const std::vector<Sample> samples = {{1, 6.25e-5, 3.0f}, {2, 1.25e-4, -1.0f}, {3, 1.875e-4, 1e-7f}};
+  const CurrentStats s = Stats(samples);
+  EXPECT_FLOAT_EQ(static_cast<float>(s.min), -1.0f);
+  EXPECT_FLOAT_EQ(static_cast<float>(s.max), 3.0f);
+  EXPECT_NEAR(s.mean, (3.0 - 1.0 + 1e-7) / 3, 1e-12);
+  EXPECT_NEAR(s.rms, std::sqrt((9.0 + 1.0) / 3), 1e-9);
+  const std::string csv = SamplesCsv(samples);
+  EXPECT_EQ(csv.substr(0, csv.find('\n')), "step,time_s,current_A");
+  // The third current reads back as exactly the single-precision value sent.
+  const std::string row = csv.substr(csv.rfind(',', csv.size() - 2) + 1);
+  EXPECT_EQ(std::stof(row), 1e-7f);
+  EXPECT_NE(csv.find("2,0.000125,-1\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace wb

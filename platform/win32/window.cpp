@@ -243,9 +243,14 @@ Hwnd CreateWindow(WindowHandler handler) {
       std::fprintf(stderr, "plat: CreateWindowExW failed (%lu)\n", GetLastError());
       return 0;
     }
+    // A record left by a window of an ended thread with the same handle is
+    // replaced; its handler is released outside the lock.
+    WindowRecord stale;
     WindowTable& table = Table();
     std::lock_guard lock(table.mutex);
-    table.windows[AsHandle(hwnd)] = WindowRecord{Thread::CurrentThreadId(), std::move(shared)};
+    WindowRecord& slot = table.windows[AsHandle(hwnd)];
+    stale = std::move(slot);
+    slot = WindowRecord{Thread::CurrentThreadId(), std::move(shared)};
     return AsHandle(hwnd);
   } catch (...) {
     return 0;

@@ -1,5 +1,7 @@
 #include "workbench/library_set.h"
 
+#include <filesystem>
+
 #include "host/entry_points.h"
 #include "plat/module.h"
 #include "workbench/utf.h"
@@ -7,10 +9,9 @@
 namespace wb {
 namespace {
 
-std::string ProgramFolder() {
-  const std::string path = plat::ModuleFileName(plat::MainProgram());
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+std::filesystem::path ProgramFolder() {
+  const std::filesystem::path program(plat::ModuleFileName(plat::MainProgram()));
+  return program.has_parent_path() ? program.parent_path() : std::filesystem::path(".");
 }
 
 }  // namespace
@@ -22,7 +23,7 @@ plat::ModuleHandle LibrarySet::Handle(const std::string& file) const {
 }
 
 bool LoadLibraries(LibrarySet& set, std::string& error) {
-  const std::string folder = ProgramFolder();
+  const std::filesystem::path folder = ProgramFolder();
   auto load = [&](const std::string& file, uint32_t code, const std::string& path) {
     const plat::ModuleHandle h = plat::LoadModule(path);
     if (h == 0) {
@@ -33,12 +34,11 @@ bool LoadLibraries(LibrarySet& set, std::string& error) {
     return true;
   };
   for (const LibraryInfo& info : Libraries()) {
-    const std::string path = info.library == Library::Instrument
-                                 ? folder + "/" + kDriverFolder + "/" + info.file
-                                 : folder + "/" + info.file;
-    if (!load(info.file, info.code, path)) return false;
+    const std::filesystem::path path =
+        info.library == Library::Instrument ? folder / kDriverFolder / info.file : folder / info.file;
+    if (!load(info.file, info.code, path.string())) return false;
   }
-  return load(kNumericalLibrary, 0, folder + "/" + kNumericalLibrary);
+  return load(kNumericalLibrary, 0, (folder / kNumericalLibrary).string());
 }
 
 void FillLibraryTable(const LibrarySet& set, HostTables& tables) {

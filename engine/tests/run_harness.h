@@ -261,7 +261,6 @@ class Bench {
     n.mathLock = [this] { return mutex_; };
     n.cycMat = [this](TA*, int32_t b, int32_t l1, TA*, int32_t bl) -> Boolean {
       cycMatArgs = {b, l1, bl};
-      ++cycMatCalls;
       return cycMatFails ? 1 : 0;
     };
     n.newton = [this](TBlockPar* block) -> Boolean {
@@ -391,7 +390,6 @@ class Bench {
   std::vector<NewtonCall> newtonCalls;
   std::vector<FuncCall> funcCalls;
   std::vector<int32_t> cycMatArgs;
-  std::atomic<int> cycMatCalls{0};  // readable while the worker runs
   int calCirLinCalls = 0;
   bool cycMatFails = false, calCirLinFails = false;
   std::function<bool(const TBlockPar&)> newtonConverges;

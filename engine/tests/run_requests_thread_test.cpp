@@ -6,6 +6,7 @@
 // numerical library's mutex.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <ostream>
@@ -121,7 +122,8 @@ TEST_P(RunRequests, AreHonouredWhereTheRunTestsThem) {
   Bench bench;
   bench.StandardCircuit();
   bench.Prepare(3);
-  point.arm(bench, [&bench, request] {
+  std::atomic<bool> fired{false};
+  point.arm(bench, [&bench, &fired, request] {
     bench.Request([&](TCalMesure& worker) {
       if (request == Request::Stop) {
         worker.Terminate();
@@ -129,15 +131,16 @@ TEST_P(RunRequests, AreHonouredWhereTheRunTestsThem) {
         worker.RequestPause();
       }
     });
+    fired = true;
   });
   bench.Start();
 
   if (request != Request::Stop) {
     // Held at the point, and not holding the numerical library's mutex.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while ((bench.cycMatCalls.load() == 0 || WindowMessages(bench) < point.heldMessages) &&
-           std::chrono::steady_clock::now() < until)
+    while (!fired && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(fired);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(WindowMessages(bench), point.heldMessages);
     std::thread user;

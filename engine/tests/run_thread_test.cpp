@@ -549,12 +549,12 @@ TEST(Run, AWorkerThatCannotStartLeavesTheStateAsItWas) {
     TCalMesure::FailStartsForTesting(1);
     failed = TCalMesure::Create(bench.state, bench.window.hwnd);
     EXPECT_EQ(bench.state->PCalMesure, running);
+    EXPECT_EQ(bench.state->RefCount.load(), 2);  // the window's and the running worker's
   };
   bench.Start();
   ASSERT_TRUE(bench.WaitEnd());
   EXPECT_EQ(failed, nullptr);
   EXPECT_NE(running, nullptr);
-  EXPECT_EQ(bench.state->RefCount.load(), 1);
   EXPECT_EQ(bench.initCalls.size(), 3u);  // the first worker's assembly only
 }
 

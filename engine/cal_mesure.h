@@ -18,6 +18,10 @@
 //   longer the state's PCalMesure makes no change to the window.
 // - Only the worker clears PCalMesure; the window sets it at power-on and
 //   otherwise leaves it alone (power-off just calls Terminate()).
+// - A worker whose thread the system cannot create never runs: creating it
+//   fails (StartError from the constructor, nullptr from Create) and leaves
+//   nothing behind, so the window keeps PCalMesure as it was and shows the
+//   power as off again.
 #pragma once
 
 #include <memory>

@@ -338,6 +338,46 @@ TEST(Run, SubStepIsHalvedUntilTheIterationsConverge) {
   EXPECT_EQ(bench.newtonCalls[10].Dxt, 2 * kStep);
 }
 
+// A refinement restarts the display step from the branch values (TV, TP) and
+// the per-component values (TP2) saved when the previous display step was
+// solved; the iterations of one sub-step go on from each other's values.
+TEST(Run, ARefinementRestartsFromTheValuesSavedAtTheEndOfTheLastStep) {
+  Bench bench;
+  bench.StandardCircuit();
+  bench.Prepare(3);
+  bench.tables.params.Data[0] = 0.25;  // VTa: the start value of TP2
+  struct Entry {
+    int32_t iB;
+    double vm, par, par2;
+  };
+  std::vector<Entry> entries;
+  run_harness::NumlibHooks(bench.numlib).newton = [&](TBlockPar* b) -> Boolean {
+    entries.push_back({b->iB, b->Vm.At(0), b->Par.At(0), b->Par2.At(0)});
+    const double c = static_cast<double>(entries.size() - 1);
+    b->Vm.At(0) = 1 + c;
+    b->Par.At(0) = 100 + c;
+    b->Par2.At(0) = 200 + c;
+    return b->iB >= 2 ? 0 : 1;
+  };
+  ASSERT_TRUE(bench.Run(3));
+  ASSERT_EQ(entries.size(), 10u);  // per display step: 3 failing at iB 1, then 2 sub-steps
+  // Display step 1: the iterations at iB 1 follow each other; the refinement
+  // goes back to the values of the start of the run.
+  EXPECT_EQ(entries[1].vm, 1);
+  EXPECT_EQ(entries[3].iB, 2);
+  EXPECT_EQ(entries[3].vm, 0);
+  EXPECT_EQ(entries[3].par, 0);
+  EXPECT_EQ(entries[3].par2, 0.25);
+  EXPECT_EQ(entries[4].vm, 4);  // the second sub-step goes on from the first
+  // Display step 2 starts from the values at the end of step 1, and so does
+  // its refinement.
+  EXPECT_EQ(entries[5].vm, 5);
+  EXPECT_EQ(entries[8].iB, 2);
+  EXPECT_EQ(entries[8].vm, 5);
+  EXPECT_EQ(entries[8].par, 104);
+  EXPECT_EQ(entries[8].par2, 204);
+}
+
 TEST(Run, NewtonNeverConvergingTriesEachRefinementUpToTheLargest) {
   Bench bench;
   bench.StandardCircuit();

@@ -49,10 +49,20 @@ void TMesure::PowerOn() {
   // The worker starts at once, holds its own reference to the state and
   // frees itself when it ends. A previous worker that was asked to stop and
   // is still finishing is waited for by the new one, on its own thread.
-  state.PCalMesure = StartWorker();
+  if (TCalMesure* worker = StartWorker()) state.PCalMesure = worker;
 }
 
-TCalMesure* TMesure::StartWorker() { return new TCalMesure(PDDllF, Handle()); }
+TCalMesure* TMesure::StartWorker() {
+  TCalMesure* worker = TCalMesure::Create(PDDllF, Handle());
+  if (worker == nullptr) {
+    // No thread could be had: the instrument goes back to off, as after a
+    // switch-off, and says why in the second status panel.
+    AM->SetDown(false);
+    PowerOff();
+    Erreur->SetPanelText(kStatusSecond, u"The worker thread could not be created");
+  }
+  return worker;
+}
 
 void TMesure::PowerOff() {
   // A non-nil PCalMesure names a live worker on this thread: the worker

@@ -87,5 +87,18 @@ TEST_F(LifetimeTest, PauseAndResumeReachARunningWorker) {
   host::ReleaseVarDll(state);
 }
 
+TEST_F(LifetimeTest, AWorkerThatCannotStartLeavesTheInstrumentOff) {
+  TMesure& w = OpenWithWorkers();
+  TCalMesure::FailStartsForTesting(1);
+  w.AM->Click();
+  EXPECT_FALSE(w.AM->Down());
+  EXPECT_FALSE(w.Pause->Enabled());
+  EXPECT_EQ(state->PCalMesure, nullptr);
+  EXPECT_EQ(w.Erreur->PanelText(1), u"The worker thread could not be created");
+  EXPECT_EQ(state->RefCount.load(), 2);  // the window's and the test's
+  ASSERT_EQ(w.Close(), TCloseResult::Freed);
+  host::ReleaseVarDll(state);
+}
+
 }  // namespace
 }  // namespace panel::testing

@@ -41,7 +41,9 @@ TEST(Module, HandleIsTheSameHoweverObtained) {
   // The test program's own handle.
   EXPECT_NE(PLAT_THIS_MODULE(), probe);
   EXPECT_EQ(PLAT_THIS_MODULE(), plat::MainProgram());
-  EXPECT_TRUE(EndsWith(plat::ModuleFileName(plat::MainProgram()), "platform_tests"));
+  // The program's file name, with the ".exe" that Windows programs carry.
+  const std::string program = plat::ModuleFileName(plat::MainProgram());
+  EXPECT_TRUE(EndsWith(program, "/platform_tests") || EndsWith(program, "/platform_tests.exe")) << program;
 
   // The platform library itself, found by address and loaded by path.
   plat::ModuleHandle platLib = plat::ModuleOf(reinterpret_cast<const void*>(&plat::LoadModule));

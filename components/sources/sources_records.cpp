@@ -1,6 +1,8 @@
 #include "components/sources/sources_records.h"
 
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -10,22 +12,43 @@
 namespace lscomp::sources {
 namespace {
 
-// Most PWL sources a thread keeps parsed at once; past it the cache starts
+// Most PWL texts the cache keeps parsed at once; past it the cache starts
 // afresh.
-constexpr size_t kPwlCacheEntries = 64;
+constexpr size_t kPwlCacheEntries = 256;
 
-// The PWL points of a component's text. The points do not fit the record,
-// so they are parsed from the text, once per text and thread: a thread-local
-// cache needs no lock and lets several runs go on at once.
-const PwlWave& PwlOf(const AComposant& c) {
-  thread_local std::unordered_map<std::u16string, PwlWave> cache;
+// The PWL points of the components' texts, parsed once per text and shared
+// by every thread of the process. An entry is handed out as a shared
+// pointer, so a thread that clears the full cache leaves the points another
+// thread is reading in place. (A cache per thread would need no lock, but a
+// thread_local object with a destructor is not ended reliably by every tool
+// chain this library is built with.)
+struct PwlCache {
+  std::mutex mutex;
+  std::unordered_map<std::u16string, std::shared_ptr<const PwlWave>> entries;
+};
+
+PwlCache& SharedPwlCache() {
+  static PwlCache cache;
+  return cache;
+}
+
+// [any thread] The PWL points of the placed component `c`'s text.
+std::shared_ptr<const PwlWave> PwlOf(const AComposant& c) {
+  PwlCache& cache = SharedPwlCache();
   std::u16string text = ReadParamText(c);
-  if (auto it = cache.find(text); it != cache.end()) return it->second;
+  {
+    std::lock_guard lock(cache.mutex);
+    if (auto it = cache.entries.find(text); it != cache.entries.end()) return it->second;
+  }
+  // Parsed outside the lock; two threads parsing the same text at once both
+  // get the same points, and the first one stored is kept.
   const std::optional<SourceDescription> source = ParseSource(FoldToAscii(text));
   if (!source || !std::holds_alternative<PwlWave>(source->wave))
     throw host::RangeError("PWL source text changed during the run");
-  if (cache.size() >= kPwlCacheEntries) cache.clear();
-  return cache.emplace(std::move(text), std::get<PwlWave>(source->wave)).first->second;
+  auto wave = std::make_shared<const PwlWave>(std::get<PwlWave>(source->wave));
+  std::lock_guard lock(cache.mutex);
+  if (cache.entries.size() >= kPwlCacheEntries) cache.entries.clear();
+  return cache.entries.emplace(std::move(text), std::move(wave)).first->second;
 }
 
 }  // namespace
@@ -62,10 +85,10 @@ double RecordSourceValue(const RComposant& r, const AComposant& c, double t, dou
                               d[kArgs + 5]},
                       t);
     case kWavePwl: {
-      const PwlWave& w = PwlOf(c);
-      if (static_cast<double>(w.points.size()) != d[kArgs])
+      const std::shared_ptr<const PwlWave> w = PwlOf(c);
+      if (static_cast<double>(w->points.size()) != d[kArgs])
         throw host::RangeError("PWL source text changed during the run");
-      return PwlValue(w, t);
+      return PwlValue(*w, t);
     }
     default:
       throw host::RangeError("unknown source wave");

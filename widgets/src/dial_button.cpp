@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "paint_context.h"
 #include "widgets/form.h"
@@ -53,7 +54,7 @@ void TJvDialButton::Paint(PaintContext& pc) const {
   const double r = std::min(Width(), Height()) / 2.0 - 1;
   if (ticks_ && max_ > min_) {
     for (int p = min_; p <= max_; ++p) {
-      const double a = (-kSweepDegrees / 2 + kSweepDegrees * (p - min_) / (max_ - min_)) * M_PI / 180.0;
+      const double a = (-kSweepDegrees / 2 + kSweepDegrees * (p - min_) / (max_ - min_)) * std::numbers::pi / 180.0;
       pc.Line(cx + std::sin(a) * (r - 3), cy - std::cos(a) * (r - 3), cx + std::sin(a) * r, cy - std::cos(a) * r,
               clBlack, 1);
     }
@@ -68,7 +69,7 @@ void TJvDialButton::Paint(PaintContext& pc) const {
   pc.StrokeEllipse(cx, cy, knob, knob, kDarkShadow, 1);
 
   const double frac = max_ > min_ ? double(position_ - min_) / (max_ - min_) : 0.0;
-  const double a = (-kSweepDegrees / 2 + kSweepDegrees * frac) * M_PI / 180.0;
+  const double a = (-kSweepDegrees / 2 + kSweepDegrees * frac) * std::numbers::pi / 180.0;
   const double pr = std::min<double>(pointerRadius_, knob - buttonEdge_ - 1);
   const double tipX = cx + std::sin(a) * pr, tipY = cy - std::cos(a) * pr;
   // A triangle pointing outward, its base towards the centre.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstring>
 
 #include "widgets/text.h"
@@ -163,7 +164,7 @@ void PaintContext::FillEllipse(double cx, double cy, double rx, double ry, TColo
   cairo_save(cr_);
   cairo_translate(cr_, f.ox + cx, f.oy + cy);
   cairo_scale(cr_, rx, ry);
-  cairo_arc(cr_, 0, 0, 1, 0, 2 * M_PI);
+  cairo_arc(cr_, 0, 0, 1, 0, 2 * std::numbers::pi);
   cairo_restore(cr_);
   SetColor(cr_, c);
   cairo_fill(cr_);
@@ -175,7 +176,7 @@ void PaintContext::StrokeEllipse(double cx, double cy, double rx, double ry, TCo
   cairo_save(cr_);
   cairo_translate(cr_, f.ox + cx, f.oy + cy);
   cairo_scale(cr_, rx, ry);
-  cairo_arc(cr_, 0, 0, 1, 0, 2 * M_PI);
+  cairo_arc(cr_, 0, 0, 1, 0, 2 * std::numbers::pi);
   cairo_restore(cr_);
   SetColor(cr_, c);
   cairo_set_line_width(cr_, lineWidth);

@@ -7,7 +7,7 @@
 // POSIX locales give them, so that dates and times keep a fixed width.
 #include "plat/locale.h"
 
-#include <mutex>
+#include <iterator>
 
 #include "win32_api.h"
 
@@ -115,10 +115,6 @@ std::wstring WindowsLocaleName(const std::string& name) {
   return win32::WideFromUtf8(n);
 }
 
-std::mutex formatsMutex;
-std::optional<RegionalFormats> overrideFormats;
-std::optional<RegionalFormats> userFormats;
-
 }  // namespace
 
 DateTime Now() {
@@ -146,27 +142,5 @@ RegionalFormats FormatsOfLocale(const std::string& localeName) {
     return kFallback;
   }
 }
-
-RegionalFormats CurrentFormats() {
-  try {
-    std::lock_guard lock(formatsMutex);
-    if (overrideFormats) return *overrideFormats;
-    if (!userFormats) userFormats = FormatsOfLocale("");
-    return *userFormats;
-  } catch (...) {
-    return kFallback;
-  }
-}
-
-void SetLocaleOverride(std::optional<RegionalFormats> formats) {
-  std::lock_guard lock(formatsMutex);
-  overrideFormats = std::move(formats);
-}
-
-char16_t DecimalSeparator() { return CurrentFormats().decimalSeparator; }
-
-std::u16string ShortDate(const DateTime& when) { return FormatDateTime(CurrentFormats().shortDateFormat, when); }
-
-std::u16string LongTime(const DateTime& when) { return FormatDateTime(CurrentFormats().longTimeFormat, when); }
 
 }  // namespace plat

@@ -1,7 +1,4 @@
-# Sources of the platform layer on Windows: the Win32 backend in this folder
-# plus the parts of the POSIX folder that use standard C++ only (resource
-# registry, BMP decoding, events, critical sections, the cursor value).
-file(GLOB PLAT_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
-foreach(portable bitmap resources event critical_section cursor)
-  list(APPEND PLAT_SOURCES ${CMAKE_CURRENT_LIST_DIR}/../posix/${portable}.cpp)
-endforeach()
+# Sources of the platform layer's Win32 backend: every file of this folder.
+# The portable part of the layer, platform/common/, is added to them by
+# platform/CMakeLists.txt for every system.
+file(GLOB PLAT_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)

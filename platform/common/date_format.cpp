@@ -1,10 +1,11 @@
 // Rendering of dates and times with strftime-style patterns (names of months
-// and days, and AM/PM, in English), the same on every system.
+// and days, and AM/PM, in English), the same on every system: the backends
+// only choose the patterns.
 #include <algorithm>
 #include <cstdio>
 
+#include "common/utf16_text.h"
 #include "plat/locale.h"
-#include "win32_api.h"
 
 namespace plat {
 namespace {
@@ -92,8 +93,7 @@ std::u16string FormatDateTime(const std::string& pattern, const DateTime& raw) {
         default: out += '%', out += c; break;
       }
     }
-    const std::wstring wide = win32::WideFromUtf8(out);
-    return std::u16string(wide.begin(), wide.end());
+    return common::Utf16FromUtf8(out);
   } catch (...) {
     return {};
   }

@@ -1,9 +1,10 @@
 // Regional formats of the user's locale and the current date and time.
 //
-// The formats come from the environment's LC_NUMERIC and LC_TIME (LC_ALL
-// and LANG as usual), read once and cached. When the locale is the plain
-// C/POSIX one, or gives no format, the fallbacks are '.', "%d/%m/%Y" and
-// the 24-hour "%H:%M:%S".
+// The formats come from the user's locale, read once and cached: on POSIX
+// systems the environment's LC_NUMERIC and LC_TIME (LC_ALL and LANG as
+// usual), on Windows the user's default locale. When the locale is the
+// plain C/POSIX one, or gives no format, the fallbacks are '.', "%d/%m/%Y"
+// and the 24-hour "%H:%M:%S".
 #pragma once
 
 #include <cstdint>

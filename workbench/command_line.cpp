@@ -61,7 +61,7 @@ std::string UsageText() {
          "  --png FILE            picture of the instrument window at the end\n"
          "  --samples FILE        every measurement as CSV (step, time in s, current in A)\n"
          "  --out DIR             folder of the picture, samples and message area when no\n"
-         "                        file is named (default: workbench-out beside the bin folder)\n"
+         "                        file is named (default: workbench-out in the current folder)\n"
          "  --save                write the instrument's settings back into FILE\n"
          "  --quiet               do not list the circuit\n";
 }

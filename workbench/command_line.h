@@ -24,7 +24,7 @@ struct RunOptions {
   std::optional<std::string> solver;      // --solver newton|linear
   std::string png;                        // --png FILE (default: OUT/<name>.png)
   std::string samples;                    // --samples FILE (default: OUT/<name>.csv)
-  std::string outDir;                     // --out DIR: where the default files go (empty: <program folder>/../workbench-out)
+  std::string outDir;                     // --out DIR: where the default files go (empty: workbench-out in the current folder)
   bool save = false;                      // --save
   std::string instrument;                 // --instrument Ins3 (empty: the first)
   bool quiet = false;                     // --quiet: no circuit listing

@@ -31,14 +31,10 @@ bool ReadFile(const std::string& path, std::string& text) {
   return true;
 }
 
-// The folder of the files written when none is named: beside the program's
-// bin folder, so that a build keeps its outputs to itself.
-std::string DefaultOutFolder() {
-  const std::filesystem::path program(plat::ModuleFileName(plat::MainProgram()));
-  std::error_code ec;
-  const auto dir = std::filesystem::weakly_canonical(program.parent_path() / ".." / "workbench-out", ec);
-  return ec ? std::string("workbench-out") : dir.string();
-}
+// The folder of the files written when none is named: workbench-out in the
+// current folder (scripts/demo runs from the top of the source tree, where
+// that folder is ignored by version control).
+std::string DefaultOutFolder() { return "workbench-out"; }
 
 }  // namespace
 

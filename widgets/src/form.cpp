@@ -6,6 +6,7 @@
 
 #include "plat/window.h"
 #include "widgets/application.h"
+#include "form_automation.h"
 
 namespace widgets {
 
@@ -79,6 +80,12 @@ intptr_t TForm::Perform(uint32_t msg, uintptr_t wparam, intptr_t lparam) {
 // [ui thread] Called by the platform for every message sent to the window.
 intptr_t TForm::HandleWindowMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam) {
   if (destroying_) return 0;
+  if (IsAutomationMessage(msg)) {
+    // Before the form class's own handlers; a form closed with caFree goes
+    // when the scope ends, after the answer is written.
+    DispatchScope scope(this);
+    return AnswerAutomation(*this, msg, lparam);
+  }
   TApplication* app = owner_;
   try {
     return Perform(msg, wparam, lparam);

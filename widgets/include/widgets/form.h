@@ -14,7 +14,8 @@
 // The form creates its window (plat::CreateWindow) on the constructing
 // thread, which owns it from then on. Messages sent to the window
 // (plat::SendMessage, from any thread) run on that thread in WndProc, whose
-// default dispatches them to the handlers set with SetMessageHandler.
+// default dispatches them to the handlers set with SetMessageHandler. The
+// automation messages (widgets/automation.h) are answered before WndProc.
 //
 // Life cycle: Close() asks OnCloseQuery, then runs OnClose; with the action
 // caFree the form is freed (OnDestroy, then the object is deleted) as soon

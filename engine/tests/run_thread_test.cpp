@@ -460,7 +460,9 @@ TEST(Run, StopSeenBeforeTheOutputSendsNoCurrent) {
   Bench bench;
   bench.StandardCircuit();
   bench.funcOk = [&](uint16_t op, int32_t) -> int16_t {
-    if (op == 6) bench.worker->Terminate();
+    // From the worker's thread: the stop request goes through the ui
+    // thread, where the worker is known once the power button has stored it.
+    if (op == 6) bench.Request([](TCalMesure& w) { w.Terminate(); });
     return 4;
   };
   ASSERT_TRUE(bench.Run(100));
@@ -473,7 +475,7 @@ TEST(Run, StopDuringFailingIterationsEndsThroughStopAndReportWithoutAReportLine)
   Bench bench;
   bench.StandardCircuit();
   bench.newtonConverges = [&](const TBlockPar&) {
-    bench.worker->Terminate();
+    bench.Request([](TCalMesure& w) { w.Terminate(); });
     return false;
   };
   ASSERT_TRUE(bench.Run(100));

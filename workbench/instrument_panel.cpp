@@ -1,39 +1,85 @@
 #include "workbench/instrument_panel.h"
 
-#include <vector>
+#include <algorithm>
+#include <memory>
 
-#include "plat/module.h"
+#include "plat/window.h"
+#include "widgets/automation.h"
+#include "workbench/utf.h"
 
 namespace wb {
+namespace {
 
-bool InstrumentPanel::Attach(plat::ModuleHandle module) {
-  auto find = [&](auto& fn, const char* name) {
-    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(plat::GetProcAddress(module, name));
-    return fn != nullptr;
-  };
-  using namespace driver_names;
-  return find(formCount_, kFormCount) && find(formHandle_, kFormHandle) && find(click_, kClick) &&
-         find(turn_, kTurn) && find(type_, kType) && find(state_, kState) && find(text_, kText) &&
-         find(savePng_, kSavePng) && find(close_, kClose) && find(processMessages_, kProcessMessages);
+namespace am = widgets::automation;
+
+struct Answer {
+  bool ok = false;  // the form answered and succeeded
+  int32_t result = 0;
+  std::u16string text;
+};
+
+Answer Send(plat::Hwnd form, uint32_t msg, const char* control, int32_t value = 0, const std::u16string& text = {}) {
+  Answer a;
+  if (form == 0) return a;
+  const std::u16string name = control != nullptr ? ToUtf16(control) : std::u16string();
+  if (name.size() > am::kAmNameUnits || text.size() > am::kAmTextUnits) return a;
+  auto call = std::make_unique<am::TAutomationCall>();  // 2 KB: not on the stack
+  call->NameLength = static_cast<int32_t>(name.size());
+  std::copy(name.begin(), name.end(), call->Name);
+  call->Value = value;
+  call->TextLength = static_cast<int32_t>(text.size());
+  std::copy(text.begin(), text.end(), call->Text);
+  if (plat::SendMessage(form, msg, 0, reinterpret_cast<intptr_t>(call.get())) != am::kAutomationAnswered) return a;
+  a.ok = call->Status == 1;
+  a.result = call->Result;
+  const size_t n = static_cast<size_t>(std::clamp<int32_t>(call->AnswerLength, 0, static_cast<int32_t>(am::kAmTextUnits)));
+  a.text.assign(call->Text, n);
+  return a;
 }
 
-plat::Hwnd InstrumentPanel::NewestForm() const {
-  const int32_t n = formCount_();
-  return n > 0 ? formHandle_(n - 1) : 0;
+}  // namespace
+
+CreationMark::CreationMark() {
+  hwnd_ = plat::CreateWindow([](uint32_t, uintptr_t, intptr_t) { return intptr_t{0}; });
+}
+
+CreationMark::~CreationMark() { plat::DestroyWindow(hwnd_); }
+
+plat::Hwnd FormCreatedBetween(const CreationMark& before, const CreationMark& after) {
+  const plat::Hwnd first = before.Handle();
+  const plat::Hwnd last = after.Handle();
+  if (first == 0 || last <= first || last - first > kMaxHandlesSearched) return 0;
+  for (plat::Hwnd h = last - 1; h > first; --h)
+    if (plat::IsWindow(h) && Send(h, am::kAmIdentify, nullptr).ok) return h;
+  return 0;
+}
+
+bool IsAutomationMessage(uint32_t msg) { return msg >= am::kAmFirst && msg <= am::kAmLast; }
+
+bool InstrumentPanel::Click(const char* control) const { return Send(form_, am::kAmClick, control).ok; }
+
+bool InstrumentPanel::Turn(const char* control, int position) const {
+  return Send(form_, am::kAmTurn, control, position).ok;
+}
+
+bool InstrumentPanel::Type(const char* control, const std::u16string& keys) const {
+  return Send(form_, am::kAmType, control, 0, keys).ok;
 }
 
 std::optional<int> InstrumentPanel::State(const char* control) const {
-  const int32_t v = state_(form_, control);
-  if (v < 0) return std::nullopt;
-  return v;
+  const Answer a = Send(form_, am::kAmState, control);
+  if (!a.ok) return std::nullopt;
+  return a.result;
 }
 
-std::u16string InstrumentPanel::Text(const char* control) const {
-  const int32_t n = text_(form_, control, nullptr, 0);
-  if (n < 0) return {};
-  std::vector<char16_t> buf(static_cast<size_t>(n) + 1);
-  text_(form_, control, buf.data(), static_cast<int32_t>(buf.size()));
-  return std::u16string(buf.data(), static_cast<size_t>(n));
+std::u16string InstrumentPanel::Text(const char* control) const { return Send(form_, am::kAmText, control).text; }
+
+bool InstrumentPanel::SavePng(const std::string& path) const {
+  return Send(form_, am::kAmSavePng, nullptr, 1, ToUtf16(path)).ok;
 }
+
+bool InstrumentPanel::Close() const { return Send(form_, am::kAmClose, nullptr).ok; }
+
+void InstrumentPanel::ProcessMessages() const { plat::ProcessPendingMessages(); }
 
 }  // namespace wb

@@ -1,49 +1,69 @@
 // The instrument window as the workbench drives it: a user's clicks, turns
-// and typing through the driving interface of the instrument library build
-// (workbench/instrument_driver/panel_driver.h). Every member is [ui thread].
+// and typing, sent to the window as automation messages
+// (widgets/automation.h) with plat::SendMessage. The workbench loads the
+// product library itself and needs none of its code to reach the window.
+//
+// Finding the window: ChangeCompo opens it without telling its handle, and
+// the platform has no list of windows. The workbench creates a window of its
+// own just before and just after ChangeCompo; the platform hands out window
+// handles in increasing order, so the windows created by ChangeCompo lie
+// between the two, and the form among them is the one that answers the
+// identify message (the newest, if several do).
+//
+// Every member is [ui thread]: the thread that opened the window.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "plat/types.h"
-#include "workbench/instrument_driver/panel_driver.h"
 
 namespace wb {
 
+// A window of the workbench's own that marks a point in the order of window
+// creation; destroyed with the object.
+class CreationMark {
+ public:
+  CreationMark();
+  ~CreationMark();
+  CreationMark(const CreationMark&) = delete;
+  CreationMark& operator=(const CreationMark&) = delete;
+  plat::Hwnd Handle() const { return hwnd_; }
+
+ private:
+  plat::Hwnd hwnd_ = 0;
+};
+
+// Largest number of handle values searched between two marks.
+inline constexpr uint64_t kMaxHandlesSearched = 1 << 16;
+
+// The newest form whose window was created between the two marks, or 0.
+plat::Hwnd FormCreatedBetween(const CreationMark& before, const CreationMark& after);
+
+// Whether `msg` is one of the automation messages (the workbench's own
+// sends, not the library's).
+bool IsAutomationMessage(uint32_t msg);
+
 class InstrumentPanel {
  public:
-  // Finds the driving functions in the module; false when it has none.
-  bool Attach(plat::ModuleHandle module);
-  // The newest form of the module (the window ChangeCompo just opened), or 0.
-  plat::Hwnd NewestForm() const;
-
   void SetForm(plat::Hwnd form) { form_ = form; }
   plat::Hwnd Form() const { return form_; }
 
-  bool Click(const char* control) const { return click_(form_, control) == 1; }
-  bool Turn(const char* control, int position) const { return turn_(form_, control, position) == 1; }
-  bool Type(const char* control, const std::u16string& keys) const { return type_(form_, control, keys.c_str()) == 1; }
+  bool Click(const char* control) const;
+  bool Turn(const char* control, int position) const;
+  bool Type(const char* control, const std::u16string& keys) const;
   // Down, Checked, Status or position; nothing for a missing control.
   std::optional<int> State(const char* control) const;
-  // Caption or text; "#0" / "#1" for the status panels.
+  // Caption or text; "#0" / "#1" for the status panels; empty when missing.
   std::u16string Text(const char* control) const;
-  bool SavePng(const std::string& path) const { return savePng_(form_, path.c_str(), 1) == 1; }
-  bool Close() const { return close_(form_) == 1; }
-  void ProcessMessages() const { processMessages_(); }
+  bool SavePng(const std::string& path) const;
+  // The close box; true when the window closed.
+  bool Close() const;
+  // Runs the messages waiting for this thread's windows.
+  void ProcessMessages() const;
 
  private:
   plat::Hwnd form_ = 0;
-  TWbFormCount formCount_ = nullptr;
-  TWbFormHandle formHandle_ = nullptr;
-  TWbClick click_ = nullptr;
-  TWbTurn turn_ = nullptr;
-  TWbType type_ = nullptr;
-  TWbState state_ = nullptr;
-  TWbText text_ = nullptr;
-  TWbSavePng savePng_ = nullptr;
-  TWbClose close_ = nullptr;
-  TWbProcessMessages processMessages_ = nullptr;
 };
 
 }  // namespace wb

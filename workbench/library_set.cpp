@@ -34,8 +34,7 @@ bool LoadLibraries(LibrarySet& set, std::string& error) {
     return true;
   };
   for (const LibraryInfo& info : Libraries()) {
-    const std::filesystem::path path =
-        info.library == Library::Instrument ? folder / kDriverFolder / info.file : folder / info.file;
+    const std::filesystem::path path = folder / info.file;
     if (!load(info.file, info.code, path.string())) return false;
   }
   return load(kNumericalLibrary, 0, (folder / kNumericalLibrary).string());

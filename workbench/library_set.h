@@ -12,9 +12,6 @@
 
 namespace wb {
 
-// Folder, beside the program, of the instrument library build that the
-// workbench drives.
-inline constexpr const char* kDriverFolder = "workbench-modules";
 inline constexpr const char* kNumericalLibrary = "halvoric.dll";
 
 struct LoadedLibrary {

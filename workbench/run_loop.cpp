@@ -38,7 +38,8 @@ int RunInstrument(RunContext& ctx) {
   // [ui thread] The hook runs on the window's owner thread, this one, just
   // before the window handles the message; the worker waits meanwhile.
   plat::SetMessageHook([&ctx, &lastActivity](plat::Hwnd h, uint32_t msg, uintptr_t w, intptr_t) {
-    if (h != ctx.panel.Form()) return;
+    // The workbench's own reading of the controls is no sign of a live run.
+    if (h != ctx.panel.Form() || IsAutomationMessage(msg)) return;
     lastActivity = std::chrono::steady_clock::now();
     if (msg == kMsgStep) {
       ++ctx.steps;

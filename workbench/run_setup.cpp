@@ -114,10 +114,6 @@ int PlaceCircuit(RunContext& ctx) {
 int OpenInstrument(RunContext& ctx) {
   const LibraryInfo& info = InfoOf(Library::Instrument);
   const plat::ModuleHandle q = ctx.libraries.Handle(info.file);
-  if (!ctx.panel.Attach(q)) {
-    *ctx.err << "workbench: " << plat::ModuleFileName(q) << " has no driving interface for its window\n";
-    return kExitHostFault;
-  }
   auto change = reinterpret_cast<TChangeCompo>(plat::GetProcAddress(q, host::entry_names::kChangeCompo));
   if (change == nullptr) {
     *ctx.err << "workbench: " << info.file << " exports no ChangeCompo\n";
@@ -126,12 +122,14 @@ int OpenInstrument(RunContext& ctx) {
   // The table's entry of the instrument library counts its open windows.
   for (int64_t i = 0; i < ctx.tables.libraries.Count(); ++i)
     if (ctx.tables.libraries.At(i).Composant == info.code) ++ctx.tables.libraries.At(i).Activate;
-  const plat::Hwnd before = ctx.panel.NewestForm();
+  // The window ChangeCompo opens is the form created between these marks.
+  const CreationMark before;
   change(ctx.host->Handle(), static_cast<uint16_t>(ctx.plan.instrument),
          static_cast<uint16_t>(ctx.tables.components.Count() - 1), &ctx.tables.components, &ctx.tables.libraries,
          &ctx.tables.params, ctx.language);
-  const plat::Hwnd form = ctx.panel.NewestForm();
-  if (form == 0 || form == before) {
+  const CreationMark after;
+  const plat::Hwnd form = FormCreatedBetween(before, after);
+  if (form == 0) {
     *ctx.err << "workbench: the instrument window did not open\n";
     return kExitHostFault;
   }

@@ -1,0 +1,93 @@
+// Finding the instrument window among the windows created between two marks,
+// and driving it through the automation records.
+#include "workbench/instrument_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "plat/window.h"
+#include "widgets/automation.h"
+
+namespace wb {
+namespace {
+
+namespace am = widgets::automation;
+
+// A window that answers the automation messages as a form named "F" with
+// one dial "Knob" would; it records the requests it served.
+class FakeForm {
+ public:
+  FakeForm() {
+    hwnd_ = plat::CreateWindow([this](uint32_t msg, uintptr_t, intptr_t l) { return Answer(msg, l); });
+  }
+  ~FakeForm() { plat::DestroyWindow(hwnd_); }
+  plat::Hwnd Handle() const { return hwnd_; }
+  int position = 3;
+
+ private:
+  intptr_t Answer(uint32_t msg, intptr_t l) {
+    if (msg < am::kAmFirst || msg > am::kAmLast || l == 0) return 0;
+    auto& c = *reinterpret_cast<am::TAutomationCall*>(l);
+    const bool knob = std::u16string(c.Name, static_cast<size_t>(c.NameLength)) == u"Knob";
+    c.Status = 0;
+    if (msg == am::kAmIdentify) {
+      c.Text[0] = u'F';
+      c.AnswerLength = 1;
+      c.Status = 1;
+    } else if (msg == am::kAmTurn && knob) {
+      position = c.Value;
+      c.Status = 1;
+    } else if (msg == am::kAmState && knob) {
+      c.Result = position;
+      c.Status = 1;
+    }
+    return am::kAutomationAnswered;
+  }
+  plat::Hwnd hwnd_ = 0;
+};
+
+plat::Hwnd PlainWindow() {
+  return plat::CreateWindow([](uint32_t, uintptr_t, intptr_t) { return intptr_t{0}; });
+}
+
+TEST(InstrumentPanel, FindsTheNewestFormCreatedBetweenTheMarks) {
+  auto outsideBefore = std::make_unique<FakeForm>();
+  auto before = std::make_unique<CreationMark>();
+  const plat::Hwnd plain = PlainWindow();
+  FakeForm older;
+  FakeForm newer;
+  auto gone = std::make_unique<FakeForm>();
+  gone.reset();
+  const plat::Hwnd plainAfter = PlainWindow();
+  auto after = std::make_unique<CreationMark>();
+  FakeForm outsideAfter;
+
+  EXPECT_EQ(FormCreatedBetween(*before, *after), newer.Handle());
+  // Marks in the wrong order, or nothing but plain windows between them.
+  EXPECT_EQ(FormCreatedBetween(*after, *before), 0u);
+  CreationMark a;
+  const plat::Hwnd plainBetween = PlainWindow();
+  CreationMark b;
+  EXPECT_EQ(FormCreatedBetween(a, b), 0u);
+  for (plat::Hwnd h : {plain, plainAfter, plainBetween}) plat::DestroyWindow(h);
+}
+
+TEST(InstrumentPanel, DrivesThroughTheRecordsAndFailsSafelyWithoutAWindow) {
+  FakeForm form;
+  InstrumentPanel p;
+  EXPECT_FALSE(p.Turn("Knob", 5));  // no window yet
+  EXPECT_EQ(p.State("Knob"), std::nullopt);
+  p.SetForm(form.Handle());
+  EXPECT_TRUE(p.Turn("Knob", 7));
+  EXPECT_EQ(p.State("Knob"), 7);
+  EXPECT_EQ(p.State("Other"), std::nullopt);
+  EXPECT_FALSE(p.Click("Knob"));
+  // A name longer than the record holds is refused before it is sent.
+  EXPECT_FALSE(p.Turn(std::string(am::kAmNameUnits + 1, 'k').c_str(), 1));
+  EXPECT_EQ(form.position, 7);
+}
+
+}  // namespace
+}  // namespace wb

@@ -5,10 +5,13 @@
 //
 // Finding the window: ChangeCompo opens it without telling its handle, and
 // the platform has no list of windows. The workbench creates a window of its
-// own just before and just after ChangeCompo; the platform hands out window
-// handles in increasing order, so the windows created by ChangeCompo lie
-// between the two, and the form among them is the one that answers the
-// identify message (the newest, if several do).
+// own just before and just after ChangeCompo; the POSIX platform hands out
+// window handles in increasing order, so the windows created by ChangeCompo
+// lie between the two, and the form among them is the one that answers the
+// identify message (the newest, if several do). Where handles are not
+// ordered (the Win32 platform, which does not build the instrument window
+// today) this finds nothing and the run stops with "the instrument window
+// did not open"; a window list from the platform would lift that.
 //
 // Every member is [ui thread]: the thread that opened the window.
 #pragma once

@@ -1,8 +1,10 @@
 #include "workbench/instrument_panel.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
+#include "plat/thread.h"
 #include "plat/window.h"
 #include "widgets/automation.h"
 #include "workbench/utf.h"
@@ -39,18 +41,17 @@ Answer Send(plat::Hwnd form, uint32_t msg, const char* control, int32_t value = 
 
 }  // namespace
 
-CreationMark::CreationMark() {
-  hwnd_ = plat::CreateWindow([](uint32_t, uintptr_t, intptr_t) { return intptr_t{0}; });
-}
+std::vector<plat::Hwnd> WindowsOfThisThread() { return plat::ThreadWindows(plat::Thread::CurrentThreadId()); }
 
-CreationMark::~CreationMark() { plat::DestroyWindow(hwnd_); }
-
-plat::Hwnd FormCreatedBetween(const CreationMark& before, const CreationMark& after) {
-  const plat::Hwnd first = before.Handle();
-  const plat::Hwnd last = after.Handle();
-  if (first == 0 || last <= first || last - first > kMaxHandlesSearched) return 0;
-  for (plat::Hwnd h = last - 1; h > first; --h)
-    if (plat::IsWindow(h) && Send(h, am::kAmIdentify, nullptr).ok) return h;
+plat::Hwnd FormCreatedSince(const std::vector<plat::Hwnd>& before) {
+  std::vector<plat::Hwnd> now = WindowsOfThisThread();
+  std::sort(now.begin(), now.end());
+  std::vector<plat::Hwnd> old = before;
+  std::sort(old.begin(), old.end());
+  std::vector<plat::Hwnd> created;
+  std::set_difference(now.begin(), now.end(), old.begin(), old.end(), std::back_inserter(created));
+  for (plat::Hwnd h : created)
+    if (Send(h, am::kAmIdentify, nullptr).ok) return h;
   return 0;
 }
 

@@ -18,30 +18,19 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "plat/types.h"
 
 namespace wb {
 
-// A window of the workbench's own that marks a point in the order of window
-// creation; destroyed with the object.
-class CreationMark {
- public:
-  CreationMark();
-  ~CreationMark();
-  CreationMark(const CreationMark&) = delete;
-  CreationMark& operator=(const CreationMark&) = delete;
-  plat::Hwnd Handle() const { return hwnd_; }
+// [ui thread] The windows the calling thread owns now: taken before a call
+// that may open a window, so that the window can be found after it.
+std::vector<plat::Hwnd> WindowsOfThisThread();
 
- private:
-  plat::Hwnd hwnd_ = 0;
-};
-
-// Largest number of handle values searched between two marks.
-inline constexpr uint64_t kMaxHandlesSearched = 1 << 16;
-
-// The newest form whose window was created between the two marks, or 0.
-plat::Hwnd FormCreatedBetween(const CreationMark& before, const CreationMark& after);
+// [ui thread] A form window of the calling thread that is not in `before`
+// (it answers the automation protocol's identify request), or 0.
+plat::Hwnd FormCreatedSince(const std::vector<plat::Hwnd>& before);
 
 // Whether `msg` is one of the automation messages (the workbench's own
 // sends, not the library's).

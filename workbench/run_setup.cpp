@@ -122,13 +122,12 @@ int OpenInstrument(RunContext& ctx) {
   // The table's entry of the instrument library counts its open windows.
   for (int64_t i = 0; i < ctx.tables.libraries.Count(); ++i)
     if (ctx.tables.libraries.At(i).Composant == info.code) ++ctx.tables.libraries.At(i).Activate;
-  // The window ChangeCompo opens is the form created between these marks.
-  const CreationMark before;
+  // The window ChangeCompo opens is the form that this thread did not own before.
+  const std::vector<plat::Hwnd> before = WindowsOfThisThread();
   change(ctx.host->Handle(), static_cast<uint16_t>(ctx.plan.instrument),
          static_cast<uint16_t>(ctx.tables.components.Count() - 1), &ctx.tables.components, &ctx.tables.libraries,
          &ctx.tables.params, ctx.language);
-  const CreationMark after;
-  const plat::Hwnd form = FormCreatedBetween(before, after);
+  const plat::Hwnd form = FormCreatedSince(before);
   if (form == 0) {
     *ctx.err << "workbench: the instrument window did not open\n";
     return kExitHostFault;

@@ -263,6 +263,19 @@ uint64_t WindowThreadId(Hwnd hwnd) {
   return Lookup(hwnd, record) ? record.owner->threadId : 0;
 }
 
+std::vector<Hwnd> ThreadWindows(uint64_t threadId) {
+  std::vector<Hwnd> out;
+  try {
+    WindowTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    for (const auto& [hwnd, record] : table.windows)
+      if (record.owner->threadId == threadId) out.push_back(hwnd);
+  } catch (...) {
+    out.clear();
+  }
+  return out;
+}
+
 intptr_t SendMessage(Hwnd hwnd, uint32_t msg, uintptr_t wparam, intptr_t lparam) {
   try {
     WindowRecord record;

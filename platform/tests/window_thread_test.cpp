@@ -1,6 +1,7 @@
 // Windows and synchronous messages across threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <stdexcept>
@@ -31,6 +32,25 @@ TEST(Window, SendFromOwnerCallsTheHandlerDirectly) {
   EXPECT_FALSE(plat::IsWindow(w));
   EXPECT_EQ(plat::SendMessage(w, kPing, 40, 2), 0);
   EXPECT_EQ(plat::SendMessage(0, kPing, 1, 1), 0);
+}
+
+TEST(Window, ThreadWindowsListsTheLiveWindowsOfThatThreadOnly) {
+  const auto none = [](uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; };
+  const plat::Hwnd mine = plat::CreateWindow(none);
+  plat::Hwnd theirs = 0;
+  uint64_t theirThread = 0;
+  std::thread other([&] {
+    theirs = plat::CreateWindow(none);
+    theirThread = plat::Thread::CurrentThreadId();
+  });
+  other.join();  // the thread's end destroys its window
+  const std::vector<plat::Hwnd> listed = plat::ThreadWindows(plat::Thread::CurrentThreadId());
+  EXPECT_NE(std::find(listed.begin(), listed.end(), mine), listed.end());
+  EXPECT_EQ(std::find(listed.begin(), listed.end(), theirs), listed.end());
+  EXPECT_TRUE(plat::ThreadWindows(theirThread).empty());
+  plat::DestroyWindow(mine);
+  const std::vector<plat::Hwnd> after = plat::ThreadWindows(plat::Thread::CurrentThreadId());
+  EXPECT_EQ(std::find(after.begin(), after.end(), mine), after.end());
 }
 
 TEST(Window, SendFromAnotherThreadRunsOnTheOwnerAndWaits) {

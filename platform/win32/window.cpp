@@ -297,6 +297,19 @@ uint64_t WindowThreadId(Hwnd hwnd) {
   }
 }
 
+std::vector<Hwnd> ThreadWindows(uint64_t threadId) {
+  std::vector<Hwnd> out;
+  try {
+    WindowTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    for (const auto& [hwnd, record] : table.windows)
+      if (record.ownerThread == threadId) out.push_back(hwnd);
+  } catch (...) {
+    out.clear();
+  }
+  return out;
+}
+
 intptr_t SendMessage(Hwnd hwnd, uint32_t msg, uintptr_t wparam, intptr_t lparam) {
   try {
     WindowRecord record;

@@ -1,4 +1,4 @@
-// Finding the instrument window among the windows created between two marks,
+// Finding the instrument window among the windows created since a snapshot,
 // and driving it through the automation records.
 #include "workbench/instrument_panel.h"
 
@@ -52,26 +52,21 @@ plat::Hwnd PlainWindow() {
   return plat::CreateWindow([](uint32_t, uintptr_t, intptr_t) { return intptr_t{0}; });
 }
 
-TEST(InstrumentPanel, FindsTheNewestFormCreatedBetweenTheMarks) {
-  auto outsideBefore = std::make_unique<FakeForm>();
-  auto before = std::make_unique<CreationMark>();
+TEST(InstrumentPanel, FindsTheFormCreatedSinceTheSnapshot) {
+  FakeForm outsideBefore;
+  const std::vector<plat::Hwnd> before = WindowsOfThisThread();
   const plat::Hwnd plain = PlainWindow();
-  FakeForm older;
-  FakeForm newer;
   auto gone = std::make_unique<FakeForm>();
   gone.reset();
-  const plat::Hwnd plainAfter = PlainWindow();
-  auto after = std::make_unique<CreationMark>();
-  FakeForm outsideAfter;
-
-  EXPECT_EQ(FormCreatedBetween(*before, *after), newer.Handle());
-  // Marks in the wrong order, or nothing but plain windows between them.
-  EXPECT_EQ(FormCreatedBetween(*after, *before), 0u);
-  CreationMark a;
-  const plat::Hwnd plainBetween = PlainWindow();
-  CreationMark b;
-  EXPECT_EQ(FormCreatedBetween(a, b), 0u);
-  for (plat::Hwnd h : {plain, plainAfter, plainBetween}) plat::DestroyWindow(h);
+  {
+    // Nothing but a plain window and a destroyed form since the snapshot.
+    EXPECT_EQ(FormCreatedSince(before), 0u);
+  }
+  FakeForm opened;
+  EXPECT_EQ(FormCreatedSince(before), opened.Handle());
+  // A form that was already there is not taken for a new one.
+  EXPECT_EQ(FormCreatedSince(WindowsOfThisThread()), 0u);
+  plat::DestroyWindow(plain);
 }
 
 TEST(InstrumentPanel, DrivesThroughTheRecordsAndFailsSafelyWithoutAWindow) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "plat/types.h"
 
@@ -38,6 +39,11 @@ PLAT_API bool IsWindow(Hwnd hwnd);
 // [any thread] Thread identifier (Thread::CurrentThreadId) of the window's
 // owner, 0 for an invalid handle.
 PLAT_API uint64_t WindowThreadId(Hwnd hwnd);
+
+// [any thread] The live windows owned by the given thread, in no particular
+// order. A host compares two such lists to find the windows a call created,
+// as it would enumerate a thread's windows on the real system.
+PLAT_API std::vector<Hwnd> ThreadWindows(uint64_t threadId);
 
 // [any thread] Sends a message and returns the handler's result; 0 when the
 // handle is unknown or destroyed. From the owner thread the handler is called

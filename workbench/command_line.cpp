@@ -47,7 +47,9 @@ std::optional<std::string> EndTimeText(double seconds) {
 }
 
 std::string UsageText() {
-  return "usage: workbench run FILE [options]\n"
+  return "usage: workbench run [FILE] [options]\n"
+         "  FILE                  the netlist; without it the embedded default circuit runs\n"
+         "                        (examples/rc.cir: an RC step, 1 ms per division, 10 divisions)\n"
          "  --instrument InsN     the instrument to open (default: the first)\n"
          "  --timebase N          time-base dial, 0 (Off: .tran step per 1/16 division) .. 26\n"
          "  --range N             current-range dial, 0 (5 A) .. 17 (10 nA)\n"
@@ -62,7 +64,7 @@ std::string UsageText() {
          "  --samples FILE        every measurement as CSV (step, time in s, current in A)\n"
          "  --out DIR             folder of the picture, samples and message area when no\n"
          "                        file is named (default: workbench-out in the current folder)\n"
-         "  --save                write the instrument's settings back into FILE\n"
+         "  --save                write the instrument's settings back into FILE (needs FILE)\n"
          "  --quiet               do not list the circuit\n";
 }
 
@@ -165,7 +167,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       return fail("more than one file given ('" + o.file + "', '" + opt + "')");
     }
   }
-  if (o.file.empty()) return fail("no netlist file given");
+  if (o.file.empty() && o.save)
+    return fail("--save needs a FILE: the embedded default circuit has no file to keep the settings in");
   cl.action = CommandLine::Action::Run;
   return cl;
 }

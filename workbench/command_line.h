@@ -1,4 +1,5 @@
-// The workbench's command line: "workbench run FILE [options]".
+// The workbench's command line: "workbench run [FILE] [options]"; without a
+// FILE the embedded default circuit runs (default_circuit.h).
 #pragma once
 
 #include <optional>
@@ -12,7 +13,7 @@ namespace wb {
 inline constexpr int kHostParameterCount = 20;
 
 struct RunOptions {
-  std::string file;                       // the netlist
+  std::string file;                       // the netlist (empty: the embedded default circuit)
   std::optional<int> timebase;            // --timebase N: time-base dial 0 .. 26
   std::optional<int> range;               // --range N: current-range dial 0 .. 17
   std::optional<bool> divide;             // --divide / --no-divide: range division button

@@ -9,6 +9,7 @@
 
 #include "plat/module.h"
 #include "plat/window.h"
+#include "workbench/default_circuit.h"
 #include "workbench/placing.h"
 #include "workbench/settings_line.h"
 #include "workbench/statements.h"
@@ -34,14 +35,14 @@ InstrumentSettings KeptSettings(const RunContext& ctx) {
 
 // The files written when none is named: OUT/<netlist name>.png and .csv.
 void DefaultOutputs(RunOptions& o) {
-  const std::string stem = std::filesystem::path(o.file).stem().string();
+  const std::string stem = OutputStem(o);
   const std::filesystem::path dir(o.outDir);
   if (o.png.empty()) o.png = (dir / (stem + ".png")).string();
   if (o.samples.empty()) o.samples = (dir / (stem + ".csv")).string();
 }
 
 std::string MessageAreaPath(const RunOptions& o) {
-  return (std::filesystem::path(o.outDir) / (std::filesystem::path(o.file).stem().string() + ".messages.txt")).string();
+  return (std::filesystem::path(o.outDir) / (OutputStem(o) + ".messages.txt")).string();
 }
 
 void MakeFolderOf(const std::string& file) {

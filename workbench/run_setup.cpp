@@ -10,6 +10,7 @@
 #include "host/entry_points.h"
 #include "plat/module.h"
 #include "workbench/circuit_listing.h"
+#include "workbench/default_circuit.h"
 #include "workbench/host_parameters.h"
 #include "workbench/netlist_parser.h"
 #include "workbench/placing.h"
@@ -40,7 +41,17 @@ std::string DefaultOutFolder() { return "workbench-out"; }
 
 int ReadInput(RunContext& ctx) {
   RunOptions& o = ctx.options;
-  if (!ReadFile(o.file, ctx.fileText)) {
+  const std::string name = InputName(o);
+  if (o.file.empty() && o.save) {
+    *ctx.err << "workbench: --save needs a FILE: the embedded default circuit has no file to keep the settings in\n";
+    return kExitBadInput;
+  }
+  if (o.file.empty()) {
+    ctx.fileText = DefaultCircuitText();
+    if (!o.quiet)
+      *ctx.out << "no netlist file given: running the embedded default circuit (the same as examples/"
+               << kDefaultCircuitName << ".cir)\n";
+  } else if (!ReadFile(o.file, ctx.fileText)) {
     *ctx.err << o.file << ": cannot be read\n";
     return kExitBadInput;
   }
@@ -52,7 +63,7 @@ int ReadInput(RunContext& ctx) {
   }
   if (!parsed.errors.empty()) {
     for (const NetlistError& e : parsed.errors)
-      *ctx.err << o.file << ":" << (e.line > 0 ? std::to_string(e.line) + ":" : std::string()) << " " << e.what << "\n";
+      *ctx.err << name << ":" << (e.line > 0 ? std::to_string(e.line) + ":" : std::string()) << " " << e.what << "\n";
     return kExitBadInput;
   }
   ctx.netlist = std::move(parsed.netlist);
@@ -62,13 +73,13 @@ int ReadInput(RunContext& ctx) {
   } else if (ctx.netlist.tran) {
     const auto t = EndTimeText(ctx.netlist.tran->stop);
     if (!t) {
-      *ctx.err << o.file << ":" << ctx.netlist.tran->line << ": the .tran stop time does not fit the end-time field "
+      *ctx.err << name << ":" << ctx.netlist.tran->line << ": the .tran stop time does not fit the end-time field "
                << "(at most 99:59:59:999999)\n";
       return kExitBadInput;
     }
     ctx.endTime = *t;
   } else {
-    *ctx.err << o.file << ": no end time: the run would never end by itself. Give --end hh:mm:ss:uuuuuu "
+    *ctx.err << name << ": no end time: the run would never end by itself. Give --end hh:mm:ss:uuuuuu "
              << "or a .tran line (its stop time is the end time).\n";
     return kExitBadInput;
   }
@@ -83,7 +94,7 @@ int ReadInput(RunContext& ctx) {
   if (!o.quiet) *ctx.out << CircuitListing(ctx.netlist);
   if (!o.quiet)
     for (const std::string& n : ctx.plan.notes) *ctx.out << "  note: " << n << "\n";
-  for (const std::string& w : ctx.plan.warnings) *ctx.err << o.file << ": warning: " << w << "\n";
+  for (const std::string& w : ctx.plan.warnings) *ctx.err << name << ": warning: " << w << "\n";
   return kContinue;
 }
 
@@ -105,7 +116,7 @@ int OpenHost(RunContext& ctx) {
 int PlaceCircuit(RunContext& ctx) {
   std::string error;
   if (!PlaceComponents(ctx.plan, ctx.netlist.settings, ctx.libraries, ctx.tables, ctx.language, error)) {
-    *ctx.err << ctx.options.file << ": " << error << "\n";
+    *ctx.err << InputName(ctx.options) << ": " << error << "\n";
     return kExitHostFault;
   }
   return kContinue;

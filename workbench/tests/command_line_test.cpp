@@ -31,11 +31,20 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.outDir, "o");
 }
 
+// Without a file the embedded default circuit runs; it has no file to save
+// the settings into, so --save is refused (in RefusesWhatItCannotUse).
+TEST(CommandLine, NoFileRunsTheDefaultCircuit) {
+  const CommandLine cl = ParseCommandLine({"run", "--out", "o"});
+  ASSERT_EQ(cl.action, CommandLine::Action::Run) << cl.error;
+  EXPECT_TRUE(cl.run.file.empty());
+  EXPECT_EQ(ParseCommandLine({"run", "--save"}).error.find("--save needs a FILE"), 0u);
+}
+
 TEST(CommandLine, RefusesWhatItCannotUse) {
   const std::vector<std::vector<std::string>> bad = {
       {},
       {"simulate", "x.cir"},
-      {"run"},
+      {"run", "--save"},
       {"run", "x.cir", "--timebase", "27"},
       {"run", "x.cir", "--range", "-1"},
       {"run", "x.cir", "--position", "five"},

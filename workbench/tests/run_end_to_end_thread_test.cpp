@@ -82,6 +82,24 @@ TEST_F(RunEndToEnd, RcExampleFollowsTheAnalyticCurrent) {
   EXPECT_EQ(first.rfind("0101;Quellmar.dll;", 0), 0u) << first;
 }
 
+// Without a file the embedded RC circuit runs and its files carry the
+// example's name; the printed paths are where the files are.
+TEST_F(RunEndToEnd, NoFileRunsTheEmbeddedRcCircuit) {
+  const auto dir = TempDir("wb_default_circuit");
+  RunOptions o;
+  o.outDir = dir.string();
+  const RunOutcome r = RunFile(o);
+  ASSERT_EQ(r.code, kExitTimeReached) << r.out << r.err;
+  ASSERT_EQ(r.samples.size(), 159u) << r.out;
+  const Sample& oneDivision = r.samples[15];  // step 16: 1 ms, one time constant
+  EXPECT_DOUBLE_EQ(oneDivision.time, 1e-3);
+  EXPECT_NEAR(oneDivision.current, RcCurrent(1e-3), 2e-3 * 4e-3);
+  for (const char* name : {"rc.png", "rc.csv", "rc.messages.txt"}) {
+    EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+    EXPECT_NE(r.out.find((dir / name).string()), std::string::npos) << r.out;
+  }
+}
+
 // Settings set through the window's controls reach the host record and are
 // written back into the file, where the next run reads them.
 TEST_F(RunEndToEnd, SavedSettingsTravelWithTheFile) {

@@ -67,6 +67,12 @@ struct RunContext {
   double iq = 0;                // FuncCompo: current out-value
   uint16_t TypOp = 0;           // FuncCompo: operation
   bool mutexWaitFailed = false; // a failed mutex wait has been reported in this run
+  // FuncCompo text buffer, allocated once per run and handed to every call.
+  // Every code unit is zero except those a library wrote beyond the end of
+  // the text it returned; AnoUsed counts the units the last call's text and
+  // its terminator took, which are cleared before the next call.
+  std::vector<char16_t> Ano;
+  std::size_t AnoUsed = 0;
 
   // Reports.
   bool captionRead = false;     // the window caption has been read

@@ -1,7 +1,9 @@
 // The display steps of the solution.
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assembly.h"
@@ -75,29 +77,50 @@ bool ApplyOk(RunContext& ctx, int64_t k) {
   }
 }
 
+// The run's FuncCompo buffer, holding an empty text. A library writes its
+// texts from the start of the buffer, zero-terminated, so clearing the units
+// the previous call's text and terminator took gives the same buffer as a
+// fresh zeroed one, without rewriting all 10000 bytes before every call.
+char16_t* EmptyFuncText(RunContext& ctx) {
+  if (ctx.Ano.size() != static_cast<std::size_t>(kFuncTextUnits)) {
+    ctx.Ano.assign(kFuncTextUnits, u'\0');
+    ctx.AnoUsed = 0;
+  }
+  std::fill_n(ctx.Ano.begin(), ctx.AnoUsed, u'\0');
+  ctx.AnoUsed = 0;
+  return ctx.Ano.data();
+}
+
+// The text a FuncCompo call left in the run's buffer (at most its size).
+std::u16string_view FuncText(RunContext& ctx) {
+  const std::u16string_view all(ctx.Ano.data(), ctx.Ano.size());
+  const std::size_t len = std::min(all.find(u'\0'), all.size());
+  ctx.AnoUsed = std::min(len + 1, all.size());
+  return all.substr(0, len);
+}
+
 // One FuncCompo pass (operation 5 or 6) over the branches.
 Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo, uint16_t operation) {
   const std::span<RComposant> records = Records(ctx);
-  std::vector<char16_t> ano(kFuncTextUnits);
   int64_t k = 0;
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (ctx.BlkPar.Gest.At(static_cast<int64_t>(i)).ZeroPot) continue;
     ctx.TypOp = operation;
-    std::memset(ano.data(), 0, ano.size() * sizeof(char16_t));  // a fresh, empty text
+    char16_t* const ano = EmptyFuncText(ctx);
     bool err = false;
     bool called = false;
     const bool held = WaitNumlibMutex(ctx);
     if (held) {
+      // The library gets a copy of the block, taken afresh for each call.
       TBlockPar copy;
       std::memcpy(&copy, &ctx.BlkPar, sizeof copy);
       err = funcCompo(&copy, ctx.TypOp, static_cast<int32_t>(i), &ctx.Ai, &ctx.iq,
-                      static_cast<int32_t>(k), 1, ano.data(), kFuncTextUnits, &ctx.Ok) != 0;
+                      static_cast<int32_t>(k), 1, ano, kFuncTextUnits, &ctx.Ok) != 0;
       called = true;
     }
     ReleaseIfHeld(ctx, held);
-    std::size_t len = 0;
-    while (len < ano.size() && ano[len] != u'\0') ++len;
-    const std::u16string s2(ano.data(), len);
+    // Nothing touches the buffer while its texts are reported.
+    const std::u16string_view s2 = FuncText(ctx);
     auto fail = [&] {
       ctx.s1 = host::Lookup(kMsgCalCompo) + Decimal(operation) + u"-" + Decimal(records[i].RComposant);
       return Flow::Report;

@@ -6,6 +6,7 @@
 // what the window, the host and the hooks saw.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -271,6 +272,7 @@ class Bench {
     n.funcCompo = [this](TBlockPar*, uint16_t op, int32_t record, TI*, double* iq, int32_t branch,
                          Boolean, char16_t* text, int32_t units, int16_t* ok) -> Boolean {
       funcCalls.push_back({op, record, branch});
+      if (!std::all_of(text, text + units, [](char16_t c) { return c == 0; })) ++funcDirtyEntries;
       *iq = 0.25;
       *ok = 1;
       if (funcText) {
@@ -389,6 +391,7 @@ class Bench {
   std::vector<InitCall> initCalls;
   std::vector<NewtonCall> newtonCalls;
   std::vector<FuncCall> funcCalls;
+  int funcDirtyEntries = 0;  // FuncCompo calls whose text buffer was not all zeros
   std::vector<int32_t> cycMatArgs;
   int calCirLinCalls = 0;
   bool cycMatFails = false, calCirLinFails = false;

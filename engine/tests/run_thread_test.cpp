@@ -428,6 +428,30 @@ TEST(Run, FuncCompoTextsAreJournalledOnlyOnTheLastSubStep) {
   EXPECT_NE(lines[3].find(u":Time reached "), std::u16string::npos);
 }
 
+TEST(Run, EveryFuncCompoCallGetsAZeroedBufferWhateverTheTextBefore) {
+  Bench bench;
+  bench.StandardCircuit();
+  // A long text, then shorter ones and empty ones, in both passes.
+  bench.funcText = [](uint16_t op, int32_t k) -> std::u16string {
+    if (k != 0) return u"";
+    return op == 5 ? u"a rather long first text;" : u"ab";
+  };
+  ASSERT_TRUE(bench.Run(3));
+  EXPECT_FALSE(bench.funcCalls.empty());
+  EXPECT_EQ(bench.funcDirtyEntries, 0);
+  std::vector<std::u16string> lines;
+  for (const auto& r : bench.Reports())
+    if (StartsWith(r, u"0|0132;")) lines.push_back(r);
+  // Per display step the two texts, then the end of the run.
+  ASSERT_GE(lines.size(), 5u);
+  ASSERT_EQ(lines.size() % 2, 1u);
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    EXPECT_NE(lines[i].find(u"*Measure layout Ins1:a rather long first text "), std::u16string::npos);
+    EXPECT_NE(lines[i + 1].find(u"*Measure layout Ins1:ab "), std::u16string::npos);
+  }
+  EXPECT_NE(lines.back().find(u":Time reached "), std::u16string::npos);
+}
+
 TEST(Run, ALongReportLineIsCutToTheLentBuffer) {
   Bench bench;
   bench.StandardCircuit();

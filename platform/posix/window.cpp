@@ -9,14 +9,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
-#include <exception>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
+#include "common/window_dispatch.h"
 #include "plat/thread.h"
 
 namespace plat {
@@ -58,7 +57,6 @@ struct WindowTable {
   Hwnd next = 0x10000;
   std::unordered_map<Hwnd, WindowRecord> windows;
   std::unordered_map<uint64_t, std::weak_ptr<ThreadQueue>> queues;  // by thread id
-  std::shared_ptr<const MessageHook> hook;
 };
 
 WindowTable& Table() {
@@ -104,12 +102,6 @@ void Complete(PendingCall& call, bool ran, intptr_t result) {
   reply.signal.notify_all();
 }
 
-std::shared_ptr<const MessageHook> CurrentHook() {
-  WindowTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  return table.hook;
-}
-
 std::shared_ptr<const WindowHandler> HandlerOf(Hwnd hwnd) {
   WindowTable& table = Table();
   std::lock_guard lock(table.mutex);
@@ -117,32 +109,8 @@ std::shared_ptr<const WindowHandler> HandlerOf(Hwnd hwnd) {
   return it == table.windows.end() ? nullptr : it->second.handler;
 }
 
-void ReportException(const char* what) {
-  std::fprintf(stderr, "plat: exception in a window call: %s\n", what);
-}
-
-// Runs a message on the owner thread: the hook first, then the handler.
-intptr_t Dispatch(Hwnd hwnd, const WindowHandler& handler, uint32_t msg, uintptr_t wparam,
-                  intptr_t lparam) {
-  try {
-    if (auto hook = CurrentHook(); hook && *hook) (*hook)(hwnd, msg, wparam, lparam);
-    return handler ? handler(msg, wparam, lparam) : 0;
-  } catch (const std::exception& e) {
-    ReportException(e.what());
-  } catch (...) {
-    ReportException("unknown exception");
-  }
-  return 0;
-}
-
 bool RunFunction(const std::function<void()>& fn) {
-  try {
-    if (fn) fn();
-  } catch (const std::exception& e) {
-    ReportException(e.what());
-  } catch (...) {
-    ReportException("unknown exception");
-  }
+  common::RunWindowFunction(fn);
   return true;
 }
 
@@ -154,7 +122,7 @@ void Serve(PendingCall& call) {
     return;
   }
   if (call.isMessage) {
-    intptr_t result = Dispatch(call.hwnd, *handler, call.msg, call.wparam, call.lparam);
+    intptr_t result = common::DispatchToHandler(call.hwnd, *handler, call.msg, call.wparam, call.lparam);
     Complete(call, true, result);
   } else {
     RunFunction(call.fn);
@@ -281,7 +249,7 @@ intptr_t SendMessage(Hwnd hwnd, uint32_t msg, uintptr_t wparam, intptr_t lparam)
     WindowRecord record;
     if (!Lookup(hwnd, record)) return 0;
     if (record.owner->threadId == Thread::CurrentThreadId()) {
-      return Dispatch(hwnd, *record.handler, msg, wparam, lparam);
+      return common::DispatchToHandler(hwnd, *record.handler, msg, wparam, lparam);
     }
     auto call = std::make_shared<PendingCall>();
     call->hwnd = hwnd;
@@ -356,29 +324,6 @@ void WakeThread(uint64_t threadId) {
       queue->woken = true;
     }
     queue->signal.notify_all();
-  } catch (...) {
-  }
-}
-
-void RunMessageLoop(const std::function<bool()>& keepRunning) {
-  try {
-    constexpr int kRecheckMs = 50;
-    while (keepRunning && keepRunning()) {
-      WaitForMessages(kRecheckMs);
-      ProcessPendingMessages();
-    }
-  } catch (...) {
-  }
-}
-
-void SetMessageHook(MessageHook hook) {
-  try {
-    auto shared = hook ? std::make_shared<const MessageHook>(std::move(hook)) : nullptr;
-    std::shared_ptr<const MessageHook> old;
-    WindowTable& table = Table();
-    std::lock_guard lock(table.mutex);
-    old = std::move(table.hook);
-    table.hook = std::move(shared);
   } catch (...) {
   }
 }

@@ -13,12 +13,12 @@
 #include "plat/window.h"
 
 #include <cstdio>
-#include <exception>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
+#include "common/window_dispatch.h"
 #include "plat/thread.h"
 #include "win32_api.h"
 
@@ -48,7 +48,6 @@ struct WindowTable {
   std::mutex mutex;
   std::unordered_map<Hwnd, WindowRecord> windows;
   std::unordered_map<uint64_t, HANDLE> wakeEvents;  // by thread id
-  std::shared_ptr<const MessageHook> hook;
 };
 
 WindowTable& Table() {
@@ -73,16 +72,6 @@ Hwnd AsHandle(HWND hwnd) { return static_cast<Hwnd>(reinterpret_cast<uintptr_t>(
 
 // Cross-thread sends this thread has served, for ProcessPendingMessages.
 thread_local int servedSends = 0;
-
-void ReportException(const char* what) {
-  std::fprintf(stderr, "plat: exception in a window call: %s\n", what);
-}
-
-std::shared_ptr<const MessageHook> CurrentHook() {
-  WindowTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  return table.hook;
-}
 
 std::shared_ptr<const WindowHandler> HandlerOf(Hwnd hwnd) {
   WindowTable& table = Table();
@@ -114,29 +103,6 @@ std::shared_ptr<const WindowHandler> Forget(Hwnd hwnd) {
   return handler;
 }
 
-// Runs a message on the owner thread: the hook first, then the handler.
-intptr_t Dispatch(Hwnd hwnd, const WindowHandler& handler, uint32_t msg, uintptr_t wparam, intptr_t lparam) {
-  try {
-    if (auto hook = CurrentHook(); hook && *hook) (*hook)(hwnd, msg, wparam, lparam);
-    return handler ? handler(msg, wparam, lparam) : 0;
-  } catch (const std::exception& e) {
-    ReportException(e.what());
-  } catch (...) {
-    ReportException("unknown exception");
-  }
-  return 0;
-}
-
-void RunFunction(const std::function<void()>& fn) {
-  try {
-    if (fn) fn();
-  } catch (const std::exception& e) {
-    ReportException(e.what());
-  } catch (...) {
-    ReportException("unknown exception");
-  }
-}
-
 // The window procedure of every window of the layer. No exception leaves it.
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   try {
@@ -145,13 +111,13 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       if (InSendMessage()) ++servedSends;
       std::shared_ptr<const WindowHandler> handler = HandlerOf(handle);
       if (!handler) return 0;  // destroyed while the send waited
-      if (msg != PacketMessage()) return Dispatch(handle, *handler, msg, wparam, lparam);
+      if (msg != PacketMessage()) return common::DispatchToHandler(handle, *handler, msg, wparam, lparam);
       Packet& packet = *reinterpret_cast<Packet*>(wparam);
       packet.ran = true;
       if (packet.isMessage) {
-        packet.result = Dispatch(handle, *handler, packet.msg, packet.wparam, packet.lparam);
+        packet.result = common::DispatchToHandler(handle, *handler, packet.msg, packet.wparam, packet.lparam);
       } else {
-        RunFunction(*packet.fn);
+        common::RunWindowFunction(*packet.fn);
       }
       return packet.result;
     }
@@ -332,7 +298,7 @@ bool CallOnWindowThread(Hwnd hwnd, std::function<void()> fn) {
     WindowRecord record;
     if (!Lookup(hwnd, record)) return false;
     if (record.ownerThread == Thread::CurrentThreadId()) {
-      RunFunction(fn);
+      common::RunWindowFunction(fn);
       return true;
     }
     Packet packet;
@@ -382,29 +348,6 @@ void WakeThread(uint64_t threadId) {
     std::lock_guard lock(table.mutex);
     auto it = table.wakeEvents.find(threadId);
     if (it != table.wakeEvents.end()) SetEvent(it->second);
-  } catch (...) {
-  }
-}
-
-void RunMessageLoop(const std::function<bool()>& keepRunning) {
-  try {
-    constexpr int kRecheckMs = 50;
-    while (keepRunning && keepRunning()) {
-      WaitForMessages(kRecheckMs);
-      ProcessPendingMessages();
-    }
-  } catch (...) {
-  }
-}
-
-void SetMessageHook(MessageHook hook) {
-  try {
-    auto shared = hook ? std::make_shared<const MessageHook>(std::move(hook)) : nullptr;
-    std::shared_ptr<const MessageHook> old;  // released outside the lock
-    WindowTable& table = Table();
-    std::lock_guard lock(table.mutex);
-    old = std::move(table.hook);
-    table.hook = std::move(shared);
   } catch (...) {
   }
 }

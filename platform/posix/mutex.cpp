@@ -2,8 +2,8 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
 
+#include "common/handle_table.h"
 #include "plat/sync.h"
 #include "plat/thread.h"
 
@@ -18,35 +18,19 @@ struct MutexObject {
   bool closed = false; // handle closed: no further waits succeed
 };
 
-struct MutexTable {
-  std::mutex mutex;
-  MutexHandle next = 0x4000;
-  std::unordered_map<MutexHandle, std::shared_ptr<MutexObject>> objects;
-};
+// Mutex handles run 0x4000, 0x4004, ...
+using MutexTable = common::HandleTable<MutexObject>;
 
 MutexTable& Table() {
-  static MutexTable* table = new MutexTable;  // lives for the process
+  static MutexTable* table = new MutexTable(0x4000, 4);  // lives for the process
   return *table;
 }
 
-std::shared_ptr<MutexObject> Find(MutexHandle handle) {
-  MutexTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  auto it = table.objects.find(handle);
-  return it == table.objects.end() ? nullptr : it->second;
-}
+std::shared_ptr<MutexObject> Find(MutexHandle handle) { return Table().Find(handle); }
 
 }  // namespace
 
-MutexHandle CreateMutex() {
-  MutexTable& table = Table();
-  auto object = std::make_shared<MutexObject>();
-  std::lock_guard lock(table.mutex);
-  MutexHandle handle = table.next;
-  table.next += 4;
-  table.objects.emplace(handle, std::move(object));
-  return handle;
-}
+MutexHandle CreateMutex() { return Table().Add(std::make_shared<MutexObject>()); }
 
 bool WaitMutex(MutexHandle handle) {
   try {
@@ -77,11 +61,7 @@ bool ReleaseMutex(MutexHandle handle) {
       object->freed.notify_one();
     }
     bool forget = object->closed && object->owner == 0;
-    if (forget) {
-      MutexTable& table = Table();
-      std::lock_guard tableLock(table.mutex);
-      table.objects.erase(handle);
-    }
+    if (forget) Table().Forget(handle);
     return true;
   } catch (...) {
     return false;
@@ -96,11 +76,7 @@ void CloseMutex(MutexHandle handle) {
     object->closed = true;
     object->freed.notify_all();
     // An owned mutex stays findable so that its owner can still release it.
-    if (object->owner == 0) {
-      MutexTable& table = Table();
-      std::lock_guard tableLock(table.mutex);
-      table.objects.erase(handle);
-    }
+    if (object->owner == 0) Table().Forget(handle);
   } catch (...) {
   }
 }

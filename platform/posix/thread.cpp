@@ -9,9 +9,9 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <cstdio>
-#include <exception>
 #include <mutex>
+
+#include "common/thread_body.h"
 
 namespace plat {
 
@@ -88,13 +88,7 @@ void Thread::Run(Thread* self) {
   State& st = *self->state_;
   st.tid.store(CurrentThreadId());
   if (st.priority.load() != Priority::Normal) ApplyPriorityToSelf(st.priority.load());
-  try {
-    self->Execute();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "plat: exception ended a thread: %s\n", e.what());
-  } catch (...) {
-    std::fprintf(stderr, "plat: exception ended a thread\n");
-  }
+  common::RunThreadBody([self] { self->Execute(); });
   const bool freeSelf = st.freeOnTerminate;
   st.finished.store(true);
   if (freeSelf) delete self;

@@ -6,8 +6,8 @@
 // wakes the waiters when the handle is closed.
 #include <memory>
 #include <mutex>
-#include <unordered_map>
 
+#include "common/handle_table.h"
 #include "plat/sync.h"
 #include "plat/thread.h"
 #include "win32_api.h"
@@ -33,29 +33,17 @@ struct MutexObject {
   }
 };
 
-struct MutexTable {
-  std::mutex mutex;
-  MutexHandle next = 0x4000;
-  std::unordered_map<MutexHandle, std::shared_ptr<MutexObject>> objects;
-};
+// Mutex handles run 0x4000, 0x4004, ...
+using MutexTable = common::HandleTable<MutexObject>;
 
 MutexTable& Table() {
-  static MutexTable* table = new MutexTable;  // lives for the process
+  static MutexTable* table = new MutexTable(0x4000, 4);  // lives for the process
   return *table;
 }
 
-std::shared_ptr<MutexObject> Find(MutexHandle handle) {
-  MutexTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  auto it = table.objects.find(handle);
-  return it == table.objects.end() ? nullptr : it->second;
-}
+std::shared_ptr<MutexObject> Find(MutexHandle handle) { return Table().Find(handle); }
 
-void Forget(MutexHandle handle) {
-  MutexTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  table.objects.erase(handle);
-}
+void Forget(MutexHandle handle) { Table().Forget(handle); }
 
 }  // namespace
 
@@ -65,12 +53,7 @@ MutexHandle CreateMutex() {
     // Out of system handles: a handle that never succeeds in a wait.
     object->closed = true;
   }
-  MutexTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  MutexHandle handle = table.next;
-  table.next += 4;
-  table.objects.emplace(handle, std::move(object));
-  return handle;
+  return Table().Add(std::move(object));
 }
 
 bool WaitMutex(MutexHandle handle) {

@@ -3,9 +3,8 @@
 #include "plat/thread.h"
 
 #include <atomic>
-#include <cstdio>
-#include <exception>
 
+#include "common/thread_body.h"
 #include "win32_api.h"
 
 namespace plat {
@@ -84,13 +83,7 @@ Priority Thread::GetPriority() const { return state_->priority.load(); }
 void Thread::Run(Thread* self) {
   State& st = *self->state_;
   st.tid.store(CurrentThreadId());
-  try {
-    self->Execute();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "plat: exception ended a thread: %s\n", e.what());
-  } catch (...) {
-    std::fprintf(stderr, "plat: exception ended a thread\n");
-  }
+  common::RunThreadBody([self] { self->Execute(); });
   const bool freeSelf = st.freeOnTerminate;
   st.finished.store(true);
   if (freeSelf) delete self;

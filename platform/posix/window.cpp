@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/window_dispatch.h"
+#include "common/window_registry.h"
 #include "plat/thread.h"
 
 namespace plat {
@@ -47,22 +48,27 @@ struct ThreadQueue {
   bool woken = false;
 };
 
-struct WindowRecord {
-  std::shared_ptr<ThreadQueue> owner;
-  std::shared_ptr<const WindowHandler> handler;
-};
+// Live windows, each with its owner thread's queue.
+using WindowRegistry = common::WindowRegistry<std::shared_ptr<ThreadQueue>>;
+using WindowRecord = WindowRegistry::Entry;
 
-struct WindowTable {
+WindowRegistry& Windows() {
+  static WindowRegistry* windows = new WindowRegistry;  // lives for the process
+  return *windows;
+}
+
+struct QueueTable {
   std::mutex mutex;
-  Hwnd next = 0x10000;
-  std::unordered_map<Hwnd, WindowRecord> windows;
   std::unordered_map<uint64_t, std::weak_ptr<ThreadQueue>> queues;  // by thread id
 };
 
-WindowTable& Table() {
-  static WindowTable* table = new WindowTable;  // lives for the process
+QueueTable& Table() {
+  static QueueTable* table = new QueueTable;  // lives for the process
   return *table;
 }
+
+// Window handles run 0x10000, 0x10002, ...
+std::atomic<Hwnd> nextHwnd{0x10000};
 
 void CloseQueue(const std::shared_ptr<ThreadQueue>& queue);
 
@@ -81,7 +87,7 @@ const std::shared_ptr<ThreadQueue>& MyQueue() {
   if (!currentQueue.queue) {
     auto queue = std::make_shared<ThreadQueue>();
     queue->threadId = Thread::CurrentThreadId();
-    WindowTable& table = Table();
+    QueueTable& table = Table();
     {
       std::lock_guard lock(table.mutex);
       table.queues[queue->threadId] = queue;
@@ -102,13 +108,6 @@ void Complete(PendingCall& call, bool ran, intptr_t result) {
   reply.signal.notify_all();
 }
 
-std::shared_ptr<const WindowHandler> HandlerOf(Hwnd hwnd) {
-  WindowTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  auto it = table.windows.find(hwnd);
-  return it == table.windows.end() ? nullptr : it->second.handler;
-}
-
 bool RunFunction(const std::function<void()>& fn) {
   common::RunWindowFunction(fn);
   return true;
@@ -116,7 +115,7 @@ bool RunFunction(const std::function<void()>& fn) {
 
 // Runs one handed-over call on the owner thread and replies to its sender.
 void Serve(PendingCall& call) {
-  std::shared_ptr<const WindowHandler> handler = HandlerOf(call.hwnd);
+  std::shared_ptr<const WindowHandler> handler = Windows().HandlerOf(call.hwnd);
   if (!handler) {
     Complete(call, false, 0);  // destroyed while waiting
     return;
@@ -146,17 +145,9 @@ void CloseQueue(const std::shared_ptr<ThreadQueue>& queue) {
     orphans.swap(queue->calls);
   }
   for (auto& call : orphans) Complete(*call, false, 0);
-  std::vector<WindowRecord> doomed;  // handlers released outside the lock
-  WindowTable& table = Table();
+  std::vector<WindowRecord> doomed = Windows().TakeThread(queue->threadId);  // released last
+  QueueTable& table = Table();
   std::lock_guard lock(table.mutex);
-  for (auto it = table.windows.begin(); it != table.windows.end();) {
-    if (it->second.owner == queue) {
-      doomed.push_back(std::move(it->second));
-      it = table.windows.erase(it);
-    } else {
-      ++it;
-    }
-  }
   auto q = table.queues.find(queue->threadId);
   if (q != table.queues.end() && q->second.lock() == queue) table.queues.erase(q);
 }
@@ -188,56 +179,36 @@ bool SendAcross(const std::shared_ptr<ThreadQueue>& owner, const std::shared_ptr
 }
 
 // Owner queue and handler of a live window.
-bool Lookup(Hwnd hwnd, WindowRecord& out) {
-  WindowTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  auto it = table.windows.find(hwnd);
-  if (it == table.windows.end()) return false;
-  out = it->second;
-  return true;
-}
+bool Lookup(Hwnd hwnd, WindowRecord& out) { return Windows().Find(hwnd, out); }
 
 }  // namespace
 
 Hwnd CreateWindow(WindowHandler handler) {
   auto shared = std::make_shared<const WindowHandler>(std::move(handler));
   std::shared_ptr<ThreadQueue> owner = MyQueue();
-  WindowTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  Hwnd hwnd = table.next;
-  table.next += 2;
-  table.windows.emplace(hwnd, WindowRecord{std::move(owner), std::move(shared)});
+  const Hwnd hwnd = nextHwnd.fetch_add(2);
+  const uint64_t ownerThread = owner->threadId;
+  Windows().Put(hwnd, WindowRecord{ownerThread, std::move(shared), std::move(owner)});
   return hwnd;
 }
 
 void DestroyWindow(Hwnd hwnd) {
-  std::shared_ptr<const WindowHandler> doomed;  // released outside the lock
-  WindowTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  auto it = table.windows.find(hwnd);
-  if (it == table.windows.end()) return;
-  doomed = std::move(it->second.handler);
-  table.windows.erase(it);
+  Windows().Take(hwnd);  // its handler is released outside the table's lock
 }
 
 bool IsWindow(Hwnd hwnd) {
-  WindowTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  return table.windows.count(hwnd) != 0;
+  return Windows().Contains(hwnd);
 }
 
 uint64_t WindowThreadId(Hwnd hwnd) {
   WindowRecord record;
-  return Lookup(hwnd, record) ? record.owner->threadId : 0;
+  return Lookup(hwnd, record) ? record.ownerThread : 0;
 }
 
 std::vector<Hwnd> ThreadWindows(uint64_t threadId) {
   std::vector<Hwnd> out;
   try {
-    WindowTable& table = Table();
-    std::lock_guard lock(table.mutex);
-    for (const auto& [hwnd, record] : table.windows)
-      if (record.owner->threadId == threadId) out.push_back(hwnd);
+    out = Windows().WindowsOf(threadId);
   } catch (...) {
     out.clear();
   }
@@ -248,7 +219,7 @@ intptr_t SendMessage(Hwnd hwnd, uint32_t msg, uintptr_t wparam, intptr_t lparam)
   try {
     WindowRecord record;
     if (!Lookup(hwnd, record)) return 0;
-    if (record.owner->threadId == Thread::CurrentThreadId()) {
+    if (record.ownerThread == Thread::CurrentThreadId()) {
       return common::DispatchToHandler(hwnd, *record.handler, msg, wparam, lparam);
     }
     auto call = std::make_shared<PendingCall>();
@@ -256,7 +227,7 @@ intptr_t SendMessage(Hwnd hwnd, uint32_t msg, uintptr_t wparam, intptr_t lparam)
     call->msg = msg;
     call->wparam = wparam;
     call->lparam = lparam;
-    if (!SendAcross(record.owner, call)) return 0;
+    if (!SendAcross(record.extra, call)) return 0;
     return call->result;
   } catch (...) {
     return 0;
@@ -267,12 +238,12 @@ bool CallOnWindowThread(Hwnd hwnd, std::function<void()> fn) {
   try {
     WindowRecord record;
     if (!Lookup(hwnd, record)) return false;
-    if (record.owner->threadId == Thread::CurrentThreadId()) return RunFunction(fn);
+    if (record.ownerThread == Thread::CurrentThreadId()) return RunFunction(fn);
     auto call = std::make_shared<PendingCall>();
     call->hwnd = hwnd;
     call->isMessage = false;
     call->fn = std::move(fn);
-    return SendAcross(record.owner, call);
+    return SendAcross(record.extra, call);
   } catch (...) {
     return false;
   }
@@ -313,7 +284,7 @@ void WakeThread(uint64_t threadId) {
   try {
     std::shared_ptr<ThreadQueue> queue;
     {
-      WindowTable& table = Table();
+      QueueTable& table = Table();
       std::lock_guard lock(table.mutex);
       auto it = table.queues.find(threadId);
       if (it != table.queues.end()) queue = it->second.lock();

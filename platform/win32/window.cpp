@@ -15,10 +15,12 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "common/window_dispatch.h"
+#include "common/window_registry.h"
 #include "plat/thread.h"
 #include "win32_api.h"
 
@@ -39,14 +41,16 @@ struct Packet {
   intptr_t result = 0;
 };
 
-struct WindowRecord {
-  uint64_t ownerThread = 0;
-  std::shared_ptr<const WindowHandler> handler;
-};
+using WindowRegistry = common::WindowRegistry<>;
+using WindowRecord = WindowRegistry::Entry;
+
+WindowRegistry& Windows() {
+  static WindowRegistry* windows = new WindowRegistry;  // lives for the process
+  return *windows;
+}
 
 struct WindowTable {
   std::mutex mutex;
-  std::unordered_map<Hwnd, WindowRecord> windows;
   std::unordered_map<uint64_t, HANDLE> wakeEvents;  // by thread id
 };
 
@@ -73,34 +77,9 @@ Hwnd AsHandle(HWND hwnd) { return static_cast<Hwnd>(reinterpret_cast<uintptr_t>(
 // Cross-thread sends this thread has served, for ProcessPendingMessages.
 thread_local int servedSends = 0;
 
-std::shared_ptr<const WindowHandler> HandlerOf(Hwnd hwnd) {
-  WindowTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  auto it = table.windows.find(hwnd);
-  return it == table.windows.end() ? nullptr : it->second.handler;
-}
-
 bool Lookup(Hwnd hwnd, WindowRecord& out) {
-  {
-    WindowTable& table = Table();
-    std::lock_guard lock(table.mutex);
-    auto it = table.windows.find(hwnd);
-    if (it == table.windows.end()) return false;
-    out = it->second;
-  }
+  if (!Windows().Find(hwnd, out)) return false;
   return ::IsWindow(AsHwnd(hwnd)) != FALSE;
-}
-
-// Removes the window from the table; its handler is released by the caller,
-// outside the lock.
-std::shared_ptr<const WindowHandler> Forget(Hwnd hwnd) {
-  WindowTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  auto it = table.windows.find(hwnd);
-  if (it == table.windows.end()) return nullptr;
-  auto handler = std::move(it->second.handler);
-  table.windows.erase(it);
-  return handler;
 }
 
 // The window procedure of every window of the layer. No exception leaves it.
@@ -109,7 +88,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     const Hwnd handle = AsHandle(hwnd);
     if (msg == PacketMessage() || TravelsAsItself(msg)) {
       if (InSendMessage()) ++servedSends;
-      std::shared_ptr<const WindowHandler> handler = HandlerOf(handle);
+      std::shared_ptr<const WindowHandler> handler = Windows().HandlerOf(handle);
       if (!handler) return 0;  // destroyed while the send waited
       if (msg != PacketMessage()) return common::DispatchToHandler(handle, *handler, msg, wparam, lparam);
       Packet& packet = *reinterpret_cast<Packet*>(wparam);
@@ -125,7 +104,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       ::DestroyWindow(hwnd);
       return 0;
     }
-    if (msg == WM_NCDESTROY) Forget(handle);
+    if (msg == WM_NCDESTROY) Windows().Take(handle);  // handler released outside the lock
   } catch (...) {
     return 0;
   }
@@ -179,17 +158,9 @@ bool AnythingWaiting() {
 namespace win32 {
 
 void ForgetThreadWindows(uint64_t threadId) {
-  std::vector<std::shared_ptr<const WindowHandler>> doomed;  // released outside the lock
+  Windows().TakeThread(threadId);  // handlers released outside the lock
   WindowTable& table = Table();
   std::lock_guard lock(table.mutex);
-  for (auto it = table.windows.begin(); it != table.windows.end();) {
-    if (it->second.ownerThread == threadId) {
-      doomed.push_back(std::move(it->second.handler));
-      it = table.windows.erase(it);
-    } else {
-      ++it;
-    }
-  }
   auto wake = table.wakeEvents.find(threadId);
   if (wake != table.wakeEvents.end()) {
     CloseHandle(wake->second);
@@ -211,12 +182,7 @@ Hwnd CreateWindow(WindowHandler handler) {
     }
     // A record left by a window of an ended thread with the same handle is
     // replaced; its handler is released outside the lock.
-    WindowRecord stale;
-    WindowTable& table = Table();
-    std::lock_guard lock(table.mutex);
-    WindowRecord& slot = table.windows[AsHandle(hwnd)];
-    stale = std::move(slot);
-    slot = WindowRecord{Thread::CurrentThreadId(), std::move(shared)};
+    Windows().Put(AsHandle(hwnd), WindowRecord{Thread::CurrentThreadId(), std::move(shared)});
     return AsHandle(hwnd);
   } catch (...) {
     return 0;
@@ -225,18 +191,11 @@ Hwnd CreateWindow(WindowHandler handler) {
 
 void DestroyWindow(Hwnd hwnd) {
   try {
-    WindowRecord record;
-    {
-      WindowTable& table = Table();
-      std::lock_guard lock(table.mutex);
-      auto it = table.windows.find(hwnd);
-      if (it == table.windows.end()) return;
-      record = std::move(it->second);
-      table.windows.erase(it);
-    }
+    std::optional<WindowRecord> record = Windows().Take(hwnd);
+    if (!record) return;
     // Only the owner thread may destroy the system's window; another thread
     // asks it to, and the window answers nothing meanwhile.
-    if (record.ownerThread == Thread::CurrentThreadId()) {
+    if (record->ownerThread == Thread::CurrentThreadId()) {
       ::DestroyWindow(AsHwnd(hwnd));
     } else {
       PostMessageW(AsHwnd(hwnd), DestroyRequestMessage(), 0, 0);
@@ -266,10 +225,7 @@ uint64_t WindowThreadId(Hwnd hwnd) {
 std::vector<Hwnd> ThreadWindows(uint64_t threadId) {
   std::vector<Hwnd> out;
   try {
-    WindowTable& table = Table();
-    std::lock_guard lock(table.mutex);
-    for (const auto& [hwnd, record] : table.windows)
-      if (record.ownerThread == threadId) out.push_back(hwnd);
+    out = Windows().WindowsOf(threadId);
   } catch (...) {
     out.clear();
   }

@@ -15,22 +15,17 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "common/proc_cache.h"
+
 namespace plat {
 namespace {
-
-// Lets the name cache be searched with the caller's C string, without
-// building a std::string per lookup.
-struct NameHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
 
 // What the layer knows about one module.
 struct ModuleRecord {
   std::string path;              // file name as the loader reports it (set once)
   std::shared_mutex cacheMutex;  // guards dl and procs
   void* dl = nullptr;            // dlopen handle (kept open: modules are never unloaded)
-  std::unordered_map<std::string, void*, NameHash, std::equal_to<>> procs;  // exported-name cache
+  common::ProcCache procs;  // exported-name cache
 };
 
 struct ModuleRegistry {

@@ -16,22 +16,16 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "common/proc_cache.h"
 #include "win32_api.h"
 
 namespace plat {
 namespace {
 
-// Lets the name cache be searched with the caller's C string, without
-// building a std::string per lookup.
-struct NameHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
-
 // Exported-name cache of one module.
 struct ModuleRecord {
   std::shared_mutex mutex;  // guards procs
-  std::unordered_map<std::string, void*, NameHash, std::equal_to<>> procs;
+  common::ProcCache procs;
 };
 
 struct ModuleRegistry {

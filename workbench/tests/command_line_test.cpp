@@ -1,8 +1,8 @@
-#include "workbench/command_line.h"
+#include "workbench/cli/command_line.h"
 
 #include <gtest/gtest.h>
 
-#include "workbench/utf.h"
+#include "workbench/cli/utf.h"
 
 namespace wb {
 namespace {

@@ -1,11 +1,11 @@
-#include "workbench/default_circuit.h"
+#include "workbench/netlist/default_circuit.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "workbench/netlist_parser.h"
+#include "workbench/netlist/netlist_parser.h"
 
 namespace wb {
 namespace {

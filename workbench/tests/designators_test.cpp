@@ -1,4 +1,4 @@
-#include "workbench/designators.h"
+#include "workbench/placing/designators.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "workbench/host_window.h"
+#include "workbench/run/host_window.h"
 
 #include <gtest/gtest.h>
 

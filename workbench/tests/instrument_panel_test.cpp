@@ -1,6 +1,6 @@
 // Finding the instrument window among the windows created since a snapshot,
 // and driving it through the automation records.
-#include "workbench/instrument_panel.h"
+#include "workbench/run/instrument_panel.h"
 
 #include <gtest/gtest.h>
 

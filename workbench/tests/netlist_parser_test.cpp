@@ -1,8 +1,8 @@
-#include "workbench/netlist_parser.h"
+#include "workbench/netlist/netlist_parser.h"
 
 #include <gtest/gtest.h>
 
-#include "workbench/spice_value.h"
+#include "workbench/netlist/spice_value.h"
 
 namespace wb {
 namespace {

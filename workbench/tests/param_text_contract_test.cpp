@@ -1,6 +1,6 @@
 // The parameter texts the workbench writes into a host record read back
 // unchanged through the component libraries' own reader.
-#include "workbench/placing.h"
+#include "workbench/placing/placing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "workbench/pin_links.h"
+#include "workbench/placing/pin_links.h"
 
 #include <gtest/gtest.h>
 

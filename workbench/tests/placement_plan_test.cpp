@@ -1,8 +1,8 @@
-#include "workbench/placement_plan.h"
+#include "workbench/placing/placement_plan.h"
 
 #include <gtest/gtest.h>
 
-#include "workbench/netlist_parser.h"
+#include "workbench/netlist/netlist_parser.h"
 
 namespace wb {
 namespace {

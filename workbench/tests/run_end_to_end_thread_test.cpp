@@ -9,8 +9,8 @@
 #include <random>
 #include <sstream>
 
-#include "workbench/netlist_parser.h"
-#include "workbench/run_session.h"
+#include "workbench/netlist/netlist_parser.h"
+#include "workbench/run/run_session.h"
 
 namespace wb {
 namespace {

@@ -1,4 +1,4 @@
-#include "workbench/run_summary.h"
+#include "workbench/outputs/run_summary.h"
 
 #include <gtest/gtest.h>
 

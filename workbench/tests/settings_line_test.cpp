@@ -1,8 +1,8 @@
-#include "workbench/settings_line.h"
+#include "workbench/netlist/settings_line.h"
 
 #include <gtest/gtest.h>
 
-#include "workbench/netlist_parser.h"
+#include "workbench/netlist/netlist_parser.h"
 
 namespace wb {
 namespace {

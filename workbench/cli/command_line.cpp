@@ -1,0 +1,176 @@
+#include "workbench/cli/command_line.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace wb {
+namespace {
+
+bool ParseInt(const std::string& s, int low, int high, int& out) {
+  int v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || v < low || v > high) return false;
+  out = v;
+  return true;
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+  double v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+bool IsEndTimeText(const std::string& text) {
+  if (text.size() != 15) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool colon = i == 2 || i == 5 || i == 8;
+    if (colon ? text[i] != ':' : !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
+}
+
+std::optional<std::string> EndTimeText(double seconds) {
+  if (!(seconds > 0)) return std::nullopt;
+  const double micros = std::ceil(seconds * 1e6 - 1e-6);
+  if (micros > 359999999999.0) return std::nullopt;
+  const auto total = static_cast<long long>(micros);
+  const long long us = total % 1000000, s = total / 1000000;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld:%06lld", s / 3600, s / 60 % 60, s % 60, us);
+  return std::string(buf);
+}
+
+std::string UsageText() {
+  return "usage: workbench run [FILE] [options]\n"
+         "  FILE                  the netlist; without it the embedded default circuit runs\n"
+         "                        (examples/rc.cir: an RC step, 1 ms per division, 10 divisions)\n"
+         "  --instrument InsN     the instrument to open (default: the first)\n"
+         "  --timebase N          time-base dial, 0 (Off: .tran step per 1/16 division) .. 26\n"
+         "  --range N             current-range dial, 0 (5 A) .. 17 (10 nA)\n"
+         "  --divide, --no-divide press or release the range division button\n"
+         "  --position N          position dial, 0 .. 10 (5: centre)\n"
+         "  --log                 logarithmic scale\n"
+         "  --end hh:mm:ss:uuuuuu end time (default: the .tran stop time)\n"
+         "  --language N          language number (9 English, 12 French, 7 German, ...)\n"
+         "  --param K=V           host parameter K (0 .. 19) := V\n"
+         "  --solver newton|linear\n"
+         "  --png FILE            picture of the instrument window at the end\n"
+         "  --samples FILE        every measurement as CSV (step, time in s, current in A)\n"
+         "  --out DIR             folder of the picture, samples and message area when no\n"
+         "                        file is named (default: workbench-out in the current folder)\n"
+         "  --save                write the instrument's settings back into FILE (needs FILE)\n"
+         "  --quiet               do not list the circuit\n";
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine cl;
+  auto fail = [&](std::string what) {
+    cl.action = CommandLine::Action::Error;
+    cl.error = std::move(what);
+    return cl;
+  };
+  if (args.empty()) return fail("no command given");
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    cl.action = CommandLine::Action::Help;
+    return cl;
+  }
+  if (args[0] != "run") return fail("unknown command '" + args[0] + "'");
+  RunOptions& o = cl.run;
+  for (size_t i = 1; i < args.size(); ++i) {
+    std::string opt = args[i];
+    std::optional<std::string> inlineValue;
+    if (opt.rfind("--", 0) == 0) {
+      const size_t eq = opt.find('=');
+      if (eq != std::string::npos && opt.rfind("--param", 0) != 0) {
+        inlineValue = opt.substr(eq + 1);
+        opt.resize(eq);
+      } else if (eq != std::string::npos && opt.size() > 8 && opt[7] == '=') {
+        inlineValue = opt.substr(8);
+        opt.resize(7);
+      }
+    }
+    auto value = [&](std::string& out) -> bool {
+      if (inlineValue) {
+        out = *inlineValue;
+        return true;
+      }
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    auto intOption = [&](int low, int high, std::optional<int>& target) -> bool {
+      std::string v;
+      int n = 0;
+      if (!value(v) || !ParseInt(v, low, high, n)) return false;
+      target = n;
+      return true;
+    };
+    std::string v;
+    if (opt == "--help" || opt == "-h") {
+      cl.action = CommandLine::Action::Help;
+      return cl;
+    } else if (opt == "--timebase") {
+      if (!intOption(0, 26, o.timebase)) return fail("--timebase needs a position 0 .. 26");
+    } else if (opt == "--range") {
+      if (!intOption(0, 17, o.range)) return fail("--range needs a position 0 .. 17");
+    } else if (opt == "--position") {
+      if (!intOption(0, 10, o.position)) return fail("--position needs a position 0 .. 10");
+    } else if (opt == "--language") {
+      if (!intOption(0, 65535, o.language)) return fail("--language needs a number 0 .. 65535");
+    } else if (opt == "--divide" && !inlineValue) {
+      o.divide = true;
+    } else if (opt == "--no-divide" && !inlineValue) {
+      o.divide = false;
+    } else if (opt == "--log" && !inlineValue) {
+      o.log = true;
+    } else if (opt == "--save" && !inlineValue) {
+      o.save = true;
+    } else if (opt == "--quiet" && !inlineValue) {
+      o.quiet = true;
+    } else if (opt == "--end") {
+      if (!value(v) || !IsEndTimeText(v)) return fail("--end needs a time hh:mm:ss:uuuuuu, e.g. 00:00:00:010000");
+      o.end = v;
+    } else if (opt == "--param") {
+      const size_t eq = value(v) ? v.find('=') : std::string::npos;
+      int k = 0;
+      double d = 0;
+      if (eq == std::string::npos || !ParseInt(v.substr(0, eq), 0, kHostParameterCount - 1, k) ||
+          !ParseDouble(v.substr(eq + 1), d))
+        return fail("--param needs K=V with K 0 .. " + std::to_string(kHostParameterCount - 1) + " and a number V");
+      o.params.emplace_back(k, d);
+    } else if (opt == "--solver") {
+      if (!value(v) || (v != "newton" && v != "linear")) return fail("--solver needs newton or linear");
+      o.solver = v;
+    } else if (opt == "--png") {
+      if (!value(v) || v.empty()) return fail("--png needs a file name");
+      o.png = v;
+    } else if (opt == "--samples") {
+      if (!value(v) || v.empty()) return fail("--samples needs a file name");
+      o.samples = v;
+    } else if (opt == "--out") {
+      if (!value(v) || v.empty()) return fail("--out needs a folder");
+      o.outDir = v;
+    } else if (opt == "--instrument") {
+      if (!value(v) || v.empty()) return fail("--instrument needs a designator such as Ins3");
+      o.instrument = v;
+    } else if (opt.rfind("-", 0) == 0) {
+      return fail("unknown option '" + args[i] + "'");
+    } else if (o.file.empty()) {
+      o.file = opt;
+    } else {
+      return fail("more than one file given ('" + o.file + "', '" + opt + "')");
+    }
+  }
+  if (o.file.empty() && o.save)
+    return fail("--save needs a FILE: the embedded default circuit has no file to keep the settings in");
+  cl.action = CommandLine::Action::Run;
+  return cl;
+}
+
+}  // namespace wb

@@ -1,0 +1,384 @@
+#include "workbench/netlist/netlist_parser.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <map>
+#include <set>
+
+#include "workbench/netlist/spice_value.h"
+#include "workbench/netlist/statements.h"
+
+namespace wb {
+namespace {
+
+using Words = std::vector<std::string>;
+
+// Thrown inside the parser for a fault of the statement being read.
+struct StatementError {
+  std::string what;
+};
+
+[[noreturn]] void Fail(std::string what) { throw StatementError{std::move(what)}; }
+
+std::string NodeName(const std::string& word) {
+  std::string n = Lower(word);
+  return n == "gnd" ? std::string(kGroundNode) : n;
+}
+
+double Value(const std::string& name, const std::string& word, const char* what) {
+  const auto v = ParseSpiceValue(word);
+  if (!v) Fail(name + ": " + what + " '" + word + "' is not a number");
+  return *v;
+}
+
+// A cursor over the words of one statement.
+class Cursor {
+ public:
+  explicit Cursor(Words words) : words_(std::move(words)) {}
+  bool AtEnd() const { return i_ >= words_.size(); }
+  const std::string& Peek() const { return words_[i_]; }
+  std::string PeekLower() const { return AtEnd() ? std::string() : Lower(words_[i_]); }
+  std::string Take(const std::string& name, const char* what) {
+    if (AtEnd()) Fail(name + ": missing " + what);
+    return words_[i_++];
+  }
+  void Expect(const std::string& name, const char* word) {
+    if (AtEnd() || words_[i_] != word) Fail(name + ": expected '" + word + "'");
+    ++i_;
+  }
+  void ExpectEnd(const std::string& name) {
+    if (!AtEnd()) Fail(name + ": unexpected '" + words_[i_] + "'");
+  }
+
+ private:
+  Words words_;
+  size_t i_ = 0;
+};
+
+// "IC = value" after the value of C or L.
+void ReadInitialCondition(Cursor& c, Element& e) {
+  if (c.AtEnd()) return;
+  if (c.PeekLower() != "ic") Fail(e.name + ": unexpected '" + c.Peek() + "'");
+  c.Take(e.name, "IC");
+  c.Expect(e.name, "=");
+  e.ic = Value(e.name, c.Take(e.name, "initial condition"), "initial condition");
+  c.ExpectEnd(e.name);
+}
+
+// "(a b c ...)" after PULSE, SIN or PWL.
+std::vector<double> ReadArguments(Cursor& c, const std::string& name, const std::string& fn) {
+  c.Expect(name, "(");
+  std::vector<double> args;
+  while (true) {
+    const std::string w = c.Take(name, ("closing ')' of " + fn).c_str());
+    if (w == ")") break;
+    args.push_back(Value(name, w, (fn + " argument").c_str()));
+  }
+  return args;
+}
+
+void ReadSource(Cursor& c, Element& e) {
+  bool haveDc = false;
+  while (!c.AtEnd()) {
+    const std::string w = c.PeekLower();
+    if (w == "dc") {
+      c.Take(e.name, "DC");
+      e.source.dc = Value(e.name, c.Take(e.name, "DC value"), "DC value");
+      haveDc = true;
+    } else if (w == "ac") {
+      // Small-signal magnitude and phase: no part of a transient run.
+      c.Take(e.name, "AC");
+      if (!c.AtEnd() && ParseSpiceValue(c.Peek())) c.Take(e.name, "AC magnitude");
+      if (!c.AtEnd() && ParseSpiceValue(c.Peek())) c.Take(e.name, "AC phase");
+    } else if (w == "pulse" || w == "sin" || w == "pwl") {
+      if (e.source.wave.kind != SourceWave::Kind::None) Fail(e.name + ": more than one time function");
+      const std::string fn = c.Take(e.name, "time function");
+      std::vector<double> args = ReadArguments(c, e.name, Lower(fn) == "pwl" ? "PWL" : Lower(fn) == "sin" ? "SIN" : "PULSE");
+      if (w == "pulse") {
+        if (args.size() < 2 || args.size() > 7) Fail(e.name + ": PULSE takes 2 to 7 values");
+        e.source.wave.kind = SourceWave::Kind::Pulse;
+        if (!haveDc) e.source.dc = args[0];
+      } else if (w == "sin") {
+        if (args.size() < 2 || args.size() > 6) Fail(e.name + ": SIN takes 2 to 6 values");
+        e.source.wave.kind = SourceWave::Kind::Sin;
+        if (!haveDc) e.source.dc = args[0];
+      } else {
+        if (args.size() < 2 || args.size() % 2 != 0) Fail(e.name + ": PWL takes pairs of time and value");
+        for (size_t i = 2; i < args.size(); i += 2)
+          if (args[i] < args[i - 2]) Fail(e.name + ": PWL times must not decrease");
+        e.source.wave.kind = SourceWave::Kind::Pwl;
+        if (!haveDc) e.source.dc = args[1];
+      }
+      e.source.wave.args = std::move(args);
+    } else if (ParseSpiceValue(c.Peek())) {
+      if (haveDc) Fail(e.name + ": more than one DC value");
+      e.source.dc = Value(e.name, c.Take(e.name, "value"), "value");
+      haveDc = true;
+    } else {
+      Fail(e.name + ": unexpected '" + c.Peek() + "'");
+    }
+  }
+}
+
+void ReadNodes(Cursor& c, Element& e, int count) {
+  for (int i = 0; i < count; ++i) e.nodes.push_back(NodeName(c.Take(e.name, i == 0 ? "first node" : "second node")));
+}
+
+// Text of the statement after its name and `skip` further words.
+std::string ValueText(const std::string& statement, int skip) {
+  size_t pos = 0;
+  for (int i = 0; i <= skip; ++i) {
+    pos = statement.find_first_not_of(" \t,", pos);
+    if (pos == std::string::npos) return {};
+    pos = statement.find_first_of(" \t,(", pos);
+    if (pos == std::string::npos) return {};
+  }
+  const size_t start = statement.find_first_not_of(" \t,", pos);
+  return start == std::string::npos ? std::string() : statement.substr(start);
+}
+
+Element ReadElement(const Statement& s) {
+  Cursor c(SplitWords(s.text));
+  Element e;
+  e.line = s.line;
+  e.name = c.Take("statement", "name");
+  switch (std::toupper(static_cast<unsigned char>(e.name[0]))) {
+    case 'R':
+    case 'C':
+    case 'L': {
+      const char k = static_cast<char>(std::toupper(static_cast<unsigned char>(e.name[0])));
+      e.kind = k == 'R' ? Element::Kind::Resistor : k == 'C' ? Element::Kind::Capacitor : Element::Kind::Inductor;
+      ReadNodes(c, e, 2);
+      e.text = ValueText(s.text, 2);
+      e.value = Value(e.name, c.Take(e.name, "value"), "value");
+      if (k == 'R') {
+        if (e.value == 0) Fail(e.name + ": a resistance of 0 is not allowed");
+        c.ExpectEnd(e.name);
+      } else {
+        if (e.value <= 0) Fail(e.name + ": the value must be positive");
+        ReadInitialCondition(c, e);
+      }
+      break;
+    }
+    case 'V':
+    case 'I':
+      e.kind = std::toupper(static_cast<unsigned char>(e.name[0])) == 'V' ? Element::Kind::VoltageSource
+                                                                          : Element::Kind::CurrentSource;
+      ReadNodes(c, e, 2);
+      e.text = ValueText(s.text, 2);
+      ReadSource(c, e);
+      if (IsInstrument(e) && (e.source.dc != 0 || e.source.wave.kind != SourceWave::Kind::None))
+        Fail(e.name + ": an instrument is a 0 V source ('" + e.name + " a b 0')");
+      break;
+    case 'D':
+      e.kind = Element::Kind::Diode;
+      ReadNodes(c, e, 2);
+      e.text = ValueText(s.text, 2);
+      e.model = Lower(c.Take(e.name, "model name"));
+      if (!c.AtEnd()) {
+        e.area = Value(e.name, c.Take(e.name, "area"), "area");
+        if (e.area <= 0) Fail(e.name + ": the area must be positive");
+      }
+      c.ExpectEnd(e.name);
+      break;
+    case 'K':
+      e.kind = Element::Kind::Coupling;
+      e.refs.push_back(Lower(c.Take(e.name, "first inductor")));
+      e.refs.push_back(Lower(c.Take(e.name, "second inductor")));
+      e.text = ValueText(s.text, 2);
+      e.value = Value(e.name, c.Take(e.name, "coupling factor"), "coupling factor");
+      if (e.value <= 0 || e.value > 1) Fail(e.name + ": the coupling factor must lie in (0, 1]");
+      c.ExpectEnd(e.name);
+      break;
+    case 'F':
+      e.kind = Element::Kind::CurrentControlledCurrent;
+      ReadNodes(c, e, 2);
+      e.refs.push_back(Lower(c.Take(e.name, "controlling source")));
+      e.text = ValueText(s.text, 3);
+      e.value = Value(e.name, c.Take(e.name, "gain"), "gain");
+      c.ExpectEnd(e.name);
+      break;
+    default:
+      Fail(e.name + ": element type '" + e.name.substr(0, 1) + "' is not supported (R C L V I D K F are)");
+  }
+  return e;
+}
+
+Model ReadModel(const Statement& s) {
+  Cursor c(SplitWords(s.text));
+  c.Take(".model", ".model");
+  Model m;
+  m.line = s.line;
+  m.name = Lower(c.Take(".model", "model name"));
+  m.type = Lower(c.Take(".model " + m.name, "model type"));
+  if (m.type != "d") Fail(".model " + m.name + ": only diode models (D) are supported");
+  const size_t open = s.text.find('(');
+  const size_t close = s.text.rfind(')');
+  if (open != std::string::npos && close != std::string::npos && close > open)
+    m.text = s.text.substr(open + 1, close - open - 1);
+  const bool parens = !c.AtEnd() && c.Peek() == "(";
+  if (parens) c.Take(m.name, "(");
+  while (!c.AtEnd() && c.Peek() != ")") {
+    const std::string key = Lower(c.Take(m.name, "parameter"));
+    c.Expect(".model " + m.name, "=");
+    m.params.emplace_back(key, Value(".model " + m.name, c.Take(m.name, "parameter value"), "parameter value"));
+  }
+  if (parens) c.Expect(".model " + m.name, ")");
+  c.ExpectEnd(".model " + m.name);
+  return m;
+}
+
+Transient ReadTran(const Statement& s) {
+  Cursor c(SplitWords(s.text));
+  c.Take(".tran", ".tran");
+  Transient t;
+  t.line = s.line;
+  t.step = Value(".tran", c.Take(".tran", "step"), "step");
+  t.stop = Value(".tran", c.Take(".tran", "stop time"), "stop time");
+  if (t.step <= 0) Fail(".tran: the step must be positive");
+  if (t.stop <= 0) Fail(".tran: the stop time must be positive");
+  // Start time, largest step and "uic" change nothing for the instrument.
+  while (!c.AtEnd()) {
+    const std::string w = c.Take(".tran", "option");
+    if (Lower(w) != "uic" && !ParseSpiceValue(w)) Fail(".tran: unexpected '" + w + "'");
+  }
+  return t;
+}
+
+// Dot commands that change nothing for a transient run in the workbench.
+bool IsIgnoredCommand(const std::string& word) {
+  static const std::set<std::string> ignored = {".options", ".option", ".opt", ".print", ".plot",
+                                                ".probe", ".save", ".width", ".temp"};
+  return ignored.count(word) != 0;
+}
+
+bool ParseInt(std::string_view s, int& out) {
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+// Checks that need the whole netlist: unique names, references, settings.
+void CheckReferences(const Netlist& n, std::vector<NetlistError>& errors) {
+  std::map<std::string, const Element*> byName;
+  for (const Element& e : n.elements) {
+    const auto [it, fresh] = byName.emplace(Lower(e.name), &e);
+    if (!fresh) errors.push_back({e.line, e.name + ": name already used on line " + std::to_string(it->second->line)});
+  }
+  std::map<std::string, const Model*> models;
+  for (const Model& m : n.models) {
+    const auto [it, fresh] = models.emplace(m.name, &m);
+    if (!fresh) errors.push_back({m.line, ".model " + m.name + ": already defined on line " + std::to_string(it->second->line)});
+  }
+  for (const Element& e : n.elements) {
+    if (e.kind == Element::Kind::Diode && models.count(e.model) == 0)
+      errors.push_back({e.line, e.name + ": no .model named '" + e.model + "'"});
+    if (e.kind == Element::Kind::Coupling) {
+      for (const std::string& r : e.refs) {
+        const auto it = byName.find(r);
+        if (it == byName.end() || it->second->kind != Element::Kind::Inductor)
+          errors.push_back({e.line, e.name + ": '" + r + "' is not an inductor of this netlist"});
+      }
+      if (e.refs[0] == e.refs[1]) errors.push_back({e.line, e.name + ": couples an inductor with itself"});
+    }
+    if (e.kind == Element::Kind::CurrentControlledCurrent) {
+      const auto it = byName.find(e.refs[0]);
+      if (it == byName.end() || it->second->kind != Element::Kind::VoltageSource)
+        errors.push_back({e.line, e.name + ": '" + e.refs[0] + "' is not a voltage source of this netlist"});
+    }
+  }
+  std::set<std::string> seen;
+  for (const InstrumentSettings& s : n.settings) {
+    const auto it = byName.find("v" + Lower(s.designator));
+    if (it == byName.end() || !IsInstrument(*it->second))
+      errors.push_back({s.line, "settings for " + s.designator + ", but there is no instrument V" + s.designator});
+    if (!seen.insert(Lower(s.designator)).second)
+      errors.push_back({s.line, "second settings line for " + s.designator});
+  }
+}
+
+}  // namespace
+
+bool IsInstrument(const Element& e) {
+  if (e.kind != Element::Kind::VoltageSource) return false;
+  const std::string n = Lower(e.name);
+  if (n.size() < 4 || n.compare(1, 3, "ins") != 0) return false;
+  return std::all_of(n.begin() + 4, n.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+bool ParseSettingsComment(std::string_view text, InstrumentSettings& out, std::string& error) {
+  std::vector<std::string> words = SplitWords(text);
+  if (words.empty()) {
+    error = "settings line without an instrument name";
+    return false;
+  }
+  out.designator = words[0];
+  for (size_t i = 1; i < words.size(); i += 3) {
+    const std::string key = Lower(words[i]);
+    if (i + 2 >= words.size() || words[i + 1] != "=") {
+      error = "settings of " + out.designator + ": expected KEY=VALUE at '" + words[i] + "'";
+      return false;
+    }
+    int v = 0;
+    if (!ParseInt(words[i + 2], v)) {
+      error = "settings of " + out.designator + ": '" + words[i + 2] + "' is not an integer";
+      return false;
+    }
+    if (key == "timebase" && v >= 0 && v <= 26) {
+      out.timebase = v;
+    } else if (key == "range" && v >= 0 && v <= 17) {
+      out.range = v;
+    } else if (key == "divide" && (v == 0 || v == 1)) {
+      out.divide = v == 1;
+    } else if (key == "timebase" || key == "range" || key == "divide") {
+      error = "settings of " + out.designator + ": " + key + "=" + words[i + 2] +
+              " is out of range (timebase 0..26, range 0..17, divide 0 or 1)";
+      return false;
+    } else {
+      error = "settings of " + out.designator + ": unknown setting '" + words[i] + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+ParseResult ParseNetlist(std::string_view text) {
+  ParseResult r;
+  StatementList list = SplitStatements(text);
+  r.netlist.title = list.title;
+  r.errors = std::move(list.errors);
+  for (const Statement& s : list.statements) {
+    try {
+      if (s.text[0] == '.') {
+        const std::string word = Lower(SplitWords(s.text)[0]);
+        if (word == ".model") {
+          r.netlist.models.push_back(ReadModel(s));
+        } else if (word == ".tran") {
+          if (r.netlist.tran) Fail(".tran: second .tran (first on line " + std::to_string(r.netlist.tran->line) + ")");
+          r.netlist.tran = ReadTran(s);
+        } else if (!IsIgnoredCommand(word)) {
+          Fail(word + ": command not supported (.tran, .model and .end are)");
+        }
+      } else {
+        r.netlist.elements.push_back(ReadElement(s));
+      }
+    } catch (const StatementError& e) {
+      r.errors.push_back({s.line, e.what});
+    }
+  }
+  for (const Statement& s : list.settings) {
+    InstrumentSettings settings;
+    settings.line = s.line;
+    std::string error;
+    if (ParseSettingsComment(s.text, settings, error))
+      r.netlist.settings.push_back(std::move(settings));
+    else
+      r.errors.push_back({s.line, error});
+  }
+  CheckReferences(r.netlist, r.errors);
+  std::stable_sort(r.errors.begin(), r.errors.end(),
+                   [](const NetlistError& a, const NetlistError& b) { return a.line < b.line; });
+  return r;
+}
+
+}  // namespace wb

@@ -1,0 +1,27 @@
+// Reading a SPICE-subset netlist into a Netlist, with every fault located by
+// its line. Pure: no file access, nothing loaded.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "workbench/netlist/netlist.h"
+
+namespace wb {
+
+struct ParseResult {
+  Netlist netlist;
+  std::vector<NetlistError> errors;  // in line order; the netlist is unusable when not empty
+};
+
+ParseResult ParseNetlist(std::string_view text);
+
+// Whether the element is an instrument: a voltage source named V followed by
+// "Ins" (any case) and an optional number, e.g. "VIns3".
+bool IsInstrument(const Element& e);
+
+// Parses the text of a "*@" settings comment ("Ins3 timebase=12 range=5
+// divide=1"); false with `error` set when it cannot be read.
+bool ParseSettingsComment(std::string_view text, InstrumentSettings& out, std::string& error);
+
+}  // namespace wb

@@ -1,0 +1,90 @@
+#include "workbench/outputs/run_summary.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace wb {
+namespace {
+
+std::string Engineering(double v, const char* unit, const char* format) {
+  static const struct {
+    double scale;
+    const char* prefix;
+  } kPrefixes[] = {{1e9, "G"}, {1e6, "M"}, {1e3, "k"}, {1, ""}, {1e-3, "m"}, {1e-6, "u"}, {1e-9, "n"}, {1e-12, "p"}, {1e-15, "f"}};
+  const double a = std::fabs(v);
+  for (const auto& p : kPrefixes) {
+    if (a >= p.scale * 0.9999995 || p.scale == 1e-15) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, format, a == 0 ? 0.0 : v / p.scale, a == 0 ? "" : p.prefix, unit);
+      return buf;
+    }
+  }
+  return "0";
+}
+
+}  // namespace
+
+CurrentStats Stats(const std::vector<Sample>& samples) {
+  CurrentStats s;
+  if (samples.empty()) return s;
+  s.min = s.max = samples[0].current;
+  double sum = 0, squares = 0;
+  for (const Sample& x : samples) {
+    const double c = x.current;
+    s.min = std::fmin(s.min, c);
+    s.max = std::fmax(s.max, c);
+    sum += c;
+    squares += c * c;
+  }
+  s.mean = sum / static_cast<double>(samples.size());
+  s.rms = std::sqrt(squares / static_cast<double>(samples.size()));
+  return s;
+}
+
+std::string SamplesCsv(const std::vector<Sample>& samples) {
+  std::string out = "step,time_s,current_A\n";
+  char buf[96];
+  for (const Sample& s : samples) {
+    std::snprintf(buf, sizeof buf, "%lld,%.17g,%.9g\n", static_cast<long long>(s.step), s.time,
+                  static_cast<double>(s.current));
+    out += buf;
+  }
+  return out;
+}
+
+namespace {
+
+// Whether a word is a time of day such as "17:06:07" or "5:06:07.25".
+bool IsClockWord(std::u16string_view w) {
+  bool colon = false;
+  for (char16_t c : w) {
+    if (c == u':') colon = true;
+    else if (!(c >= u'0' && c <= u'9') && c != u'.') return false;
+  }
+  return colon;
+}
+
+}  // namespace
+
+std::u16string RunLineReport(const std::u16string& line, const std::u16string& caption) {
+  const std::u16string marker = u"*" + caption + u":";
+  const size_t at = line.find(marker);
+  if (at == std::u16string::npos) return {};
+  std::u16string text = line.substr(at + marker.size());
+  // The line ends with a blank and the time of day, which the regional
+  // format may write in two words ("5:06:07 PM").
+  size_t blank = text.rfind(u' ');
+  if (blank == std::u16string::npos) return text;
+  const std::u16string last = text.substr(blank + 1);
+  text.resize(blank);
+  if (!IsClockWord(last)) {
+    blank = text.rfind(u' ');
+    if (blank != std::u16string::npos && IsClockWord(std::u16string_view(text).substr(blank + 1))) text.resize(blank);
+  }
+  return text;
+}
+
+std::string EngineeringSeconds(double s) { return Engineering(s, "s", "%.4g %s%s"); }
+std::string EngineeringAmperes(double a) { return Engineering(a, "A", "%.4f %s%s"); }
+
+}  // namespace wb

@@ -1,0 +1,35 @@
+// The passes of a run (run_session.h), each a step of RunWorkbench over the
+// one RunContext. A pass returns kContinue or the exit code that ends the run.
+#pragma once
+
+#include <string>
+
+#include "workbench/run/run_session.h"
+
+namespace wb {
+
+inline constexpr int kContinue = -1;
+
+// Setting up (run_setup.cpp): read and plan the netlist, load the libraries,
+// place the circuit, open the instrument window and set its controls.
+int ReadInput(RunContext& ctx);
+int OpenHost(RunContext& ctx);
+int PlaceCircuit(RunContext& ctx);
+int OpenInstrument(RunContext& ctx);
+int SetControls(RunContext& ctx);
+
+// The run itself (run_loop.cpp): switch on, handle the window messages and
+// record the measurements until the run ends.
+int RunInstrument(RunContext& ctx);
+
+// After the run (run_outputs.cpp): files, closing the window, the message
+// area and the summary.
+int WriteOutputs(RunContext& ctx);
+void CloseInstrument(RunContext& ctx);
+void PrintMessageArea(const RunContext& ctx);
+void PrintSummary(const RunContext& ctx);
+
+// Message `number` of the instrument library's catalogue in the run's language.
+std::u16string Message(const RunContext& ctx, int number);
+
+}  // namespace wb

@@ -1,0 +1,43 @@
+#include "workbench/run/run_session.h"
+
+#include "plat/resource.h"
+#include "workbench/run/run_passes.h"
+#include "workbench/cli/utf.h"
+
+namespace wb {
+namespace {
+
+uint16_t CatalogueLanguage(uint16_t language) {
+  static constexpr uint16_t kLanguages[] = {1, 4, 7, 9, 10, 12, 13, 16, 17, 22, 25, 33, 57};
+  for (uint16_t l : kLanguages)
+    if (l == language) return language;
+  return 9;
+}
+
+}  // namespace
+
+std::u16string Message(const RunContext& ctx, int number) {
+  const plat::ModuleHandle q = ctx.libraries.Handle(InfoOf(Library::Instrument).file);
+  return plat::LoadString(q, CatalogueLanguage(ctx.language) * 1000 + number).value_or(u"");
+}
+
+int RunWorkbench(RunContext& ctx) {
+  using Pass = int (*)(RunContext&);
+  int code = kContinue;
+  for (Pass pass : {ReadInput, OpenHost, PlaceCircuit, OpenInstrument, SetControls, RunInstrument}) {
+    code = pass(ctx);
+    if (code != kContinue) break;
+  }
+  const bool ran = code == kContinue;
+  if (ran) code = WriteOutputs(ctx);
+  CloseInstrument(ctx);
+  PrintMessageArea(ctx);
+  if (!ran) return code;
+  PrintSummary(ctx);
+  if (code != kContinue) return code;
+  if (ctx.timeReached) return kExitTimeReached;
+  *ctx.err << "workbench: the run ended before its end time: " << ToUtf8(ctx.reason) << "\n";
+  return kExitRunFailed;
+}
+
+}  // namespace wb

@@ -1,0 +1,57 @@
+// One run of the workbench: read the netlist, place it, open the instrument,
+// set it up and switch it on as a user would, handle the window messages
+// until the run ends, and report. A chain of passes over one RunContext.
+#pragma once
+
+#include <chrono>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "workbench/cli/command_line.h"
+#include "workbench/placing/host_tables.h"
+#include "workbench/run/host_window.h"
+#include "workbench/run/instrument_panel.h"
+#include "workbench/placing/library_set.h"
+#include "workbench/netlist/netlist.h"
+#include "workbench/placing/placement_plan.h"
+#include "workbench/outputs/run_summary.h"
+
+namespace wb {
+
+// Exit codes of "workbench run".
+inline constexpr int kExitTimeReached = 0;
+inline constexpr int kExitRunFailed = 1;
+inline constexpr int kExitBadInput = 2;
+inline constexpr int kExitHostFault = 3;
+
+struct RunContext {
+  RunOptions options;
+  std::ostream* out = nullptr;  // summary, message area
+  std::ostream* err = nullptr;  // faults, progress
+
+  std::string fileText;
+  Netlist netlist;
+  PlacementPlan plan;
+  std::string endTime;           // hh:mm:ss:uuuuuu typed into the end-time field
+  double endSeconds = 0;
+  uint16_t language = 9;
+
+  std::unique_ptr<HostWindow> host;
+  LibrarySet libraries;
+  HostTables tables;
+  InstrumentPanel panel;
+  double secondsPerDivision = 0; // in force for the run
+  std::vector<Sample> samples;
+  int64_t steps = 0;             // display steps begun (messages 1025)
+  std::chrono::steady_clock::time_point started, ended;
+  std::u16string reason;         // end reason reported by the run
+  std::u16string caption;        // the instrument window's caption
+  bool timeReached = false;
+};
+
+// Runs every pass; returns the exit code.
+int RunWorkbench(RunContext& ctx);
+
+}  // namespace wb

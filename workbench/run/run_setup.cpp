@@ -1,0 +1,180 @@
+#include "workbench/run/run_passes.h"
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "host/entry_points.h"
+#include "plat/module.h"
+#include "workbench/netlist/circuit_listing.h"
+#include "workbench/netlist/default_circuit.h"
+#include "workbench/placing/host_parameters.h"
+#include "workbench/netlist/netlist_parser.h"
+#include "workbench/placing/placing.h"
+#include "workbench/run/time_base.h"
+#include "workbench/cli/utf.h"
+
+namespace wb {
+namespace {
+
+// A run with more display steps than this gets a note before it starts.
+constexpr double kManySteps = 1e5;
+
+bool ReadFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  text = ss.str();
+  return true;
+}
+
+// The folder of the files written when none is named: workbench-out in the
+// current folder (scripts/demo runs from the top of the source tree, where
+// that folder is ignored by version control).
+std::string DefaultOutFolder() { return "workbench-out"; }
+
+}  // namespace
+
+int ReadInput(RunContext& ctx) {
+  RunOptions& o = ctx.options;
+  const std::string name = InputName(o);
+  if (o.file.empty() && o.save) {
+    *ctx.err << "workbench: --save needs a FILE: the embedded default circuit has no file to keep the settings in\n";
+    return kExitBadInput;
+  }
+  if (o.file.empty()) {
+    ctx.fileText = DefaultCircuitText();
+    if (!o.quiet)
+      *ctx.out << "no netlist file given: running the embedded default circuit (the same as examples/"
+               << kDefaultCircuitName << ".cir)\n";
+  } else if (!ReadFile(o.file, ctx.fileText)) {
+    *ctx.err << o.file << ": cannot be read\n";
+    return kExitBadInput;
+  }
+  ParseResult parsed = ParseNetlist(ctx.fileText);
+  PlanResult planned;
+  if (parsed.errors.empty()) {
+    planned = PlanPlacement(parsed.netlist, o.instrument);
+    parsed.errors = planned.errors;
+  }
+  if (!parsed.errors.empty()) {
+    for (const NetlistError& e : parsed.errors)
+      *ctx.err << name << ":" << (e.line > 0 ? std::to_string(e.line) + ":" : std::string()) << " " << e.what << "\n";
+    return kExitBadInput;
+  }
+  ctx.netlist = std::move(parsed.netlist);
+  ctx.plan = std::move(planned.plan);
+  if (o.end) {
+    ctx.endTime = *o.end;
+  } else if (ctx.netlist.tran) {
+    const auto t = EndTimeText(ctx.netlist.tran->stop);
+    if (!t) {
+      *ctx.err << name << ":" << ctx.netlist.tran->line << ": the .tran stop time does not fit the end-time field "
+               << "(at most 99:59:59:999999)\n";
+      return kExitBadInput;
+    }
+    ctx.endTime = *t;
+  } else {
+    *ctx.err << name << ": no end time: the run would never end by itself. Give --end hh:mm:ss:uuuuuu "
+             << "or a .tran line (its stop time is the end time).\n";
+    return kExitBadInput;
+  }
+  ctx.endSeconds = std::stoi(ctx.endTime.substr(0, 2)) * 3600.0 + std::stoi(ctx.endTime.substr(3, 2)) * 60.0 +
+                   std::stoi(ctx.endTime.substr(6, 2)) + std::stoi(ctx.endTime.substr(9, 6)) / 1e6;
+  if (ctx.endSeconds == 0) {
+    *ctx.err << "workbench: an end time of 0 means no end time; the run would never end by itself\n";
+    return kExitBadInput;
+  }
+  ctx.language = static_cast<uint16_t>(o.language.value_or(9));
+  if (o.outDir.empty()) o.outDir = DefaultOutFolder();
+  if (!o.quiet) *ctx.out << CircuitListing(ctx.netlist);
+  if (!o.quiet)
+    for (const std::string& n : ctx.plan.notes) *ctx.out << "  note: " << n << "\n";
+  for (const std::string& w : ctx.plan.warnings) *ctx.err << name << ": warning: " << w << "\n";
+  return kContinue;
+}
+
+int OpenHost(RunContext& ctx) {
+  ctx.host = std::make_unique<HostWindow>();
+  std::string error;
+  if (!LoadLibraries(ctx.libraries, error)) {
+    *ctx.err << "workbench: " << error << "\n";
+    return kExitHostFault;
+  }
+  FillLibraryTable(ctx.libraries, ctx.tables);
+  const std::vector<double> params = HostParameters(ctx.netlist, ctx.options);
+  host::ResizeHostArray(ctx.tables.params, static_cast<int64_t>(params.size()));
+  for (size_t i = 0; i < params.size(); ++i) ctx.tables.params.At(static_cast<int64_t>(i)) = params[i];
+  StartLibraries(ctx.libraries, ctx.tables, ctx.host->Handle(), ctx.host->Handle(), ctx.language);
+  return kContinue;
+}
+
+int PlaceCircuit(RunContext& ctx) {
+  std::string error;
+  if (!PlaceComponents(ctx.plan, ctx.netlist.settings, ctx.libraries, ctx.tables, ctx.language, error)) {
+    *ctx.err << InputName(ctx.options) << ": " << error << "\n";
+    return kExitHostFault;
+  }
+  return kContinue;
+}
+
+int OpenInstrument(RunContext& ctx) {
+  const LibraryInfo& info = InfoOf(Library::Instrument);
+  const plat::ModuleHandle q = ctx.libraries.Handle(info.file);
+  auto change = reinterpret_cast<TChangeCompo>(plat::GetProcAddress(q, host::entry_names::kChangeCompo));
+  if (change == nullptr) {
+    *ctx.err << "workbench: " << info.file << " exports no ChangeCompo\n";
+    return kExitHostFault;
+  }
+  // The table's entry of the instrument library counts its open windows.
+  for (int64_t i = 0; i < ctx.tables.libraries.Count(); ++i)
+    if (ctx.tables.libraries.At(i).Composant == info.code) ++ctx.tables.libraries.At(i).Activate;
+  // The window ChangeCompo opens is the form that this thread did not own before.
+  const std::vector<plat::Hwnd> before = WindowsOfThisThread();
+  change(ctx.host->Handle(), static_cast<uint16_t>(ctx.plan.instrument),
+         static_cast<uint16_t>(ctx.tables.components.Count() - 1), &ctx.tables.components, &ctx.tables.libraries,
+         &ctx.tables.params, ctx.language);
+  const plat::Hwnd form = FormCreatedSince(before);
+  if (form == 0) {
+    *ctx.err << "workbench: the instrument window did not open\n";
+    return kExitHostFault;
+  }
+  ctx.panel.SetForm(form);
+  const PlacedPart& ins = ctx.plan.parts[static_cast<size_t>(ctx.plan.instrument)];
+  ctx.caption = Message(ctx, 188) + u" " + ToUtf16(ins.Designator());
+  return kContinue;
+}
+
+int SetControls(RunContext& ctx) {
+  const RunOptions& o = ctx.options;
+  InstrumentPanel& p = ctx.panel;
+  bool ok = true;
+  if (o.timebase) ok &= p.Turn("Temps", *o.timebase);
+  if (o.range) ok &= p.Turn("CurRotaV1", *o.range);
+  if (o.divide && p.State("DivW") != (*o.divide ? 1 : 0)) ok &= p.Click("DivW");
+  if (o.position) ok &= p.Turn("V50A1", *o.position);
+  if (o.log && p.State("log1") != 1) ok &= p.Click("log1");
+  // The end-time field keeps its separators: type the digits.
+  std::u16string digits;
+  for (char c : ctx.endTime)
+    if (c != ':') digits += static_cast<char16_t>(c);
+  ok &= p.Type("T2", digits);
+  if (ToUtf8(p.Text("T2")) != ctx.endTime) ok &= p.Type("T2", ToUtf16(ctx.endTime));
+  if (!ok || ToUtf8(p.Text("T2")) != ctx.endTime) {
+    *ctx.err << "workbench: the instrument window did not take the settings (end time field shows '"
+             << ToUtf8(p.Text("T2")) << "')\n";
+    return kExitHostFault;
+  }
+  const int position = p.State("Temps").value_or(0);
+  ctx.secondsPerDivision = DialSecondsPerDivision(position).value_or(ctx.tables.params.At(param::kOffTimePerDiv));
+  const double steps = ctx.endSeconds / (ctx.secondsPerDivision / 16.0);
+  if (steps > kManySteps)
+    *ctx.err << "workbench: note: about " << static_cast<long long>(steps) << " display steps to reach the end time\n";
+  return kContinue;
+}
+
+}  // namespace wb

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "common/utf16_text.h"
+#include "plat/utf_text.h"
 #include "plat/locale.h"
 
 namespace plat {
@@ -93,7 +93,7 @@ std::u16string FormatDateTime(const std::string& pattern, const DateTime& raw) {
         default: out += '%', out += c; break;
       }
     }
-    return common::Utf16FromUtf8(out);
+    return Utf16FromUtf8(out);
   } catch (...) {
     return {};
   }

@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-#include "common/utf16_text.h"
+#include "plat/utf_text.h"
 
 namespace plat {
 namespace {
@@ -40,7 +40,7 @@ RegionalFormats Read(const std::string& numericName, const std::string& timeName
   RegionalFormats out;
   if (!IsPlainLocale(numericName.c_str())) {
     if (locale_t loc = newlocale(LC_NUMERIC_MASK, numericName.c_str(), static_cast<locale_t>(0))) {
-      std::u16string radix = common::Utf16FromUtf8(Info(loc, RADIXCHAR));
+      std::u16string radix = Utf16FromUtf8(Info(loc, RADIXCHAR));
       if (radix.size() == 1) out.decimalSeparator = radix[0];
       freelocale(loc);
     }

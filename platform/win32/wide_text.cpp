@@ -1,29 +1,21 @@
-// Text conversions between UTF-8 (the layer's narrow strings) and UTF-16
-// (the Windows API's wide strings).
+// Text conversions between UTF-8 (the layer's narrow strings) and the
+// Windows API's wide strings, which are UTF-16: the layer's own conversion
+// (plat/utf_text.h) with the code units taken as they are.
+#include "plat/utf_text.h"
 #include "win32_api.h"
-
-#include <climits>
 
 namespace plat::win32 {
 
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "the Windows API's wide characters are UTF-16 code units");
+
 std::wstring WideFromUtf8(std::string_view text) {
-  if (text.empty() || text.size() > static_cast<size_t>(INT_MAX)) return {};
-  const int size = static_cast<int>(text.size());
-  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  if (n <= 0) return {};
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, out.data(), n);
-  return out;
+  const std::u16string u = Utf16FromUtf8(text);
+  return std::wstring(u.begin(), u.end());
 }
 
 std::string Utf8FromWide(std::wstring_view text) {
-  if (text.empty() || text.size() > static_cast<size_t>(INT_MAX)) return {};
-  const int size = static_cast<int>(text.size());
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return {};
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), n, nullptr, nullptr);
-  return out;
+  const std::u16string u(text.begin(), text.end());
+  return Utf8FromUtf16(u);
 }
 
 }  // namespace plat::win32

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "workbench/cli/dial_scales.h"
+#include "workbench/cli/help_topics.h"
+#include "workbench/cli/languages.h"
+
 namespace wb {
 namespace {
 
@@ -51,21 +55,24 @@ std::string UsageText() {
          "  FILE                  the netlist; without it the embedded default circuit runs\n"
          "                        (examples/rc.cir: an RC step, 1 ms per division, 10 divisions)\n"
          "  --instrument InsN     the instrument to open (default: the first)\n"
-         "  --timebase N          time-base dial, 0 (Off: .tran step per 1/16 division) .. 26\n"
-         "  --range N             current-range dial, 0 (5 A) .. 17 (10 nA)\n"
+         "  --timebase T          time-base dial: a value 5s .. 1ms .. 20ns, off (the .tran\n"
+         "                        step per 1/16 division), or a position 0 .. 26\n"
+         "  --range R             current-range dial: a value 5A .. 10mA .. 10nA (5nA .. 10fA\n"
+         "                        divided), or a position 0 .. 17\n"
          "  --divide, --no-divide press or release the range division button\n"
          "  --position N          position dial, 0 .. 10 (5: centre)\n"
          "  --log                 logarithmic scale\n"
          "  --end hh:mm:ss:uuuuuu end time (default: the .tran stop time)\n"
-         "  --language N          language number (9 English, 12 French, 7 German, ...)\n"
-         "  --param K=V           host parameter K (0 .. 19) := V\n"
+         "  --language L          language by number or code (9 or en, 12 or fr, 17 or ja, ...)\n"
+         "  --param K=V           host parameter K (0 .. 19) := V (workbench help params)\n"
          "  --solver newton|linear\n"
          "  --png FILE            picture of the instrument window at the end\n"
          "  --samples FILE        every measurement as CSV (step, time in s, current in A)\n"
          "  --out DIR             folder of the picture, samples and message area when no\n"
          "                        file is named (default: workbench-out in the current folder)\n"
          "  --save                write the instrument's settings back into FILE (needs FILE)\n"
-         "  --quiet               do not list the circuit\n";
+         "  --quiet               do not list the circuit\n"
+         "workbench help TOPIC    more about a topic: " + HelpTopicList() + "\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -77,11 +84,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   };
   if (args.empty()) return fail("no command given");
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    if (args.size() > 2) return fail("help takes one topic: " + HelpTopicList());
+    std::string text;
+    if (args.size() == 2 && !HelpTopic(args[1], text))
+      return fail("no help topic '" + args[1] + "'; the topics are " + HelpTopicList());
     cl.action = CommandLine::Action::Help;
+    if (args.size() == 2) cl.helpTopic = args[1];
     return cl;
   }
   if (args[0] != "run") return fail("unknown command '" + args[0] + "'");
   RunOptions& o = cl.run;
+  std::optional<bool> divideOption;   // --divide / --no-divide as given
+  std::optional<bool> divideByValue;  // the division a --range value asks for
+  std::string rangeText;
   for (size_t i = 1; i < args.size(); ++i) {
     std::string opt = args[i];
     std::optional<std::string> inlineValue;
@@ -116,17 +131,31 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.action = CommandLine::Action::Help;
       return cl;
     } else if (opt == "--timebase") {
-      if (!intOption(0, 26, o.timebase)) return fail("--timebase needs a position 0 .. 26");
+      int position = 0;
+      std::string error;
+      if (!value(v)) return fail("--timebase needs a value such as 1ms, off, or a position 0 .. 26");
+      if (!ReadTimebase(v, position, error)) return fail(error);
+      o.timebase = position;
     } else if (opt == "--range") {
-      if (!intOption(0, 17, o.range)) return fail("--range needs a position 0 .. 17");
+      RangeSetting r;
+      std::string error;
+      if (!value(v)) return fail("--range needs a value such as 10mA, or a position 0 .. 17");
+      if (!ReadRange(v, r, error)) return fail(error);
+      o.range = r.position;
+      divideByValue = r.divided;
+      rangeText = v;
     } else if (opt == "--position") {
       if (!intOption(0, 10, o.position)) return fail("--position needs a position 0 .. 10");
     } else if (opt == "--language") {
-      if (!intOption(0, 65535, o.language)) return fail("--language needs a number 0 .. 65535");
+      uint16_t number = 0;
+      std::string error;
+      if (!value(v)) return fail("--language needs a language: " + LanguageList());
+      if (!ReadLanguage(v, number, error)) return fail(error);
+      o.language = number;
     } else if (opt == "--divide" && !inlineValue) {
-      o.divide = true;
+      divideOption = true;
     } else if (opt == "--no-divide" && !inlineValue) {
-      o.divide = false;
+      divideOption = false;
     } else if (opt == "--log" && !inlineValue) {
       o.log = true;
     } else if (opt == "--save" && !inlineValue) {
@@ -167,6 +196,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       return fail("more than one file given ('" + o.file + "', '" + opt + "')");
     }
   }
+  if (divideOption && divideByValue && *divideOption != *divideByValue)
+    return fail("--range " + rangeText + " is " + (*divideByValue ? "a divided range" : "an undivided range") +
+                ", which " + (*divideOption ? "--divide" : "--no-divide") + " contradicts");
+  o.divide = divideOption ? divideOption : divideByValue;
   if (o.file.empty() && o.save)
     return fail("--save needs a FILE: the embedded default circuit has no file to keep the settings in");
   cl.action = CommandLine::Action::Run;

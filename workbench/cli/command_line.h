@@ -14,13 +14,13 @@ inline constexpr int kHostParameterCount = 20;
 
 struct RunOptions {
   std::string file;                       // the netlist (empty: the embedded default circuit)
-  std::optional<int> timebase;            // --timebase N: time-base dial 0 .. 26
-  std::optional<int> range;               // --range N: current-range dial 0 .. 17
+  std::optional<int> timebase;            // --timebase 12 / 1ms / off: time-base dial position 0 .. 26
+  std::optional<int> range;               // --range 5 / 10mA: current-range dial position 0 .. 17
   std::optional<bool> divide;             // --divide / --no-divide: range division button
   std::optional<int> position;            // --position N: position dial 0 .. 10
   bool log = false;                       // --log: logarithmic scale box
   std::optional<std::string> end;         // --end hh:mm:ss:uuuuuu, as typed into the end-time field
-  std::optional<int> language;            // --language N
+  std::optional<int> language;            // --language 12 / fr: a language of the catalogue
   std::vector<std::pair<int, double>> params;  // --param K=V, in order
   std::optional<std::string> solver;      // --solver newton|linear
   std::string png;                        // --png FILE (default: OUT/<name>.png)
@@ -35,7 +35,8 @@ struct CommandLine {
   enum class Action { Run, Help, Error };
   Action action = Action::Error;
   RunOptions run;
-  std::string error;  // for Action::Error
+  std::string helpTopic;  // for Action::Help: "workbench help TOPIC" (empty: the usage)
+  std::string error;      // for Action::Error
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "workbench/cli/command_line.h"
+#include "workbench/cli/help_topics.h"
 #include "workbench/run/run_session.h"
 
 namespace wb {
@@ -14,9 +15,12 @@ int WorkbenchMain(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const CommandLine cl = ParseCommandLine(args);
     switch (cl.action) {
-      case CommandLine::Action::Help:
-        std::cout << UsageText();
+      case CommandLine::Action::Help: {
+        std::string text = UsageText();
+        if (!cl.helpTopic.empty()) HelpTopic(cl.helpTopic, text);
+        std::cout << text;
         return 0;
+      }
       case CommandLine::Action::Error:
         std::cerr << "workbench: " << cl.error << "\n" << UsageText();
         return kExitBadInput;

@@ -14,7 +14,7 @@
 #include "workbench/placing/host_parameters.h"
 #include "workbench/netlist/netlist_parser.h"
 #include "workbench/placing/placing.h"
-#include "workbench/run/time_base.h"
+#include "workbench/cli/dial_scales.h"
 #include "workbench/cli/utf.h"
 
 namespace wb {

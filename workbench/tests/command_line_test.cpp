@@ -46,7 +46,15 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
       {"simulate", "x.cir"},
       {"run", "--save"},
       {"run", "x.cir", "--timebase", "27"},
+      {"run", "x.cir", "--timebase", "3ms"},
+      {"run", "x.cir", "--timebase", "1m"},
       {"run", "x.cir", "--range", "-1"},
+      {"run", "x.cir", "--range", "20mA"},
+      {"run", "x.cir", "--range", "10m"},
+      {"run", "x.cir", "--range", "50pA", "--no-divide"},
+      {"run", "x.cir", "--language", "11"},
+      {"run", "x.cir", "--language", "xx"},
+      {"help", "colours"},
       {"run", "x.cir", "--position", "five"},
       {"run", "x.cir", "--end", "00:00:10"},
       {"run", "x.cir", "--end", "0a:00:00:000000"},
@@ -63,6 +71,54 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
     EXPECT_EQ(cl.action, CommandLine::Action::Error) << (args.empty() ? "(none)" : args.back());
     EXPECT_FALSE(cl.error.empty());
   }
+}
+
+// A dial setting as the dial shows it or as its position; a range value
+// below the undivided table presses the division button.
+TEST(CommandLine, ReadsDialValuesInUnits) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<int> timebase, range;
+    std::optional<bool> divide;
+  };
+  const Case cases[] = {
+      {{"--timebase", "1ms"}, 12, {}, {}},
+      {{"--timebase", "off"}, 0, {}, {}},
+      {{"--timebase=OFF"}, 0, {}, {}},
+      {{"--timebase", "500\u00b5S"}, 13, {}, {}},
+      {{"--timebase", "0.5 ms/div"}, 13, {}, {}},
+      {{"--timebase", "20ns"}, 26, {}, {}},
+      {{"--timebase", "5s"}, 1, {}, {}},
+      {{"--timebase", "7"}, 7, {}, {}},
+      {{"--range", "10mA"}, {}, 5, false},
+      {{"--range", "500uA/div"}, {}, 8, false},
+      {{"--range", ".5 A"}, {}, 2, false},
+      {{"--range", "10nA"}, {}, 17, false},
+      {{"--range", "5nA"}, {}, 0, true},
+      {{"--range", "50pA", "--divide"}, {}, 4, true},
+      {{"--range", "5"}, {}, 5, {}},
+      {{"--range", "5", "--divide"}, {}, 5, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"run", "x.cir"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CommandLine cl = ParseCommandLine(args);
+    ASSERT_EQ(cl.action, CommandLine::Action::Run) << c.args[0] << " " << c.args.back() << ": " << cl.error;
+    EXPECT_EQ(cl.run.timebase, c.timebase) << c.args.back();
+    EXPECT_EQ(cl.run.range, c.range) << c.args.back();
+    EXPECT_EQ(cl.run.divide, c.divide) << c.args.back();
+  }
+  // A value the dial does not have names the ones it has.
+  const CommandLine bad = ParseCommandLine({"run", "x.cir", "--timebase", "3ms"});
+  EXPECT_NE(bad.error.find("2ms 1ms 500us"), std::string::npos) << bad.error;
+}
+
+TEST(CommandLine, ReadsLanguagesByNumberCodeOrName) {
+  const std::pair<const char*, int> cases[] = {{"12", 12}, {"fr", 12}, {"JA", 17}, {"German", 7}, {"57", 57}};
+  for (const auto& [text, number] : cases)
+    EXPECT_EQ(ParseCommandLine({"run", "--language", text}).run.language, number) << text;
+  const CommandLine bad = ParseCommandLine({"run", "--language", "11"});
+  EXPECT_NE(bad.error.find("12 fr French"), std::string::npos) << bad.error;
 }
 
 TEST(CommandLine, EndTimeTextRoundsUpToTheMicrosecond) {

@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""The workbench program as a user runs it: command lines, exit codes and
+what it prints and writes. WORKBENCH names the program, EXAMPLES the
+examples folder."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+WORKBENCH = os.environ["WORKBENCH"]
+EXAMPLES = os.environ["EXAMPLES"]
+
+
+def run(*args, cwd=None):
+    p = subprocess.run([WORKBENCH, *args], capture_output=True, text=True, cwd=cwd, timeout=300)
+    return p.returncode, p.stdout, p.stderr
+
+
+def example(name):
+    return os.path.join(EXAMPLES, name)
+
+
+class Program(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.out = self.tmp.name
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def write(self, name, text):
+        path = os.path.join(self.out, name)
+        with open(path, "w") as f:
+            f.write(text)
+        return path
+
+    def assertRuns(self, code, *args):
+        rc, out, err = run(*args)
+        self.assertEqual(rc, code, out + err)
+        return out, err
+
+    # Dial settings in the units the dials show, and the tables behind them.
+    def test_dial_values_in_units(self):
+        out, _ = self.assertRuns(0, "run", example("rc.cir"), "--timebase", "2ms", "--range", "1mA",
+                                 "--quiet", "--out", self.out)
+        self.assertIn("79 display steps", out)  # 2 ms / 16 per step up to 10 ms
+        copy = self.write("rc.cir", open(example("rc.cir")).read())
+        self.assertRuns(0, "run", copy, "--timebase", "500us/div", "--range", "50pA", "--quiet",
+                        "--out", self.out, "--end", "00:00:00:001000", "--save")
+        self.assertIn("*@ Ins1 timebase=13 range=4 divide=1", open(copy).read())
+        _, err = self.assertRuns(2, "run", example("rc.cir"), "--timebase", "3ms")
+        self.assertIn("2ms 1ms 500us", err)
+        _, err = self.assertRuns(2, "run", example("rc.cir"), "--range", "20mA")
+        self.assertIn("10mA", err)
+
+    def test_help_topics(self):
+        out, _ = self.assertRuns(0, "help", "scales")
+        self.assertRegex(out, r"\n +12  1mS +1ms\n")
+        self.assertRegex(out, r"\n +17  10nA +10nA +\.01f +0\.01fA\n")
+        out, _ = self.assertRuns(0, "help", "params")
+        self.assertRegex(out, r"\n  4 +1024 +largest number of sub-steps")
+        self.assertIn("help TOPIC", self.assertRuns(0, "--help")[0])
+        _, err = self.assertRuns(2, "help", "colours")
+        self.assertIn("scales, params", err)
+
+    def test_language_by_number_or_code(self):
+        out, _ = self.assertRuns(0, "run", "--language", "fr", "--quiet", "--out", self.out)
+        self.assertIn("summary: Temps atteint", out)
+        out, _ = self.assertRuns(0, "run", "--language", "17", "--quiet", "--out", self.out)
+        self.assertIn("summary: \u6642\u9593\u306b\u5230\u9054", out)
+        _, err = self.assertRuns(2, "run", "--language", "11", "--quiet", "--out", self.out)
+        self.assertIn("no such language", err)
+        self.assertIn("12 fr French", err)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=1)

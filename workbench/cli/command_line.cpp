@@ -72,6 +72,10 @@ std::string UsageText() {
          "                        file is named (default: workbench-out in the current folder)\n"
          "  --save                write the instrument's settings back into FILE (needs FILE)\n"
          "  --quiet               do not list the circuit\n"
+         "  --verbose             also tell which components are placed under other numbers\n"
+         "  --max-steps N         most display steps a run may take (default 10000000)\n"
+         "  --version             the workbench's version\n"
+         "  FILE may be - : the netlist is read from standard input\n"
          "workbench help TOPIC    more about a topic: " + HelpTopicList() + "\n";
 }
 
@@ -90,6 +94,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       return fail("no help topic '" + args[1] + "'; the topics are " + HelpTopicList());
     cl.action = CommandLine::Action::Help;
     if (args.size() == 2) cl.helpTopic = args[1];
+    return cl;
+  }
+  if (args[0] == "--version") {
+    cl.action = CommandLine::Action::Version;
     return cl;
   }
   if (args[0] != "run") return fail("unknown command '" + args[0] + "'");
@@ -162,6 +170,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       o.save = true;
     } else if (opt == "--quiet" && !inlineValue) {
       o.quiet = true;
+    } else if (opt == "--verbose" && !inlineValue) {
+      o.verbose = true;
+    } else if (opt == "--max-steps") {
+      int64_t n = 0;
+      const bool ok = value(v) && std::from_chars(v.data(), v.data() + v.size(), n).ptr == v.data() + v.size();
+      if (!ok || n < 1) return fail("--max-steps needs a number of display steps above 0");
+      o.maxSteps = n;
     } else if (opt == "--end") {
       if (!value(v) || !IsEndTimeText(v)) return fail("--end needs a time hh:mm:ss:uuuuuu, e.g. 00:00:00:010000");
       o.end = v;
@@ -188,7 +203,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (opt == "--instrument") {
       if (!value(v) || v.empty()) return fail("--instrument needs a designator such as Ins3");
       o.instrument = v;
-    } else if (opt.rfind("-", 0) == 0) {
+    } else if (opt.rfind("-", 0) == 0 && opt != "-") {
       return fail("unknown option '" + args[i] + "'");
     } else if (o.file.empty()) {
       o.file = opt;

@@ -2,6 +2,7 @@
 // FILE the embedded default circuit runs (default_circuit.h).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,10 +30,15 @@ struct RunOptions {
   bool save = false;                      // --save
   std::string instrument;                 // --instrument Ins3 (empty: the first)
   bool quiet = false;                     // --quiet: no circuit listing
+  bool verbose = false;                   // --verbose: notes about renumbered components
+  std::optional<int64_t> maxSteps;        // --max-steps N: most display steps a run may take
 };
 
+// Most display steps a run takes without --max-steps.
+inline constexpr int64_t kDefaultMaxSteps = 10'000'000;
+
 struct CommandLine {
-  enum class Action { Run, Help, Error };
+  enum class Action { Run, Help, Version, Error };
   Action action = Action::Error;
   RunOptions run;
   std::string helpTopic;  // for Action::Help: "workbench help TOPIC" (empty: the usage)

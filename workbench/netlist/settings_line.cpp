@@ -1,6 +1,9 @@
 #include "workbench/netlist/settings_line.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "workbench/netlist/statements.h"
 #include <vector>
 
 namespace wb {
@@ -86,6 +89,56 @@ std::string WriteSettings(std::string_view text, const InstrumentSettings& s, in
     out += comment + eol;
   }
   return out;
+}
+
+std::string_view LineOf(std::string_view text, int number) {
+  size_t pos = 0;
+  for (int i = 1; i < number; ++i) {
+    pos = text.find('\n', pos);
+    if (pos == std::string_view::npos) return {};
+    ++pos;
+  }
+  if (pos > text.size()) return {};
+  std::string_view line = text.substr(pos, text.find('\n', pos) - pos);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+std::optional<std::string> RewriteSettings(std::string_view current, const InstrumentSettings& s,
+                                           std::string_view anchor, std::string& error) {
+  InstrumentSettings placed = s;
+  placed.line = 0;
+  for (const Statement& kept : SplitStatements(current).settings) {
+    const std::vector<std::string> words = SplitWords(kept.text);
+    if (words.empty() || Lower(words[0]) != Lower(s.designator)) continue;
+    if (placed.line != 0) {
+      error = "it now has two settings lines of " + s.designator + " (lines " + std::to_string(placed.line) + " and " +
+              std::to_string(kept.line) + ")";
+      return std::nullopt;
+    }
+    placed.line = kept.line;
+  }
+  int before = 0;
+  if (placed.line == 0) {
+    int found = 0;
+    int number = 1;
+    for (size_t pos = 0; pos <= current.size(); ++number) {
+      const size_t end = std::min(current.find('\n', pos), current.size());
+      std::string_view line = current.substr(pos, end - pos);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (line == anchor && end > pos) {
+        ++found;
+        before = number;
+      }
+      pos = end + 1;
+    }
+    if (found != 1) {
+      error = found == 0 ? "the line '" + std::string(anchor) + "' is no longer in it"
+                         : "the line '" + std::string(anchor) + "' is in it " + std::to_string(found) + " times";
+      return std::nullopt;
+    }
+  }
+  return WriteSettings(current, placed, before);
 }
 
 }  // namespace wb

@@ -4,6 +4,7 @@
 // "-1"/"0", range position; an empty range entry means "nothing kept").
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,18 @@ std::string SettingsComment(const InstrumentSettings& s);
 // replaced when it is above 0, otherwise the comment is inserted before line
 // `beforeLine`. Line ends follow the file's own ("\r\n" when it uses them).
 std::string WriteSettings(std::string_view text, const InstrumentSettings& s, int beforeLine);
+
+// Line `number` (from 1) of a text, without its line end; empty past the end.
+std::string_view LineOf(std::string_view text, int number);
+
+// The settings written back into the netlist as it is now (`current`, which
+// may have been edited since the run read it): the settings line of the
+// instrument `s.designator` is replaced, or, when the file has none, the
+// comment goes before the one line that reads `anchor` (the instrument's
+// line when the run began). Nothing, with `error`, when the file has several
+// settings lines of the instrument or not exactly one such line: it changed
+// in a way that leaves no one place for the settings.
+std::optional<std::string> RewriteSettings(std::string_view current, const InstrumentSettings& s,
+                                           std::string_view anchor, std::string& error);
 
 }  // namespace wb

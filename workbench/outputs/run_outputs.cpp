@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 
@@ -14,6 +13,9 @@
 #include "workbench/netlist/settings_line.h"
 #include "workbench/netlist/statements.h"
 #include "workbench/cli/utf.h"
+#include "workbench/outputs/output_file.h"
+#include "workbench/outputs/printable_text.h"
+#include "workbench/outputs/settings_saving.h"
 
 namespace wb {
 namespace {
@@ -33,31 +35,13 @@ InstrumentSettings KeptSettings(const RunContext& ctx) {
   return s;
 }
 
-// The files written when none is named: OUT/<netlist name>.png and .csv.
-void DefaultOutputs(RunOptions& o) {
-  const std::string stem = OutputStem(o);
-  const std::filesystem::path dir(o.outDir);
-  if (o.png.empty()) o.png = (dir / (stem + ".png")).string();
-  if (o.samples.empty()) o.samples = (dir / (stem + ".csv")).string();
-}
-
-std::string MessageAreaPath(const RunOptions& o) {
-  return (std::filesystem::path(o.outDir) / (OutputStem(o) + ".messages.txt")).string();
-}
-
-void MakeFolderOf(const std::string& file) {
-  const std::filesystem::path dir = std::filesystem::path(file).parent_path();
-  std::error_code ec;
-  if (!dir.empty()) std::filesystem::create_directories(dir, ec);
-}
+// How long closing the window may take to be reported to the host.
+constexpr auto kCloseLimit = std::chrono::seconds(60);
 
 }  // namespace
 
 int WriteOutputs(RunContext& ctx) {
-  RunOptions& o = ctx.options;
-  DefaultOutputs(o);
-  MakeFolderOf(o.png);
-  MakeFolderOf(o.samples);
+  const RunOptions& o = ctx.options;
   int code = kContinue;
   if (!o.png.empty()) {
     if (ctx.panel.SavePng(o.png))
@@ -68,35 +52,22 @@ int WriteOutputs(RunContext& ctx) {
     }
   }
   if (!o.samples.empty()) {
-    std::ofstream f(o.samples, std::ios::binary);
-    f << SamplesCsv(ctx.samples);
-    if (f)
-      *ctx.out << "samples: " << o.samples << " (" << ctx.samples.size() << " rows)\n";
+    std::string error;
+    if (ctx.samples.Close(error))
+      *ctx.out << "samples: " << o.samples << " (" << ctx.samples.Count() << " rows)\n";
     else {
-      *ctx.err << "workbench: " << o.samples << ": cannot be written\n";
+      *ctx.err << "workbench: " << o.samples << ": cannot be written: " << error << "\n";
       code = kExitHostFault;
     }
   }
   if (o.save) {
     const InstrumentSettings s = KeptSettings(ctx);
-    const int before = ctx.plan.parts[static_cast<size_t>(ctx.plan.instrument)].line;
-    // Written beside the file and then put in its place, so that a failed
-    // write never leaves the netlist half written.
-    const std::string temp = o.file + ".saving";
-    bool written = false;
-    {
-      std::ofstream f(temp, std::ios::binary);
-      f << WriteSettings(ctx.fileText, s, before);
-      f.close();
-      written = static_cast<bool>(f);
-    }
-    std::error_code ec;
-    if (written) std::filesystem::rename(temp, o.file, ec);
-    if (written && !ec) {
+    const int line = ctx.plan.parts[static_cast<size_t>(ctx.plan.instrument)].line;
+    std::string error;
+    if (SaveSettings(o.file, s, LineOf(ctx.fileText, line), error)) {
       *ctx.out << "settings saved: " << SettingsComment(s) << "\n";
     } else {
-      std::filesystem::remove(temp, ec);
-      *ctx.err << "workbench: " << o.file << ": the settings cannot be written back\n";
+      *ctx.err << "workbench: " << o.file << ": " << error << "\n";
       code = kExitHostFault;
     }
   }
@@ -107,37 +78,48 @@ void CloseInstrument(RunContext& ctx) {
   InstrumentPanel& p = ctx.panel;
   if (p.Form() == 0) return;
   if (p.State("AM") == 1) p.Click("AM");
+  const int closed = ctx.host->WindowsClosed();
   p.Close();
-  while (plat::WaitForMessages(50)) plat::ProcessPendingMessages();
+  // The window tells the host when it has closed (message 1024 with 27, 1).
+  const auto started = std::chrono::steady_clock::now();
+  plat::RunMessageLoop([&] {
+    return ctx.host->WindowsClosed() == closed && std::chrono::steady_clock::now() - started < kCloseLimit;
+  });
   p.ProcessMessages();
 }
 
-// Prints the message area, one line per report, and keeps it in OUT/<name>.messages.txt.
-void PrintMessageArea(const RunContext& ctx) {
-  if (!ctx.host) return;
+// Prints the message area, one line per report, and keeps it in its file.
+int PrintMessageArea(const RunContext& ctx) {
   std::string text;
   for (const Report& r : ctx.host->MessageArea()) text += ToUtf8(r.text) + "\n";
   for (const std::string& f : ctx.host->ProtocolFaults()) text += "(host: " + f + ")\n";
   *ctx.out << "message area:\n";
   std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) *ctx.out << "  " << line << "\n";
-  const std::string path = MessageAreaPath(ctx.options);
-  MakeFolderOf(path);
-  std::ofstream f(path, std::ios::binary);
-  f << text;
-  if (f) *ctx.out << "message area kept in: " << path << "\n";
+  for (std::string line; std::getline(lines, line);) *ctx.out << "  " << Printable(line) << "\n";
+  const std::string& path = ctx.outputs.messages;
+  if (path.empty()) return kContinue;
+  std::string error;
+  if (!WriteWholeFile(path, text, error)) {
+    *ctx.err << "workbench: " << path << ": the message area cannot be written: " << error << "\n";
+    return kExitHostFault;
+  }
+  *ctx.out << "message area kept in: " << path << "\n";
+  return kContinue;
 }
 
 void PrintSummary(const RunContext& ctx) {
-  const CurrentStats s = Stats(ctx.samples);
+  const CurrentStats s = ctx.samples.Figures();
   const double wall = std::chrono::duration<double>(ctx.ended - ctx.started).count();
-  const double simulated = ctx.samples.empty() ? 0.0 : ctx.samples.back().time;
+  const double simulated = ctx.samples.Last().time;
   char wallText[32];
   std::snprintf(wallText, sizeof wallText, "%.3f s", wall);
-  *ctx.out << "summary: " << ToUtf8(ctx.reason) << " | " << ctx.samples.size() << " display steps | "
-           << EngineeringSeconds(simulated) << " simulated | " << wallText << " wall | current min "
-           << EngineeringAmperes(s.min) << ", max " << EngineeringAmperes(s.max) << ", mean "
-           << EngineeringAmperes(s.mean) << ", rms " << EngineeringAmperes(s.rms) << "\n";
+  *ctx.out << "summary: " << Printable(ToUtf8(ctx.reason)) << " | " << ctx.samples.Count() << " display steps | "
+           << EngineeringSeconds(simulated) << " simulated | " << wallText << " wall | ";
+  if (ctx.samples.Count() == 0)
+    *ctx.out << "no samples: the instrument measured nothing\n";
+  else
+    *ctx.out << "current min " << EngineeringAmperes(s.min) << ", max " << EngineeringAmperes(s.max) << ", mean "
+             << EngineeringAmperes(s.mean) << ", rms " << EngineeringAmperes(s.rms) << "\n";
 }
 
 }  // namespace wb

@@ -1,5 +1,6 @@
 #include "workbench/outputs/run_summary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -24,32 +25,40 @@ std::string Engineering(double v, const char* unit, const char* format) {
 
 }  // namespace
 
-CurrentStats Stats(const std::vector<Sample>& samples) {
+void RunningStats::Add(double c) {
+  if (count_ == 0) min_ = max_ = c;
+  min_ = std::fmin(min_, c);
+  max_ = std::fmax(max_, c);
+  sum_ += c;
+  squares_ += c * c;
+  ++count_;
+}
+
+CurrentStats RunningStats::Figures() const {
   CurrentStats s;
-  if (samples.empty()) return s;
-  s.min = s.max = samples[0].current;
-  double sum = 0, squares = 0;
-  for (const Sample& x : samples) {
-    const double c = x.current;
-    s.min = std::fmin(s.min, c);
-    s.max = std::fmax(s.max, c);
-    sum += c;
-    squares += c * c;
-  }
-  s.mean = sum / static_cast<double>(samples.size());
-  s.rms = std::sqrt(squares / static_cast<double>(samples.size()));
+  if (count_ == 0) return s;
+  s.min = min_;
+  s.max = max_;
+  s.mean = sum_ / static_cast<double>(count_);
+  s.rms = std::sqrt(squares_ / static_cast<double>(count_));
   return s;
 }
 
-std::string SamplesCsv(const std::vector<Sample>& samples) {
-  std::string out = "step,time_s,current_A\n";
-  char buf[96];
-  for (const Sample& s : samples) {
-    std::snprintf(buf, sizeof buf, "%lld,%.17g,%.9g\n", static_cast<long long>(s.step), s.time,
-                  static_cast<double>(s.current));
-    out += buf;
-  }
-  return out;
+CurrentStats Stats(const std::vector<Sample>& samples) {
+  RunningStats r;
+  for (const Sample& x : samples) r.Add(x.current);
+  return r.Figures();
+}
+
+size_t FormatSampleRow(const Sample& s, char (&buf)[kSampleRowBytes]) {
+  const int n = std::snprintf(buf, sizeof buf, "%lld,%.17g,%.9g\n", static_cast<long long>(s.step), s.time,
+                              static_cast<double>(s.current));
+  return n > 0 ? std::min(static_cast<size_t>(n), sizeof buf - 1) : 0;
+}
+
+std::string SampleRow(const Sample& s) {
+  char buf[kSampleRowBytes];
+  return std::string(buf, FormatSampleRow(s, buf));
 }
 
 namespace {

@@ -1,8 +1,7 @@
 #include "workbench/placing/designators.h"
 
 #include <cctype>
-#include <map>
-#include <set>
+#include <unordered_map>
 #include <stdexcept>
 
 namespace wb {
@@ -23,23 +22,32 @@ Designator SplitName(const std::string& name, bool instrument) {
 }
 
 std::vector<uint16_t> AssignNumbers(const std::vector<NumberRequest>& requests) {
+  // Per code: which numbers are taken, and the lowest number that may still
+  // be free. Numbers are only ever taken, so that bound never moves back and
+  // all the free-number searches of a code together walk its numbers once.
+  struct Numbers {
+    std::vector<bool> taken = std::vector<bool>(65536, false);
+    uint32_t lowestFree = 1;
+  };
+  std::unordered_map<uint32_t, Numbers> used;
   std::vector<uint16_t> out(requests.size(), 0);
-  std::map<uint32_t, std::set<uint16_t>> used;
   std::vector<size_t> pending;
   for (size_t i = 0; i < requests.size(); ++i) {
     const auto& r = requests[i];
-    if (r.wanted && *r.wanted != 0 && used[r.code].insert(*r.wanted).second)
+    Numbers& n = used[r.code];
+    if (r.wanted && *r.wanted != 0 && !n.taken[*r.wanted]) {
+      n.taken[*r.wanted] = true;
       out[i] = *r.wanted;
-    else
+    } else {
       pending.push_back(i);
+    }
   }
   for (size_t i : pending) {
-    std::set<uint16_t>& taken = used[requests[i].code];
-    uint32_t n = 1;
-    while (n <= 65535 && taken.count(static_cast<uint16_t>(n)) != 0) ++n;
-    if (n > 65535) throw std::runtime_error("more than 65535 components of one library");
-    taken.insert(static_cast<uint16_t>(n));
-    out[i] = static_cast<uint16_t>(n);
+    Numbers& n = used[requests[i].code];
+    while (n.lowestFree <= 65535 && n.taken[n.lowestFree]) ++n.lowestFree;
+    if (n.lowestFree > 65535) throw std::runtime_error("more than 65535 components of one library");
+    n.taken[n.lowestFree] = true;
+    out[i] = static_cast<uint16_t>(n.lowestFree);
   }
   return out;
 }

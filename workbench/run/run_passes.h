@@ -13,20 +13,24 @@ inline constexpr int kContinue = -1;
 // Setting up (run_setup.cpp): read and plan the netlist, load the libraries,
 // place the circuit, open the instrument window and set its controls.
 int ReadInput(RunContext& ctx);
+// Where the files go, checked before anything runs (outputs/output_paths.h).
+int PlanOutputs(RunContext& ctx);
 int OpenHost(RunContext& ctx);
 int PlaceCircuit(RunContext& ctx);
 int OpenInstrument(RunContext& ctx);
 int SetControls(RunContext& ctx);
 
 // The run itself (run_loop.cpp): switch on, handle the window messages and
-// record the measurements until the run ends.
+// record the measurements (streamed to the samples file) until the run
+// ends, or until SIGINT or SIGTERM, which switch the instrument off.
 int RunInstrument(RunContext& ctx);
 
 // After the run (run_outputs.cpp): files, closing the window, the message
-// area and the summary.
+// area and the summary. WriteOutputs and PrintMessageArea return kContinue
+// or the exit code of a file that could not be written.
 int WriteOutputs(RunContext& ctx);
 void CloseInstrument(RunContext& ctx);
-void PrintMessageArea(const RunContext& ctx);
+int PrintMessageArea(const RunContext& ctx);
 void PrintSummary(const RunContext& ctx);
 
 // Message `number` of the instrument library's catalogue in the run's language.

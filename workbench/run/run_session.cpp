@@ -1,6 +1,7 @@
 #include "workbench/run/run_session.h"
 
 #include "plat/resource.h"
+#include "workbench/run/interrupt.h"
 #include "workbench/run/run_passes.h"
 #include "workbench/cli/utf.h"
 
@@ -23,18 +24,25 @@ std::u16string Message(const RunContext& ctx, int number) {
 
 int RunWorkbench(RunContext& ctx) {
   using Pass = int (*)(RunContext&);
+  CatchInterrupts();
   int code = kContinue;
-  for (Pass pass : {ReadInput, OpenHost, PlaceCircuit, OpenInstrument, SetControls, RunInstrument}) {
+  for (Pass pass : {ReadInput, PlanOutputs, OpenHost, PlaceCircuit, OpenInstrument, SetControls, RunInstrument}) {
     code = pass(ctx);
     if (code != kContinue) break;
   }
   const bool ran = code == kContinue;
   if (ran) code = WriteOutputs(ctx);
   CloseInstrument(ctx);
-  PrintMessageArea(ctx);
+  const int messages = ctx.host ? PrintMessageArea(ctx) : kContinue;
+  ReleaseInterrupts();
   if (!ran) return code;
   PrintSummary(ctx);
+  if (code == kContinue) code = messages;
   if (code != kContinue) return code;
+  if (ctx.interrupt != 0) {
+    *ctx.err << "workbench: " << SignalName(ctx.interrupt) << ": the run was switched off; what it measured is kept\n";
+    return InterruptExitCode(ctx.interrupt);
+  }
   if (ctx.timeReached) return kExitTimeReached;
   *ctx.err << "workbench: the run ended before its end time: " << ToUtf8(ctx.reason) << "\n";
   return kExitRunFailed;

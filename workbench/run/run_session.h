@@ -17,6 +17,8 @@
 #include "workbench/netlist/netlist.h"
 #include "workbench/placing/placement_plan.h"
 #include "workbench/outputs/run_summary.h"
+#include "workbench/outputs/output_paths.h"
+#include "workbench/outputs/sample_log.h"
 
 namespace wb {
 
@@ -38,20 +40,24 @@ struct RunContext {
   double endSeconds = 0;
   uint16_t language = 9;
 
+  OutputPaths outputs;           // where the run's files go
+
   std::unique_ptr<HostWindow> host;
   LibrarySet libraries;
   HostTables tables;
   InstrumentPanel panel;
   double secondsPerDivision = 0; // in force for the run
-  std::vector<Sample> samples;
+  SampleLog samples;             // every measurement, streamed to the samples file
   int64_t steps = 0;             // display steps begun (messages 1025)
+  int interrupt = 0;             // SIGINT / SIGTERM that stopped the run, or 0
   std::chrono::steady_clock::time_point started, ended;
   std::u16string reason;         // end reason reported by the run
   std::u16string caption;        // the instrument window's caption
   bool timeReached = false;
 };
 
-// Runs every pass; returns the exit code.
+// Runs every pass; returns the exit code (128 + the signal's number when
+// SIGINT or SIGTERM stopped the run: what was collected is written first).
 int RunWorkbench(RunContext& ctx);
 
 }  // namespace wb

@@ -1,11 +1,11 @@
 #include "workbench/run/run_passes.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include "host/entry_points.h"
 #include "plat/module.h"
@@ -16,6 +16,10 @@
 #include "workbench/placing/placing.h"
 #include "workbench/cli/dial_scales.h"
 #include "workbench/cli/utf.h"
+#include "workbench/outputs/output_paths.h"
+#include "workbench/outputs/printable_text.h"
+#include "workbench/outputs/run_summary.h"
+#include "workbench/run/netlist_file.h"
 
 namespace wb {
 namespace {
@@ -23,19 +27,8 @@ namespace {
 // A run with more display steps than this gets a note before it starts.
 constexpr double kManySteps = 1e5;
 
-bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
-  return true;
-}
-
-// The folder of the files written when none is named: workbench-out in the
-// current folder (scripts/demo runs from the top of the source tree, where
-// that folder is ignored by version control).
-std::string DefaultOutFolder() { return "workbench-out"; }
+// Netlist errors shown before the rest are only counted.
+constexpr size_t kErrorsShown = 20;
 
 }  // namespace
 
@@ -46,13 +39,17 @@ int ReadInput(RunContext& ctx) {
     *ctx.err << "workbench: --save needs a FILE: the embedded default circuit has no file to keep the settings in\n";
     return kExitBadInput;
   }
+  if (o.file == kStandardInputName && o.save) {
+    *ctx.err << "workbench: --save needs a FILE: standard input has no file to keep the settings in\n";
+    return kExitBadInput;
+  }
   if (o.file.empty()) {
     ctx.fileText = DefaultCircuitText();
     if (!o.quiet)
       *ctx.out << "no netlist file given: running the embedded default circuit (the same as examples/"
                << kDefaultCircuitName << ".cir)\n";
-  } else if (!ReadFile(o.file, ctx.fileText)) {
-    *ctx.err << o.file << ": cannot be read\n";
+  } else if (std::string error; !ReadNetlistFile(o.file, ctx.fileText, error)) {
+    *ctx.err << Printable(name) << ": " << error << "\n";
     return kExitBadInput;
   }
   ParseResult parsed = ParseNetlist(ctx.fileText);
@@ -62,8 +59,13 @@ int ReadInput(RunContext& ctx) {
     parsed.errors = planned.errors;
   }
   if (!parsed.errors.empty()) {
-    for (const NetlistError& e : parsed.errors)
-      *ctx.err << name << ":" << (e.line > 0 ? std::to_string(e.line) + ":" : std::string()) << " " << e.what << "\n";
+    for (size_t i = 0; i < parsed.errors.size() && i < kErrorsShown; ++i) {
+      const NetlistError& e = parsed.errors[i];
+      *ctx.err << Printable(name) << ":" << (e.line > 0 ? std::to_string(e.line) + ":" : std::string()) << " "
+               << Printable(e.what) << "\n";
+    }
+    if (parsed.errors.size() > kErrorsShown)
+      *ctx.err << Printable(name) << ": ... and " << parsed.errors.size() - kErrorsShown << " more errors\n";
     return kExitBadInput;
   }
   ctx.netlist = std::move(parsed.netlist);
@@ -90,11 +92,19 @@ int ReadInput(RunContext& ctx) {
     return kExitBadInput;
   }
   ctx.language = static_cast<uint16_t>(o.language.value_or(9));
-  if (o.outDir.empty()) o.outDir = DefaultOutFolder();
-  if (!o.quiet) *ctx.out << CircuitListing(ctx.netlist);
-  if (!o.quiet)
-    for (const std::string& n : ctx.plan.notes) *ctx.out << "  note: " << n << "\n";
-  for (const std::string& w : ctx.plan.warnings) *ctx.err << name << ": warning: " << w << "\n";
+  if (!o.quiet) *ctx.out << Printable(CircuitListing(ctx.netlist));
+  if (o.verbose)
+    for (const std::string& n : ctx.plan.notes) *ctx.out << "  note: " << Printable(n) << "\n";
+  for (const std::string& w : ctx.plan.warnings) *ctx.err << Printable(name) << ": warning: " << Printable(w) << "\n";
+  return kContinue;
+}
+
+int PlanOutputs(RunContext& ctx) {
+  std::string error;
+  if (!PlanOutputPaths(ctx.options, ctx.outputs, error)) {
+    *ctx.err << "workbench: " << Printable(error) << "\n";
+    return kExitBadInput;
+  }
   return kContinue;
 }
 
@@ -170,10 +180,28 @@ int SetControls(RunContext& ctx) {
     return kExitHostFault;
   }
   const int position = p.State("Temps").value_or(0);
-  ctx.secondsPerDivision = DialSecondsPerDivision(position).value_or(ctx.tables.params.At(param::kOffTimePerDiv));
+  const std::optional<double> dial = DialSecondsPerDivision(position);
+  ctx.secondsPerDivision = dial.value_or(ctx.tables.params.At(param::kOffTimePerDiv));
+  // A run must advance and end: refused before the power goes on.
+  if (!(ctx.secondsPerDivision > 0) || !std::isfinite(ctx.secondsPerDivision)) {
+    *ctx.err << "workbench: the time base is Off and host parameter " << param::kOffTimePerDiv
+             << " (seconds per division at Off) is " << ctx.secondsPerDivision
+             << ": the run would not advance; give it a time above 0 (--param " << param::kOffTimePerDiv
+             << "=S, or the .tran step) or turn the time base (--timebase N)\n";
+    return kExitBadInput;
+  }
   const double steps = ctx.endSeconds / (ctx.secondsPerDivision / 16.0);
+  const int64_t limit = o.maxSteps.value_or(kDefaultMaxSteps);
+  if (!(steps <= static_cast<double>(limit))) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%.3g display steps (%s at %s per step)", steps,
+                  EngineeringSeconds(ctx.endSeconds).c_str(), EngineeringSeconds(ctx.secondsPerDivision / 16).c_str());
+    *ctx.err << "workbench: the run would take " << text << ", more than the limit of " << limit
+             << "; raise it with --max-steps N, or end sooner (--end) or turn the time base to a longer time (--timebase N)\n";
+    return kExitBadInput;
+  }
   if (steps > kManySteps)
-    *ctx.err << "workbench: note: about " << static_cast<long long>(steps) << " display steps to reach the end time\n";
+    *ctx.err << "workbench: note: about " << static_cast<int64_t>(steps) << " display steps to reach the end time\n";
   return kContinue;
 }
 

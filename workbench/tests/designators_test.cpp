@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace wb {
 namespace {
 
@@ -30,6 +32,21 @@ TEST(Designators, NumbersAreUniquePerLibraryCode) {
       {7, 1}, {7, 1}, {8, 1}, {7, {}}, {7, 3}, {7, 0}, {8, {}},
   };
   EXPECT_EQ(AssignNumbers(req), (std::vector<uint16_t>{1, 2, 1, 4, 3, 5, 2}));
+}
+
+// A code holds 65535 numbers: the last free one is handed out, one more
+// component is refused; a wanted number taken early is skipped over.
+TEST(Designators, ACodeRunsOutOfNumbersAfter65535) {
+  std::vector<NumberRequest> req(65535, NumberRequest{7, {}});
+  req[0].wanted = 65535;
+  const std::vector<uint16_t> n = AssignNumbers(req);
+  EXPECT_EQ(n[0], 65535);
+  EXPECT_EQ(n[1], 1);
+  EXPECT_EQ(n.back(), 65534);
+  req.push_back({7, {}});
+  EXPECT_THROW(AssignNumbers(req), std::runtime_error);
+  req.back().code = 8;
+  EXPECT_EQ(AssignNumbers(req).back(), 1);
 }
 
 }  // namespace

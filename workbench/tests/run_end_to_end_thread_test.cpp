@@ -42,6 +42,24 @@ struct RunOutcome {
   std::vector<Sample> samples;
 };
 
+// The samples file as the run left it.
+std::vector<Sample> ReadSamples(const std::string& path) {
+  std::vector<Sample> rows;
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);  // header
+  while (std::getline(in, line)) {
+    Sample s;
+    char comma = 0;
+    std::istringstream row(line);
+    long long step = 0;
+    row >> step >> comma >> s.time >> comma >> s.current;
+    s.step = step;
+    rows.push_back(s);
+  }
+  return rows;
+}
+
 RunOutcome RunFile(RunOptions o) {
   std::ostringstream out, err;
   RunContext ctx;
@@ -53,7 +71,8 @@ RunOutcome RunFile(RunOptions o) {
   r.code = RunWorkbench(ctx);
   r.out = out.str();
   r.err = err.str();
-  r.samples = ctx.samples;
+  if (!ctx.options.samples.empty()) r.samples = ReadSamples(ctx.options.samples);
+  EXPECT_EQ(static_cast<int64_t>(r.samples.size()), ctx.samples.Count());
   return r;
 }
 

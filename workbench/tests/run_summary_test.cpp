@@ -29,12 +29,15 @@ TEST(RunSummary, StatisticsAndCsvKeepTheValuesAsSent) {
   EXPECT_FLOAT_EQ(static_cast<float>(s.max), 3.0f);
   EXPECT_NEAR(s.mean, (3.0 - 1.0 + 1e-7) / 3, 1e-12);
   EXPECT_NEAR(s.rms, std::sqrt((9.0 + 1.0) / 3), 1e-9);
-  const std::string csv = SamplesCsv(samples);
-  EXPECT_EQ(csv.substr(0, csv.find('\n')), "step,time_s,current_A");
+  RunningStats running;
+  for (const Sample& x : samples) running.Add(x.current);
+  EXPECT_EQ(running.Count(), 3);
+  EXPECT_EQ(running.Figures().rms, s.rms);
+  EXPECT_EQ(std::string(kSamplesHeader), "step,time_s,current_A\n");
   // The third current reads back as exactly the single-precision value sent.
-  const std::string row = csv.substr(csv.rfind(',', csv.size() - 2) + 1);
-  EXPECT_EQ(std::stof(row), 1e-7f);
-  EXPECT_NE(csv.find("2,0.000125,-1\n"), std::string::npos);
+  const std::string row = SampleRow(samples[2]);
+  EXPECT_EQ(std::stof(row.substr(row.rfind(',') + 1)), 1e-7f);
+  EXPECT_EQ(SampleRow(samples[1]), "2,0.000125,-1\n");
 }
 
 }  // namespace

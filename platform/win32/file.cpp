@@ -1,0 +1,35 @@
+// Files on Windows: CreateFileW with CREATE_NEW for unique names. A new file
+// in a folder gets the folder's inherited security, which is what a replaced
+// file had, so the owner needs no copying here.
+#include "plat/file.h"
+
+#include <atomic>
+#include <cstdio>
+
+#include "win32_api.h"
+
+namespace plat {
+
+std::string CreateUniqueFile(const std::string& folder, const std::string& prefix, std::string& error) {
+  static std::atomic<unsigned> counter{0};
+  const std::string base = (folder.empty() ? std::string(".") : folder) + "\\" + prefix;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "%08lx%04x", static_cast<unsigned long>(GetCurrentProcessId()),
+                  counter.fetch_add(1) & 0xffffu);
+    const std::string path = base + suffix;
+    HANDLE h = CreateFileW(win32::WideFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      CloseHandle(h);
+      return path;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  error = "cannot create a file in " + folder;
+  return {};
+}
+
+bool CopyFileOwner(const std::string&, const std::string&) { return true; }
+
+}  // namespace plat

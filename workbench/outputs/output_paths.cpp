@@ -1,0 +1,92 @@
+#include "workbench/outputs/output_paths.h"
+
+#include <filesystem>
+
+#include "workbench/netlist/default_circuit.h"
+#include "workbench/run/netlist_file.h"
+
+namespace fs = std::filesystem;
+
+namespace wb {
+namespace {
+
+// Whether two paths name one file: the same file when both exist (links
+// count), otherwise the same absolute path. Devices such as /dev/null take
+// any number of outputs.
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  const fs::file_status sa = fs::status(a, ec), sb = fs::status(b, ec);
+  if (fs::exists(sa) && fs::exists(sb))
+    return fs::is_regular_file(sa) && fs::equivalent(a, b, ec) && !ec;
+  return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
+}
+
+// A named file: its folder must exist, and it must not be a folder itself.
+bool CheckNamed(const char* option, const std::string& file, std::string& error) {
+  std::error_code ec;
+  const fs::path p(file);
+  if (fs::is_directory(p, ec)) {
+    error = std::string(option) + " " + file + ": is a folder; name a file";
+    return false;
+  }
+  const fs::path dir = p.parent_path();
+  if (!dir.empty() && !fs::is_directory(dir, ec)) {
+    error = std::string(option) + " " + file + ": the folder " + dir.string() + " does not exist";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PlanOutputPaths(RunOptions& o, OutputPaths& paths, std::string& error) {
+  const bool outNamed = !o.outDir.empty();
+  if (!outNamed) o.outDir = kDefaultOutFolder;
+  const std::string stem = OutputStem(o);
+  const fs::path dir(o.outDir);
+  if (!o.png.empty() && !CheckNamed("--png", o.png, error)) return false;
+  if (!o.samples.empty() && !CheckNamed("--samples", o.samples, error)) return false;
+  // The message area goes beside a named file, never beside a device.
+  auto besideable = [](const std::string& f) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(f, ec);
+    return !f.empty() && (!fs::exists(st) || fs::is_regular_file(st));
+  };
+  const std::string beside = besideable(o.samples) ? o.samples : besideable(o.png) ? o.png : std::string();
+  const bool inFolder = o.png.empty() || o.samples.empty() || outNamed || beside.empty();
+  paths.png = o.png.empty() ? (dir / (stem + ".png")).string() : o.png;
+  paths.samples = o.samples.empty() ? (dir / (stem + ".csv")).string() : o.samples;
+  paths.messages = outNamed || beside.empty() ? (dir / (stem + ".messages.txt")).string()
+                                              : fs::path(beside).replace_extension(".messages.txt").string();
+  const struct {
+    const char* what;
+    const std::string& path;
+  } outputs[] = {{"--png", paths.png}, {"--samples", paths.samples}, {"the message area", paths.messages}};
+  const bool fromFile = !o.file.empty() && o.file != kStandardInputName;
+  for (size_t i = 0; i < std::size(outputs); ++i) {
+    if (fromFile && SameFile(outputs[i].path, o.file)) {
+      error = std::string(outputs[i].what) + " " + outputs[i].path + ": is the netlist " + o.file +
+              " itself; name another file";
+      return false;
+    }
+    for (size_t j = 0; j < i; ++j)
+      if (SameFile(outputs[i].path, outputs[j].path)) {
+        error = std::string(outputs[i].what) + " " + outputs[i].path + ": is also " + outputs[j].what +
+                "; name another file";
+        return false;
+      }
+  }
+  if (inFolder) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir, ec)) {
+      error = "--out " + o.outDir + ": the folder cannot be made" + (ec ? ": " + ec.message() : std::string());
+      return false;
+    }
+  }
+  o.png = paths.png;
+  o.samples = paths.samples;
+  return true;
+}
+
+}  // namespace wb

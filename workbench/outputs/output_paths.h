@@ -1,0 +1,29 @@
+// Where a run's files go. Named files (--png, --samples) go where they are
+// named, into a folder that must exist; the others go into the output
+// folder (--out, default workbench-out), which is created. The message area
+// goes into the output folder when it is named, else beside the named
+// samples or picture, else into the default folder. No output may be the
+// netlist itself (under any name: links count) or another output.
+#pragma once
+
+#include <string>
+
+#include "workbench/cli/command_line.h"
+
+namespace wb {
+
+struct OutputPaths {
+  std::string png;
+  std::string samples;
+  std::string messages;
+};
+
+// The folder of the files written when none is named.
+inline constexpr const char* kDefaultOutFolder = "workbench-out";
+
+// Fills the paths from the options (their `png`, `samples` and `outDir` are
+// set to what is used) and creates the output folder when a file goes there.
+// False with `error`, a sentence naming the path, when a path cannot be used.
+bool PlanOutputPaths(RunOptions& o, OutputPaths& paths, std::string& error);
+
+}  // namespace wb

@@ -1,0 +1,93 @@
+#include "workbench/outputs/settings_saving.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "plat/file.h"
+#include "workbench/netlist/settings_line.h"
+#include "workbench/outputs/output_file.h"
+#include "workbench/run/netlist_file.h"
+
+namespace fs = std::filesystem;
+
+namespace wb {
+namespace {
+
+// Whether the user may write the file: it has a write permission at all (a
+// read-only file is refused even where the system would let the user write
+// it anyway, as it does for an administrator) and it opens for writing.
+bool MayWrite(const fs::path& file, std::string& error) {
+  std::error_code ec;
+  const fs::perms p = fs::status(file, ec).permissions();
+  if (ec) {
+    error = "cannot be examined: " + ec.message();
+    return false;
+  }
+  if ((p & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none) {
+    error = "is read-only: the settings are not saved";
+    return false;
+  }
+  errno = 0;
+  std::FILE* f = std::fopen(file.string().c_str(), "r+b");  // opened, not changed
+  if (f == nullptr) {
+    error = std::string("may not be written: ") + (errno != 0 ? std::strerror(errno) : "open failed") +
+            "; the settings are not saved";
+    return false;
+  }
+  std::fclose(f);
+  return true;
+}
+
+}  // namespace
+
+bool SaveSettings(const std::string& path, const InstrumentSettings& s, std::string_view anchor, std::string& error) {
+  std::error_code ec;
+  const fs::path real = fs::canonical(path, ec);  // through symbolic links
+  if (ec) {
+    error = "cannot be found: " + ec.message();
+    return false;
+  }
+  std::string now;
+  if (!ReadNetlistFile(real.string(), now, error)) return false;
+  std::string why;
+  const std::optional<std::string> text = RewriteSettings(now, s, anchor, why);
+  if (!text) {
+    error = "changed during the run: " + why + "; the settings are not saved and the file is kept as it is";
+    return false;
+  }
+  if (!MayWrite(real, error)) return false;
+  const std::string temp =
+      plat::CreateUniqueFile(real.parent_path().string(), "." + real.filename().string() + ".saving-", why);
+  if (temp.empty()) {
+    error = "cannot be written: no file for the new text beside it (" + why + ")";
+    return false;
+  }
+  if (!WriteWholeFile(temp, *text, why)) {
+    fs::remove(temp, ec);
+    error = "cannot be written: " + why + "; the file is kept as it was";
+    return false;
+  }
+  const bool replace = fs::hard_link_count(real, ec) == 1 && plat::CopyFileOwner(real.string(), temp);
+  if (replace) {
+    fs::permissions(temp, fs::status(real, ec).permissions(), fs::perm_options::replace, ec);
+    if (!ec) fs::rename(temp, real, ec);
+    if (ec) {
+      fs::remove(temp, ec);
+      error = "cannot be replaced: " + ec.message() + "; the file is kept as it was";
+      return false;
+    }
+    return true;
+  }
+  // Several names, or an owner this user cannot give a new file: the file
+  // itself takes the new text; the copy beside it stays should that fail.
+  if (!WriteWholeFile(real.string(), *text, why)) {
+    error = "cannot be written: " + why + "; its new text is in " + temp;
+    return false;
+  }
+  fs::remove(temp, ec);
+  return true;
+}
+
+}  // namespace wb

@@ -1,0 +1,41 @@
+#include "workbench/run/interrupt.h"
+
+#include <csignal>
+
+namespace wb {
+namespace {
+
+volatile std::sig_atomic_t gSignal = 0;
+
+extern "C" void NoteSignal(int signal) {
+  gSignal = signal;
+  // A second request while the run is winding down ends the program at once.
+  std::signal(signal, SIG_DFL);
+}
+
+}  // namespace
+
+void CatchInterrupts() {
+  gSignal = 0;
+  std::signal(SIGINT, NoteSignal);
+  std::signal(SIGTERM, NoteSignal);
+}
+
+void ReleaseInterrupts() {
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+}
+
+int InterruptSignal() { return gSignal; }
+
+int InterruptExitCode(int signal) { return 128 + signal; }
+
+const char* SignalName(int signal) {
+  switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    default: return "a signal";
+  }
+}
+
+}  // namespace wb

@@ -1,0 +1,24 @@
+// Ctrl-C and termination requests during a run: SIGINT and SIGTERM are
+// noted, not acted on, so that the run loop can switch the instrument off
+// as a user would and the run's outputs are still written.
+#pragma once
+
+namespace wb {
+
+// [ui thread] Installs the handlers of SIGINT and SIGTERM (again: a second
+// call keeps them) and forgets an earlier request.
+void CatchInterrupts();
+
+// [ui thread] Puts the default handlers back.
+void ReleaseInterrupts();
+
+// [any thread] The signal that asked the run to stop (SIGINT, SIGTERM), or 0.
+int InterruptSignal();
+
+// The exit code of a run stopped by `signal`: 128 + its number (130, 143).
+int InterruptExitCode(int signal);
+
+// "SIGINT", "SIGTERM".
+const char* SignalName(int signal);
+
+}  // namespace wb

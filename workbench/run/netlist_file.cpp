@@ -1,0 +1,52 @@
+#include "workbench/run/netlist_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace wb {
+namespace {
+
+bool ReadAll(std::FILE* f, std::string& text, std::string& error, size_t maxBytes) {
+  text.clear();
+  char block[1 << 16];
+  for (;;) {
+    errno = 0;
+    const size_t n = std::fread(block, 1, sizeof block, f);
+    if (text.size() + n > maxBytes) {
+      error = "is larger than " + std::to_string(maxBytes >> 20) + " MiB: not a netlist the workbench reads";
+      return false;
+    }
+    text.append(block, n);
+    if (n < sizeof block) {
+      if (std::ferror(f)) {
+        error = std::string("cannot be read: ") + (errno != 0 ? std::strerror(errno) : "read error");
+        return false;
+      }
+      return true;
+    }
+  }
+}
+
+}  // namespace
+
+bool ReadNetlistFile(const std::string& path, std::string& text, std::string& error, size_t maxBytes) {
+  if (path == kStandardInputName) return ReadAll(stdin, text, error, maxBytes);
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "is a folder, not a netlist";
+    return false;
+  }
+  errno = 0;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    error = std::string("cannot be read: ") + (errno != 0 ? std::strerror(errno) : "open failed");
+    return false;
+  }
+  const bool ok = ReadAll(f, text, error, maxBytes);
+  std::fclose(f);
+  return ok;
+}
+
+}  // namespace wb

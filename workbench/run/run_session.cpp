@@ -2,6 +2,7 @@
 
 #include "plat/resource.h"
 #include "workbench/run/interrupt.h"
+#include "workbench/checks/end_reasons.h"
 #include "workbench/run/run_passes.h"
 #include "workbench/cli/utf.h"
 
@@ -45,6 +46,8 @@ int RunWorkbench(RunContext& ctx) {
   }
   if (ctx.timeReached) return kExitTimeReached;
   *ctx.err << "workbench: the run ended before its end time: " << ToUtf8(ctx.reason) << "\n";
+  if (const auto why = ExplainEndReason(ctx.reason, [&ctx](int n) { return Message(ctx, n); }))
+    *ctx.err << "  what it means: " << *why << "\n";
   return kExitRunFailed;
 }
 

@@ -9,6 +9,7 @@
 
 #include "host/entry_points.h"
 #include "plat/module.h"
+#include "workbench/checks/circuit_checks.h"
 #include "workbench/netlist/circuit_listing.h"
 #include "workbench/netlist/default_circuit.h"
 #include "workbench/placing/host_parameters.h"
@@ -54,9 +55,14 @@ int ReadInput(RunContext& ctx) {
   }
   ParseResult parsed = ParseNetlist(ctx.fileText);
   PlanResult planned;
+  CircuitFindings checked;
   if (parsed.errors.empty()) {
     planned = PlanPlacement(parsed.netlist, o.instrument);
     parsed.errors = planned.errors;
+  }
+  if (parsed.errors.empty()) {
+    checked = CheckCircuit(parsed.netlist, {planned.plan.parts[static_cast<size_t>(planned.plan.instrument)].source});
+    parsed.errors = checked.errors;
   }
   if (!parsed.errors.empty()) {
     for (size_t i = 0; i < parsed.errors.size() && i < kErrorsShown; ++i) {
@@ -96,6 +102,9 @@ int ReadInput(RunContext& ctx) {
   if (o.verbose)
     for (const std::string& n : ctx.plan.notes) *ctx.out << "  note: " << Printable(n) << "\n";
   for (const std::string& w : ctx.plan.warnings) *ctx.err << Printable(name) << ": warning: " << Printable(w) << "\n";
+  for (const NetlistError& w : checked.warnings)
+    *ctx.err << Printable(name) << ":" << (w.line > 0 ? std::to_string(w.line) + ":" : std::string()) << " warning: "
+             << Printable(w.what) << "\n";
   return kContinue;
 }
 

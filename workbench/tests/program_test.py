@@ -73,6 +73,25 @@ class Program(unittest.TestCase):
         self.assertIn("no such language", err)
         self.assertIn("12 fr French", err)
 
+    # The circuit is checked before the run, and an early end is explained.
+    def test_faults_named_before_the_run(self):
+        vv = self.write("vv.cir", "two sources\nV1 a 0 1\nV2 a 0 2\nR1 a b 1k\nVIns1 b 0 0\n.tran 1u 1m\n")
+        _, err = self.assertRuns(2, "run", vv, "--out", self.out)
+        self.assertIn("vv.cir:3: V1 and V2 are in parallel between nodes a and 0", err)
+        cap = self.write("cap.cir", "open pin\nV1 a 0 1\nR1 a b 1k\nVIns1 b 0 0\nC1 b d 1u\n.tran 1u 1m\n")
+        _, err = self.assertRuns(2, "run", cap, "--out", self.out)
+        self.assertIn("cap.cir:5: node d: only C1 connects to it", err)
+        ok = self.write("ok.cir", "cap node\nV1 a 0 1\nC1 a b 1u\nC2 b 0 1u\nR1 a c 1k\nVIns1 c 0 0\n.tran 10u 1m\n")
+        _, err = self.assertRuns(0, "run", ok, "--quiet", "--out", self.out)
+        self.assertIn("ok.cir:4: warning: node b: no DC path to node 0, only through C1 and C2", err)
+
+    def test_early_end_explained_and_no_samples_said(self):
+        out, err = self.assertRuns(1, "run", example("missing_ground.cir"), "--quiet", "--out", self.out)
+        self.assertIn("the run ended before its end time: Miss at least ground", err)
+        self.assertIn("what it means: the instrument's circuit has no ground; try: connect the circuit to node 0", err)
+        self.assertIn("no samples", out)
+        self.assertNotIn("min 0", out)
+
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=1)

@@ -1,0 +1,53 @@
+#include "workbench/checks/end_reasons.h"
+
+namespace wb {
+namespace {
+
+struct Meaning {
+  int message;
+  bool followedByNumbers;  // the report adds numbers after the text
+  const char* meaning;
+  const char* tryThis;
+};
+
+constexpr Meaning kMeanings[] = {
+    {1, false, "the instrument's circuit gave fewer than 3 branch records (the instrument, a ground and at least one "
+               "more element)",
+     "add the circuit the instrument is to measure"},
+    {2, false, "an element of the instrument's circuit depends on another one (an F source on its controlling "
+               "source) that is not placed",
+     "check the controlling source named on the F line"},
+    {4, false, "the instrument's circuit has no ground", "connect the circuit to node 0"},
+    {5, false, "a pin of the instrument's circuit is not connected to anything",
+     "every node needs two connections; connect or remove the element with the open pin"},
+    {101, false, "every branch of the instrument's circuit is short-circuited (both ends on one node): nothing is "
+                 "left to solve",
+     "check the nodes of the instrument's circuit"},
+    {102, false, "the loops of the circuit could not be derived from its branches",
+     "look for a loop of voltage sources or a node reached only through current sources"},
+    {104, false, "a display step did not converge even after halving its sub-step down to the number of sub-steps "
+                 "host parameter 4 allows (1024 unless set)",
+     "look for a loop of voltage sources or a cut set of current sources; for a fast but sound circuit take a "
+     "shorter time base (--timebase) or allow more sub-steps (--param 4=8192)"},
+    {106, true, "a component could not give its branch equation (the numbers: the operation, then the component "
+                "library's code)",
+     "check the values of the components of that library"},
+    {107, true, "the numerical library answered a step with a form of result the engine does not know (the number "
+                "after the text)",
+     "this is a fault of the numerical library or of a component library; report the netlist"},
+};
+
+}  // namespace
+
+std::optional<std::string> ExplainEndReason(const std::u16string& reason,
+                                            const std::function<std::u16string(int)>& message) {
+  for (const Meaning& m : kMeanings) {
+    const std::u16string text = message(m.message);
+    if (text.empty()) continue;
+    const bool match = m.followedByNumbers ? reason.rfind(text, 0) == 0 : reason == text;
+    if (match) return std::string(m.meaning) + "; try: " + m.tryThis;
+  }
+  return std::nullopt;
+}
+
+}  // namespace wb

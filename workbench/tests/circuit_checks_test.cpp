@@ -1,0 +1,92 @@
+// The circuit checks before a run: each fault named by its components and
+// nodes; sound circuits (every example) pass without a word.
+#include "workbench/checks/circuit_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "workbench/netlist/netlist_parser.h"
+
+namespace wb {
+namespace {
+
+CircuitFindings Check(const std::string& body) {
+  const ParseResult p = ParseNetlist("title\n" + body + ".tran 1u 1m\n");
+  EXPECT_TRUE(p.errors.empty()) << p.errors[0].what;
+  return CheckCircuit(p.netlist, {"VIns1"});
+}
+
+std::string All(const std::vector<NetlistError>& found) {
+  std::string out;
+  for (const NetlistError& e : found) out += std::to_string(e.line) + ": " + e.what + "\n";
+  return out;
+}
+
+TEST(CircuitChecks, NameTheCulprits) {
+  struct Case {
+    const char* name;
+    std::string body;
+    const char* error;    // expected in the errors ("" for none)
+    const char* warning;  // expected in the warnings ("" for none)
+  };
+  const Case cases[] = {
+      {"sources in parallel", "V1 a 0 1\nV2 a 0 2\nR1 a b 1k\nVIns1 b 0 0\n",
+       "3: V1 and V2 are in parallel between nodes a and 0: a loop of voltage sources", ""},
+      {"source loop through the instrument", "V1 a 0 1\nVIns1 a 0 0\nR1 a 0 1k\n",
+       "V1 and VIns1 (instrument, a 0 V source) are in parallel", ""},
+      {"three sources around a loop", "V1 a 0 1\nV2 a b 1\nV3 b 0 1\nR1 a c 1k\nVIns1 c 0 0\n",
+       "4: V1, V2 and V3 form a loop through nodes 0, a and b", ""},
+      {"open pin in the measured circuit", "V1 a 0 1\nR1 a b 1k\nVIns1 b 0 0\nC1 b d 1u\n",
+       "5: node d: only C1 connects to it, an open pin in the circuit of VIns1", ""},
+      {"instrument with an open end", "V1 a 0 1\nR1 a 0 1k\nVIns1 a b 0\n", "node b: only VIns1", ""},
+      {"capacitor-only node", "V1 a 0 1\nC1 a b 1u\nC2 b 0 1u\nR1 a c 1k\nVIns1 c 0 0\n", "",
+       "node b: no DC path to node 0, only through C1 and C2"},
+      {"current source cut set", "I1 0 a 1m\nI2 a 0 2m\nI3 a b 1m\nV1 b 0 1\nR1 b c 1k\nVIns1 c 0 0\n", "",
+       "node a: connected to the rest only through the current sources I1, I2 and I3"},
+      {"source and inductor loop", "V1 a 0 1\nL1 a b 1m\nVIns1 b 0 0\n", "",
+       "V1 and L1 form a loop through nodes 0, a and b: a loop of voltage sources and inductors"},
+      {"source and capacitor loop", "V1 a 0 1\nR1 a 0 1k\nC1 a b 1u\nVIns1 b 0 0\n", "",
+       "a loop of voltage sources and capacitors"},
+      {"instrument in no closed loop", "V1 a 0 1\nR1 a b 1k\nR2 b 0 1k\nVIns1 b c 0\nR3 c d 1k\nR4 d c 1k\n", "",
+       "VIns1 is in no closed loop: no other path joins nodes b and c"},
+      {"a floating part", "V1 a 0 1\nR1 a b 1k\nVIns1 b 0 0\nR5 x y 1k\nR6 y x 1k\n", "",
+       "nodes x and y: not connected to node 0"},
+      {"parallel inductors and capacitors are fine", "V1 a 0 1\nR1 a b 1k\nL1 b c 1m\nL2 b c 2m\nC1 c 0 1u\n"
+                                                     "C2 c 0 1u\nVIns1 c 0 0\n", "", ""},
+  };
+  for (const Case& c : cases) {
+    const CircuitFindings f = Check(c.body);
+    if (*c.error) {
+      EXPECT_NE(All(f.errors).find(c.error), std::string::npos) << c.name << "\n" << All(f.errors);
+    } else {
+      EXPECT_TRUE(f.errors.empty()) << c.name << "\n" << All(f.errors);
+    }
+    if (*c.warning) {
+      EXPECT_NE(All(f.warnings).find(c.warning), std::string::npos) << c.name << "\n" << All(f.warnings);
+    } else if (!*c.error) {
+      EXPECT_TRUE(f.warnings.empty()) << c.name << "\n" << All(f.warnings);
+    }
+  }
+}
+
+TEST(CircuitChecks, EveryExamplePasses) {
+  for (const auto& entry : std::filesystem::directory_iterator(WB_EXAMPLES_DIR)) {
+    if (entry.path().extension() != ".cir" || entry.path().stem() == "missing_ground") continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    const ParseResult p = ParseNetlist(text.str());
+    if (!p.errors.empty()) continue;  // examples of refused netlists
+    std::vector<std::string> instruments;
+    for (const Element& e : p.netlist.elements)
+      if (IsInstrument(e)) instruments.push_back(e.name);
+    const CircuitFindings f = CheckCircuit(p.netlist, instruments);
+    EXPECT_TRUE(f.errors.empty() && f.warnings.empty()) << entry.path() << "\n" << All(f.errors) << All(f.warnings);
+  }
+}
+
+}  // namespace
+}  // namespace wb

@@ -1,8 +1,9 @@
 // Rendering a form's client area (and its title bar) into a bitmap.
-#include <cairo.h>
+#include <memory>
 
+#include "draw/png_file.h"
+#include "draw/surface.h"
 #include "paint_context.h"
-#include "png_writer.h"
 #include "widgets/form.h"
 
 namespace widgets {
@@ -24,19 +25,10 @@ void PaintTree(const TControl& c, PaintContext& pc) {
 
 // The active title bar: a blue gradient, the caption in bold white, and the
 // close box of the system menu at the right.
-void PaintCaptionBar(cairo_t* cr, const TForm& form, PaintContext& pc) {
+void PaintCaptionBar(const TForm& form, PaintContext& pc) {
   const int w = form.ClientWidth();
-  cairo_pattern_t* grad = cairo_pattern_create_linear(0, 0, w, 0);
-  cairo_pattern_add_color_stop_rgb(grad, 0, ((kCaptionLeft >> 16) & 0xFF) / 255.0, ((kCaptionLeft >> 8) & 0xFF) / 255.0,
-                                   (kCaptionLeft & 0xFF) / 255.0);
-  cairo_pattern_add_color_stop_rgb(grad, 1, ((kCaptionRight >> 16) & 0xFF) / 255.0,
-                                   ((kCaptionRight >> 8) & 0xFF) / 255.0, (kCaptionRight & 0xFF) / 255.0);
-  cairo_rectangle(cr, 0, 0, w, kCaptionHeight);
-  cairo_set_source(cr, grad);
-  cairo_fill(cr);
-  cairo_pattern_destroy(grad);
-
   pc.Enter(0, -kCaptionHeight, w, kCaptionHeight);
+  pc.FillHorizontalGradient(0, 0, w, kCaptionHeight, kCaptionLeft, kCaptionRight);
   TFont f = form.Font();
   f.Style = fsBold;
   f.Color = clWhite;
@@ -65,31 +57,23 @@ TBitmap TForm::RenderClient(bool withCaption) const {
   const int top = withCaption ? kCaptionHeight : 0;
   const int h = ClientHeight() + top;
   if (w <= 0 || h <= 0) return TBitmap();
-  std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), 0xFF000000u);
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
+  std::unique_ptr<draw::Surface> surface = draw::CreateSurface(w, h);
   {
-    PaintContext pc(surface, top);
+    PaintContext pc(*surface, top);
     // The form itself: its background, then its controls in order.
     pc.Enter(0, 0, w, ClientHeight());
     Paint(pc);
     for (const TControl* child : Controls()) PaintTree(*child, pc);
     pc.Leave();
-    if (withCaption) {
-      cairo_t* cr = cairo_create(surface);
-      PaintCaptionBar(cr, *this, pc);
-      cairo_destroy(cr);
-    }
+    if (withCaption) PaintCaptionBar(*this, pc);
   }
-  cairo_surface_flush(surface);
-  cairo_surface_destroy(surface);
   TBitmap out;
-  out.Assign(w, h, std::move(pixels));
+  out.Assign(w, h, surface->TakePixels());
   return out;
 }
 
 void TForm::SaveClientPng(const std::string& path, bool withCaption) const {
-  WritePng(path, RenderClient(withCaption));
+  draw::WritePng(path, RenderClient(withCaption));
 }
 
 }  // namespace widgets

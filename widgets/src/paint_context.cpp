@@ -1,108 +1,19 @@
-// Cairo drawing and Pango text for the controls.
+// Control painting: origins, nested clips, frames and bevels, aligned text;
+// the drawing itself is the backend's.
 #include "paint_context.h"
 
-#include <pango/pangocairo.h>
-
 #include <algorithm>
-#include <cmath>
-#include <numbers>
-#include <cstring>
-
-#include "widgets/text.h"
-#include "leak_suppressions.h"
 
 namespace widgets {
 
-namespace {
-
-void SetColor(cairo_t* cr, TColor c) {
-  cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+PaintContext::PaintContext(draw::Surface& surface, int clientTop) : surface_(surface), clientTop_(clientTop) {
+  stack_.push_back({0, clientTop, 0, 0, surface.Width(), surface.Height()});
+  ApplyClip();
 }
-
-// The family Pango asks fontconfig for. The forms' window font stands for
-// the system's sans-serif face; fontconfig supplies a face per script
-// (Arabic, Hebrew, Devanagari, CJK) when the first has no glyph.
-std::string FamilyFor(const std::string& name) {
-  if (name.empty() || name == "MS Sans Serif" || name == "MS Shell Dlg" || name == "Tahoma" ||
-      name == "Arial") {
-    return "Noto Sans,DejaVu Sans,sans-serif";
-  }
-  return name + ",sans-serif";
-}
-
-PangoLayout* MakeLayout(cairo_t* cr, const std::u16string& text, const TFont& font) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  PangoContext* ctx = pango_layout_get_context(layout);
-  cairo_font_options_t* opts = cairo_font_options_create();
-  cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_SLIGHT);
-  cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_ON);
-  pango_cairo_context_set_font_options(ctx, opts);
-  cairo_font_options_destroy(opts);
-  pango_cairo_context_set_resolution(ctx, 96.0);
-  pango_layout_context_changed(layout);
-
-  PangoFontDescription* desc = pango_font_description_new();
-  const std::string family = FamilyFor(font.Name);
-  pango_font_description_set_family(desc, family.c_str());
-  pango_font_description_set_absolute_size(desc, font.PixelHeight() * PANGO_SCALE);
-  pango_font_description_set_weight(desc, (font.Style & fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(desc, (font.Style & fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  pango_layout_set_font_description(layout, desc);
-  pango_font_description_free(desc);
-
-  if (font.Style & (fsUnderline | fsStrikeOut)) {
-    PangoAttrList* attrs = pango_attr_list_new();
-    if (font.Style & fsUnderline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    if (font.Style & fsStrikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
-    pango_layout_set_attributes(layout, attrs);
-    pango_attr_list_unref(attrs);
-  }
-  pango_layout_set_auto_dir(layout, TRUE);
-  pango_layout_set_single_paragraph_mode(layout, TRUE);
-  const std::string utf8 = ToUtf8(text);
-  pango_layout_set_text(layout, utf8.c_str(), static_cast<int>(utf8.size()));
-  return layout;
-}
-
-}  // namespace
-
-TextSize MeasureText(const std::u16string& text, const TFont& font) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-  cairo_t* cr = cairo_create(s);
-  PangoLayout* layout = MakeLayout(cr, text, font);
-  int w = 0, h = 0;
-  pango_layout_get_pixel_size(layout, &w, &h);
-  g_object_unref(layout);
-  cairo_destroy(cr);
-  cairo_surface_destroy(s);
-  return {w, h};
-}
-
-int MissingGlyphCount(const std::u16string& text, const TFont& font) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-  cairo_t* cr = cairo_create(s);
-  PangoLayout* layout = MakeLayout(cr, text, font);
-  const int missing = pango_layout_get_unknown_glyphs_count(layout);
-  g_object_unref(layout);
-  cairo_destroy(cr);
-  cairo_surface_destroy(s);
-  return missing;
-}
-
-PaintContext::PaintContext(cairo_surface_t* surface, int clientTop)
-    : surface_(surface), cr_(cairo_create(surface)), clientTop_(clientTop) {
-  stack_.push_back({0, clientTop, 0, 0, cairo_image_surface_get_width(surface),
-                    cairo_image_surface_get_height(surface)});
-}
-
-PaintContext::~PaintContext() { cairo_destroy(cr_); }
 
 void PaintContext::ApplyClip() {
   const Frame_& f = stack_.back();
-  cairo_reset_clip(cr_);
-  cairo_rectangle(cr_, f.cx, f.cy, std::max(0, f.cw), std::max(0, f.ch));
-  cairo_clip(cr_);
+  surface_.SetClip(f.cx, f.cy, std::max(0, f.cw), std::max(0, f.ch));
 }
 
 void PaintContext::Enter(int originX, int originY, int width, int height) {
@@ -133,9 +44,12 @@ void PaintContext::PopClip() { Leave(); }
 void PaintContext::FillRect(int x, int y, int w, int h, TColor c) {
   if (w <= 0 || h <= 0) return;
   const Frame_& f = stack_.back();
-  SetColor(cr_, c);
-  cairo_rectangle(cr_, f.ox + x, f.oy + y, w, h);
-  cairo_fill(cr_);
+  surface_.FillRect(f.ox + x, f.oy + y, w, h, c);
+}
+
+void PaintContext::FillHorizontalGradient(int x, int y, int w, int h, TColor left, TColor right) {
+  const Frame_& f = stack_.back();
+  surface_.FillHorizontalGradient(f.ox + x, f.oy + y, w, h, left, right);
 }
 
 void PaintContext::Frame(int x, int y, int w, int h, TColor topLeft, TColor bottomRight, int width) {
@@ -159,99 +73,47 @@ void PaintContext::Bevel(int x, int y, int w, int h, bool raised, int width) {
 }
 
 void PaintContext::FillEllipse(double cx, double cy, double rx, double ry, TColor c) {
-  if (rx <= 0 || ry <= 0) return;
   const Frame_& f = stack_.back();
-  cairo_save(cr_);
-  cairo_translate(cr_, f.ox + cx, f.oy + cy);
-  cairo_scale(cr_, rx, ry);
-  cairo_arc(cr_, 0, 0, 1, 0, 2 * std::numbers::pi);
-  cairo_restore(cr_);
-  SetColor(cr_, c);
-  cairo_fill(cr_);
+  surface_.FillEllipse(f.ox + cx, f.oy + cy, rx, ry, c);
 }
 
 void PaintContext::StrokeEllipse(double cx, double cy, double rx, double ry, TColor c, double lineWidth) {
-  if (rx <= 0 || ry <= 0) return;
   const Frame_& f = stack_.back();
-  cairo_save(cr_);
-  cairo_translate(cr_, f.ox + cx, f.oy + cy);
-  cairo_scale(cr_, rx, ry);
-  cairo_arc(cr_, 0, 0, 1, 0, 2 * std::numbers::pi);
-  cairo_restore(cr_);
-  SetColor(cr_, c);
-  cairo_set_line_width(cr_, lineWidth);
-  cairo_stroke(cr_);
+  surface_.StrokeEllipse(f.ox + cx, f.oy + cy, rx, ry, c, lineWidth);
 }
 
 void PaintContext::FillPolygon(const std::vector<std::pair<double, double>>& pts, TColor c) {
-  if (pts.size() < 3) return;
   const Frame_& f = stack_.back();
-  cairo_move_to(cr_, f.ox + pts[0].first, f.oy + pts[0].second);
-  for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr_, f.ox + pts[i].first, f.oy + pts[i].second);
-  cairo_close_path(cr_);
-  SetColor(cr_, c);
-  cairo_fill(cr_);
+  std::vector<draw::PointF> abs;
+  abs.reserve(pts.size());
+  for (const auto& [px, py] : pts) abs.push_back({f.ox + px, f.oy + py});
+  surface_.FillPolygon(abs, c);
 }
 
 void PaintContext::Line(double x0, double y0, double x1, double y1, TColor c, double lineWidth) {
   const Frame_& f = stack_.back();
-  cairo_move_to(cr_, f.ox + x0, f.oy + y0);
-  cairo_line_to(cr_, f.ox + x1, f.oy + y1);
-  SetColor(cr_, c);
-  cairo_set_line_width(cr_, lineWidth);
-  cairo_stroke(cr_);
+  surface_.Line(f.ox + x0, f.oy + y0, f.ox + x1, f.oy + y1, c, lineWidth);
 }
 
 void PaintContext::Text(int x, int y, const std::u16string& text, const TFont& font, TColor color,
                         int boxWidth, int boxHeight, TextAlign align) {
   if (text.empty()) return;
   const Frame_& f = stack_.back();
-  PangoLayout* layout = MakeLayout(cr_, text, font);
-  int w = 0, h = 0;
-  pango_layout_get_pixel_size(layout, &w, &h);
-  int tx = x;
-  if (boxWidth >= 0) {
-    if (align == TextAlign::Center) tx = x + (boxWidth - w) / 2;
-    else if (align == TextAlign::Right) tx = x + boxWidth - w;
+  int tx = x, ty = y;
+  if (boxWidth >= 0 || boxHeight > 0) {
+    const TextSize s = MeasureText(text, font);
+    if (boxWidth >= 0) {
+      if (align == TextAlign::Center) tx = x + (boxWidth - s.width) / 2;
+      else if (align == TextAlign::Right) tx = x + boxWidth - s.width;
+    }
+    if (boxHeight > 0) ty = y + (boxHeight - s.height) / 2;
   }
-  const int ty = boxHeight > 0 ? y + (boxHeight - h) / 2 : y;
-  SetColor(cr_, color);
-  cairo_move_to(cr_, f.ox + tx, f.oy + ty);
-  pango_cairo_show_layout(cr_, layout);
-  g_object_unref(layout);
+  surface_.Text(f.ox + tx, f.oy + ty, text, font, color);
 }
 
 void PaintContext::Blit(int x, int y, const TBitmap& bitmap, int w, int h) {
   const Frame_& f = stack_.back();
-  cairo_surface_flush(surface_);
-  unsigned char* data = cairo_image_surface_get_data(surface_);
-  const int stride = cairo_image_surface_get_stride(surface_);
-  const int cw = std::min(w, bitmap.Width()), ch = std::min(h, bitmap.Height());
-  const auto& src = bitmap.Pixels();
-  for (int row = 0; row < ch; ++row) {
-    const int sy = f.oy + y + row;
-    if (sy < f.cy || sy >= f.cy + f.ch) continue;
-    auto* dst = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(sy) * stride);
-    for (int col = 0; col < cw; ++col) {
-      const int sx = f.ox + x + col;
-      if (sx < f.cx || sx >= f.cx + f.cw) continue;
-      dst[sx] = src[static_cast<size_t>(row) * static_cast<size_t>(bitmap.Width()) + static_cast<size_t>(col)] |
-                0xFF000000u;
-    }
-  }
-  cairo_surface_mark_dirty(surface_);
+  surface_.Blit(f.ox + x, f.oy + y, bitmap, w, h);
 }
 
 }  // namespace widgets
-
-#if defined(__SANITIZE_ADDRESS__)
-// Fontconfig, and cairo's and Pango's font caches built on it, keep blocks
-// that the leak checker cannot trace back to a root once fallback fonts have
-// been resolved; they live as long as the process and are not ours to free.
-// Programs linking this library with AddressSanitizer get this suppression
-// by default. The definition is weak: widgets_leak_suppressions (for
-// programs that load a module using this library) defines the same.
-extern "C" __attribute__((visibility("default"), used, weak)) const char* __lsan_default_suppressions() {
-  return WIDGETS_LEAK_SUPPRESSIONS;
-}
-#endif

@@ -1,15 +1,14 @@
-// PaintContext: drawing of controls onto the form image (a Cairo image
-// surface), with text through Pango and fontconfig. Coordinates are relative
-// to the origin of the control being painted; everything is clipped to the
-// current clip rectangle.
+// PaintContext: how a control paints itself onto the picture of its form.
+// Coordinates are relative to the origin of the control being painted;
+// everything is clipped to the current clip rectangle. The drawing goes to a
+// draw::Surface (this system's drawing backend).
 #pragma once
-
-#include <cairo.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "draw/surface.h"
 #include "widgets/bitmap.h"
 #include "widgets/text_metrics.h"
 #include "widgets/types.h"
@@ -18,13 +17,11 @@ namespace widgets {
 
 enum class TextAlign { Left, Center, Right };
 
-
 class PaintContext {
  public:
-  // Paints onto `surface` (CAIRO_FORMAT_ARGB32); the form's client area
-  // starts at row `clientTop` of the surface.
-  PaintContext(cairo_surface_t* surface, int clientTop);
-  ~PaintContext();
+  // Paints onto `surface`; the form's client area starts at row `clientTop`
+  // of the surface.
+  PaintContext(draw::Surface& surface, int clientTop);
   PaintContext(const PaintContext&) = delete;
   PaintContext& operator=(const PaintContext&) = delete;
 
@@ -37,6 +34,7 @@ class PaintContext {
   void PopClip();
 
   void FillRect(int x, int y, int w, int h, TColor c);
+  void FillHorizontalGradient(int x, int y, int w, int h, TColor left, TColor right);
   // A frame of `width` pixels: top and left in `topLeft`, bottom and right
   // in `bottomRight`.
   void Frame(int x, int y, int w, int h, TColor topLeft, TColor bottomRight, int width = 1);
@@ -59,16 +57,14 @@ class PaintContext {
 
  private:
   struct Frame_ {
-    int ox, oy;      // origin, surface coordinates
+    int ox, oy;          // origin, surface coordinates
     int cx, cy, cw, ch;  // clip, surface coordinates
   };
   void ApplyClip();
-  cairo_surface_t* surface_;
-  cairo_t* cr_;
+  draw::Surface& surface_;
   int clientTop_;
   std::vector<Frame_> stack_;
 };
-
 
 // Standard bevel colours.
 inline constexpr TColor kHighlight = 0xFFFFFF;

@@ -1,31 +1,20 @@
 // Pictures of forms: PNG size, exact image pixels, text drawn in scripts of
 // every kind.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "draw/png_file.h"
 #include "sample_form.h"
 #include "widgets/widgets.h"
 
 namespace widgets {
 namespace {
 
-// Reads an 8-bit RGB or RGBA PNG into a bitmap (test helper).
-TBitmap ReadPng(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB words on little-endian machines
-  std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
-  TBitmap b;
-  b.Assign(static_cast<int>(image.width), static_cast<int>(image.height), std::move(pixels));
-  return b;
-}
+using draw::ReadPng;
 
 int PixelsDifferentFrom(const TBitmap& b, TRect r, TColor background) {
   int n = 0;

@@ -1,5 +1,5 @@
-// PNG output through libpng.
-#include "png_writer.h"
+// PNG files through libpng.
+#include "draw/png_file.h"
 
 #include <png.h>
 
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace widgets {
+namespace widgets::draw {
 
 namespace {
 struct FileCloser {
@@ -62,4 +62,19 @@ void WritePng(const std::string& path, const TBitmap& bitmap) {
   if (std::fflush(file.get()) != 0) throw std::runtime_error("cannot write PNG " + path);
 }
 
-}  // namespace widgets
+TBitmap ReadPng(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB words on little-endian machines
+  std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return {};
+  }
+  TBitmap b;
+  b.Assign(static_cast<int>(image.width), static_cast<int>(image.height), std::move(pixels));
+  return b;
+}
+
+}  // namespace widgets::draw

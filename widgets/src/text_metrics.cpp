@@ -1,0 +1,25 @@
+// Text measuring for the controls: this system's backend behind a cache.
+#include "widgets/text_metrics.h"
+
+#include "draw/surface.h"
+#include "text_extent_cache.h"
+
+namespace widgets {
+
+namespace {
+TextExtentCache& Cache() {
+  static TextExtentCache cache(512);
+  return cache;
+}
+}  // namespace
+
+TextSize MeasureText(const std::u16string& text, const TFont& font) {
+  if (auto known = Cache().Find(text, font)) return *known;
+  const TextSize s = draw::MeasureLine(text, font);
+  Cache().Add(text, font, s);
+  return s;
+}
+
+int MissingGlyphCount(const std::u16string& text, const TFont& font) { return draw::CountMissingGlyphs(text, font); }
+
+}  // namespace widgets

@@ -9,6 +9,7 @@ namespace widgets {
 void TCheckBox::SetChecked(bool v) {
   if (v == checked_) return;
   checked_ = v;
+  Invalidate();
   if (OnClick) OnClick(this);
 }
 

@@ -21,6 +21,17 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   SetHeight(height);
 }
 
+void TControl::RefreshSize() {
+  sizeStale_ = false;
+  ComputeSize();
+}
+
+void TControl::Invalidate() {
+  TForm* form = OwnerForm();
+  if (form == nullptr) form = dynamic_cast<TForm*>(this);
+  if (form != nullptr) form->Invalidate();
+}
+
 int TControl::ClientOriginX() const {
   int x = 0;
   for (const TControl* c = this; c->parent_; c = c->parent_) x += c->Left();
@@ -68,6 +79,7 @@ void TWinControl::InsertControl(TControl* child) {
   if (child->parent_) child->parent_->RemoveControl(child);
   child->parent_ = this;
   children_.push_back(child);
+  Invalidate();
 }
 
 void TWinControl::RemoveControl(TControl* child) {
@@ -75,6 +87,7 @@ void TWinControl::RemoveControl(TControl* child) {
   if (it != children_.end()) {
     children_.erase(it);
     child->parent_ = nullptr;
+    Invalidate();
   }
 }
 

@@ -39,6 +39,7 @@ void TJvDialButton::SetPosition(int v) {
   v = std::clamp(v, min_, max_);
   if (v == position_) return;
   position_ = v;
+  Invalidate();
   if (OnChange) OnChange(this);
 }
 

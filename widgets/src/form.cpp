@@ -19,6 +19,9 @@ TForm::TForm(TApplication* owner) : owner_(owner) {
 }
 
 TForm::~TForm() {
+  // Freeing the controls changes nothing that anyone will see.
+  repaintHandler_ = nullptr;
+  destroying_ = true;
   // No message reaches the form once its window is gone.
   plat::DestroyWindow(hwnd_);
   if (owner_) owner_->RemoveForm(this);
@@ -44,6 +47,12 @@ void TForm::AdoptComponent(std::unique_ptr<TComponent> c, const std::string& nam
   owned_.push_back(std::move(c));
   order_.push_back(raw);
   byName_.emplace(name, raw);
+}
+
+void TForm::Invalidate() {
+  if (needsRepaint_) return;
+  needsRepaint_ = true;
+  if (repaintHandler_ && !destroying_) repaintHandler_();
 }
 
 void TForm::Show() {

@@ -7,6 +7,7 @@ namespace widgets {
 
 void TImage::LoadPicture(plat::ModuleHandle module, const std::string& name) {
   picture_.LoadFromResourceName(module, name);
+  Invalidate();
 }
 
 void TImage::Paint(PaintContext& pc) const { pc.Blit(0, 0, picture_, Width(), Height()); }

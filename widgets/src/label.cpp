@@ -1,24 +1,30 @@
 // TLabel: text with optional background, sized to its text.
 #include "widgets/label.h"
 
+#include <utility>
+
 #include "paint_context.h"
 
 namespace widgets {
 
 void TLabel::SetCaption(const std::u16string& text) {
   TControl::SetCaption(text);
-  if (autoSize_) FitToText();
+  if (autoSize_) MarkSizeStale();
 }
 
 void TLabel::SetAutoSize(bool v) {
+  // A size fitted to the earlier text stays when AutoSize goes off.
+  EnsureSize();
   autoSize_ = v;
-  if (v) FitToText();
+  if (v) MarkSizeStale();
 }
 
-void TLabel::FitToText() {
-  const TextSize s = MeasureText(Caption(), Font());
+void TLabel::ComputeSize() {
+  if (!autoSize_) return;
+  const TFont& font = std::as_const(*this).Font();
+  const TextSize s = MeasureText(Caption(), font);
   // An empty caption keeps the height of a line, as the text would have.
-  const TextSize line = Caption().empty() ? MeasureText(u" ", Font()) : s;
+  const TextSize line = Caption().empty() ? MeasureText(u" ", font) : s;
   SetWidth(s.width);
   SetHeight(line.height);
 }

@@ -67,7 +67,9 @@ void TMaskEdit::TypeText(const std::u16string& keys) {
 }
 
 void TMaskEdit::ChangedFrom(const std::u16string& before) {
-  if (EditText() != before && OnChange) OnChange(this);
+  if (EditText() == before) return;
+  Invalidate();
+  if (OnChange) OnChange(this);
 }
 
 void TMaskEdit::Paint(PaintContext& pc) const {

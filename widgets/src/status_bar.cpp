@@ -14,7 +14,9 @@ const std::u16string& TStatusBar::PanelText(size_t index) const {
 
 void TStatusBar::SetPanelText(size_t index, const std::u16string& text) {
   if (index >= panels_.size()) throw std::out_of_range("status bar " + Name() + " has no panel " + std::to_string(index));
+  if (panels_[index].Text == text) return;
   panels_[index].Text = text;
+  Invalidate();
 }
 
 void TStatusBar::Paint(PaintContext& pc) const {

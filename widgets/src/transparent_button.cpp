@@ -8,14 +8,20 @@ namespace widgets {
 
 void TJvTransparentButton::SetGroupIndex(int v) {
   groupIndex_ = v;
-  if (v == 0) down_ = false;
+  if (v == 0 && down_) {
+    down_ = false;
+    Invalidate();
+  }
 }
 
 void TJvTransparentButton::ReleaseOthersInGroup() {
   if (!Parent()) return;
   for (TControl* c : Parent()->Controls()) {
     auto* b = dynamic_cast<TJvTransparentButton*>(c);
-    if (b && b != this && b->groupIndex_ == groupIndex_) b->down_ = false;
+    if (b && b != this && b->groupIndex_ == groupIndex_ && b->down_) {
+      b->down_ = false;
+      b->Invalidate();
+    }
   }
 }
 
@@ -23,6 +29,7 @@ void TJvTransparentButton::SetDown(bool v) {
   if (groupIndex_ == 0 || v == down_) return;
   if (!v && !allowAllUp_) return;  // a group without all-up keeps one button down
   down_ = v;
+  Invalidate();
   if (v) ReleaseOthersInGroup();
 }
 
@@ -32,9 +39,11 @@ void TJvTransparentButton::Click() {
   if (groupIndex_ != 0) {
     if (!down_) {
       down_ = true;
+      Invalidate();
       ReleaseOthersInGroup();
     } else if (allowAllUp_) {
       down_ = false;
+      Invalidate();
     }
   }
   if (OnClick) OnClick(this);

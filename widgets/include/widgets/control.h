@@ -62,33 +62,57 @@ class TControl : public TComponent {
 
   int Left() const { return bounds_.Left; }
   int Top() const { return bounds_.Top; }
-  int Width() const { return bounds_.Width; }
-  int Height() const { return bounds_.Height; }
-  TRect Bounds() const { return bounds_; }
-  void SetLeft(int v) { bounds_.Left = v; }
-  void SetTop(int v) { bounds_.Top = v; }
-  virtual void SetWidth(int v) { bounds_.Width = v; }
-  virtual void SetHeight(int v) { bounds_.Height = v; }
+  int Width() const {
+    EnsureSize();
+    return bounds_.Width;
+  }
+  int Height() const {
+    EnsureSize();
+    return bounds_.Height;
+  }
+  TRect Bounds() const {
+    EnsureSize();
+    return bounds_;
+  }
+  void SetLeft(int v) { Change(bounds_.Left, v); }
+  void SetTop(int v) { Change(bounds_.Top, v); }
+  virtual void SetWidth(int v) {
+    EnsureSize();
+    Change(bounds_.Width, v);
+  }
+  virtual void SetHeight(int v) {
+    EnsureSize();
+    Change(bounds_.Height, v);
+  }
   void SetBounds(int left, int top, int width, int height);
   // Position of the control's top left corner in the form's client area.
   int ClientOriginX() const;
   int ClientOriginY() const;
 
   const std::u16string& Caption() const { return caption_; }
-  virtual void SetCaption(const std::u16string& text) { caption_ = text; }
+  virtual void SetCaption(const std::u16string& text) { Change(caption_, text); }
 
   TColor Color() const { return color_; }
-  void SetColor(TColor c) { color_ = c; }
+  void SetColor(TColor c) { Change(color_, c); }
 
   const TFont& Font() const { return font_; }
-  TFont& Font() { return font_; }
-  void SetFont(const TFont& f) { font_ = f; }
+  // The writable font: the control may have changed when the caller is
+  // done with it, so it counts as changed.
+  TFont& Font() {
+    EnsureSize();
+    Invalidate();
+    return font_;
+  }
+  void SetFont(const TFont& f) {
+    EnsureSize();
+    Change(font_, f);
+  }
 
   bool Visible() const { return visible_; }
-  void SetVisible(bool v) { visible_ = v; }
+  void SetVisible(bool v) { Change(visible_, v); }
   // Whether the control itself is enabled.
   bool Enabled() const { return enabled_; }
-  void SetEnabled(bool v) { enabled_ = v; }
+  void SetEnabled(bool v) { Change(enabled_, v); }
   // Whether the user can reach the control: it and all its parents are
   // enabled, and visible up to the form (whose own visibility is not
   // checked, so that a form can be driven before it is shown).
@@ -117,12 +141,37 @@ class TControl : public TComponent {
   // origin is the control's top left corner.
   virtual void Paint(PaintContext& pc) const = 0;
 
+  // The control looks different now: its form needs repainting (see
+  // TForm::Invalidate). Every setter that changes what is drawn calls it.
+  void Invalidate();
+
  protected:
   TControl() = default;
+
+  // Sets `field` to `value`; when that changes it, the control needs
+  // repainting.
+  template <class T>
+  void Change(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    Invalidate();
+  }
+
+  // A control whose size follows its content (a label fitted to its text)
+  // marks the size stale when the content changes; it is computed by
+  // ComputeSize when the size is next read or set, or the font touched, so
+  // that any number of changes between two looks cost one computation.
+  void MarkSizeStale() { sizeStale_ = true; }
+  void EnsureSize() const {
+    if (sizeStale_) const_cast<TControl*>(this)->RefreshSize();
+  }
+  virtual void ComputeSize() {}
 
  private:
   friend class TWinControl;
   friend class FormBuilder;
+  void RefreshSize();
+  bool sizeStale_ = false;
   TWinControl* parent_ = nullptr;
   TRect bounds_;
   std::u16string caption_;

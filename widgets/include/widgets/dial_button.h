@@ -25,26 +25,26 @@ class TJvDialButton : public TControl {
   // nothing.
   void SetPosition(int v);
   int DefaultPos() const { return defaultPos_; }
-  void SetDefaultPos(int v) { defaultPos_ = v; }
+  void SetDefaultPos(int v) { Change(defaultPos_, v); }
 
   // Pointer: colour while on, colour while off, and which one is shown.
   TColor PointerColor() const { return pointerColor_; }
-  void SetPointerColor(TColor c) { pointerColor_ = c; }
+  void SetPointerColor(TColor c) { Change(pointerColor_, c); }
   TColor PointerColorOff() const { return pointerColorOff_; }
-  void SetPointerColorOff(TColor c) { pointerColorOff_ = c; }
+  void SetPointerColorOff(TColor c) { Change(pointerColorOff_, c); }
   bool PointerOn() const { return pointerOn_; }
-  void SetPointerOn(bool v) { pointerOn_ = v; }
+  void SetPointerOn(bool v) { Change(pointerOn_, v); }
   // Radius of the pointer's circle and width of the knob's raised edge,
   // in pixels; whether tick marks are drawn around the knob; auto-repeat
   // interval of the mouse in milliseconds.
   int PointerRadius() const { return pointerRadius_; }
-  void SetPointerRadius(int v) { pointerRadius_ = v; }
+  void SetPointerRadius(int v) { Change(pointerRadius_, v); }
   int ButtonEdge() const { return buttonEdge_; }
-  void SetButtonEdge(int v) { buttonEdge_ = v; }
+  void SetButtonEdge(int v) { Change(buttonEdge_, v); }
   bool Ticks() const { return ticks_; }
-  void SetTicks(bool v) { ticks_ = v; }
+  void SetTicks(bool v) { Change(ticks_, v); }
   int RepeatRate() const { return repeatRate_; }
-  void SetRepeatRate(int v) { repeatRate_ = v; }
+  void SetRepeatRate(int v) { Change(repeatRate_, v); }
 
   // Headless driving: the user turns the knob to `v` with the mouse and
   // releases the button: the position becomes `v` limited to Min … Max

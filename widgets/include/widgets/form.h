@@ -162,8 +162,36 @@ class TForm : public TWinControl {
 
   // --- pictures -----------------------------------------------------------
   // The client area as the user sees it (ClientWidth x ClientHeight), and
-  // with `withCaption` a title bar of CaptionHeight() pixels above it.
+  // with `withCaption` a title bar of CaptionHeight() pixels above it:
+  // painted afresh from the controls on every call (text is laid out only
+  // here), with this system's drawing backend, into plain pixels that a
+  // window shows as they are (a blit in WM_PAINT, an XPutImage on Expose)
+  // and that headless callers save or compare.
   TBitmap RenderClient(bool withCaption = false) const;
+
+  // --- repainting ---------------------------------------------------------
+  // A window that shows the form repaints it only when it changed, and once
+  // for any number of changes:
+  //
+  //   form.SetRepaintHandler([hwnd] { /* ask the system for a repaint */ });
+  //   on the paint request:  form.MarkPainted();  show form.RenderClient();
+  //
+  // Every change of a control that alters the picture (a caption, a colour,
+  // a lamp, a dial, a button, a picture drawn on) marks the form changed.
+  // The first change after MarkPainted runs the handler; later ones only
+  // keep the mark until the next MarkPainted. The handler must not paint
+  // or change the form itself: it runs inside the setter that made the
+  // change.
+  //
+  // Marks the form changed (a control's Invalidate comes here).
+  void Invalidate();
+  // Whether the form changed since MarkPainted (a new form has).
+  bool NeedsRepaint() const { return needsRepaint_; }
+  // The window is about to paint the current state: clears the mark.
+  void MarkPainted() { needsRepaint_ = false; }
+  // Sets (or with an empty function removes) what runs when an unchanged
+  // form changes.
+  void SetRepaintHandler(std::function<void()> handler) { repaintHandler_ = std::move(handler); }
   // Saves RenderClient(withCaption) as a PNG file. Throws std::runtime_error
   // when the file cannot be written.
   void SaveClientPng(const std::string& path, bool withCaption) const;
@@ -208,6 +236,8 @@ class TForm : public TWinControl {
   bool maximizeBox_ = true;
   std::string iconName_;
   bool loaded_ = false;
+  bool needsRepaint_ = true;
+  std::function<void()> repaintHandler_;
   int dispatchDepth_ = 0;
   bool released_ = false;
   bool destroying_ = false;

@@ -14,9 +14,17 @@ class TImage : public TControl {
   TImage() : canvas_(&picture_) {}
   const char* KindName() const override { return "TImage"; }
 
-  TBitmap& Picture() { return picture_; }
+  // The writable picture and the canvas that draws on it: the image counts
+  // as changed whenever either is taken.
+  TBitmap& Picture() {
+    Invalidate();
+    return picture_;
+  }
   const TBitmap& Picture() const { return picture_; }
-  TCanvas* Canvas() { return &canvas_; }
+  TCanvas* Canvas() {
+    Invalidate();
+    return &canvas_;
+  }
 
   // Replaces the picture with the bitmap resource `name` of `module` (see
   // TBitmap::LoadFromResourceName); pen colour and position are kept.

@@ -1,6 +1,8 @@
 // TLabel: a line of text. With AutoSize (the default) its width and height
 // follow the text; with Transparent false it fills its rectangle with Color
-// first.
+// first. The text is measured when the size is looked at (or the label
+// painted), not at every caption change: a read-out that changes many times
+// between two repaints is measured once.
 #pragma once
 
 #include "widgets/control.h"
@@ -15,12 +17,12 @@ class TLabel : public TControl {
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool v);
   bool Transparent() const { return transparent_; }
-  void SetTransparent(bool v) { transparent_ = v; }
+  void SetTransparent(bool v) { Change(transparent_, v); }
 
   void Paint(PaintContext& pc) const override;
 
  private:
-  void FitToText();
+  void ComputeSize() override;
   bool autoSize_ = true;
   bool transparent_ = false;
 };

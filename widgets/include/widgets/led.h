@@ -12,11 +12,11 @@ class TJvLED : public TControl {
   const char* KindName() const override { return "TJvLED"; }
 
   bool Status() const { return status_; }
-  void SetStatus(bool v) { status_ = v; }
+  void SetStatus(bool v) { Change(status_, v); }
   TColor ColorOn() const { return colorOn_; }
-  void SetColorOn(TColor c) { colorOn_ = c; }
+  void SetColorOn(TColor c) { Change(colorOn_, c); }
   TColor ColorOff() const { return colorOff_; }
-  void SetColorOff(TColor c) { colorOff_ = c; }
+  void SetColorOff(TColor c) { Change(colorOff_, c); }
   // The colour shown now.
   TColor LitColor() const { return status_ ? colorOn_ : colorOff_; }
 

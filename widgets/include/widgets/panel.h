@@ -10,7 +10,7 @@ class TPanel : public TWinControl {
   const char* KindName() const override { return "TPanel"; }
   // Width of the raised outer bevel in pixels (0: flat).
   int BevelWidth() const { return bevelWidth_; }
-  void SetBevelWidth(int v) { bevelWidth_ = v; }
+  void SetBevelWidth(int v) { Change(bevelWidth_, v); }
   void Paint(PaintContext& pc) const override;
 
  private:

@@ -26,17 +26,17 @@ class TJvTransparentButton : public TControl {
   int GroupIndex() const { return groupIndex_; }
   void SetGroupIndex(int v);
   bool AllowAllUp() const { return allowAllUp_; }
-  void SetAllowAllUp(bool v) { allowAllUp_ = v; }
+  void SetAllowAllUp(bool v) { Change(allowAllUp_, v); }
 
   int BorderWidth() const { return borderWidth_; }
-  void SetBorderWidth(int v) { borderWidth_ = v; }
+  void SetBorderWidth(int v) { Change(borderWidth_, v); }
   // Whether the parent shows through (false: filled with Color).
   bool Transparent() const { return transparent_; }
-  void SetTransparent(bool v) { transparent_ = v; }
+  void SetTransparent(bool v) { Change(transparent_, v); }
   // Frame drawn around the button: "regular" (a raised, or while down
   // sunken, bevel), "none".
   const std::string& FrameStyle() const { return frameStyle_; }
-  void SetFrameStyle(const std::string& v) { frameStyle_ = v; }
+  void SetFrameStyle(const std::string& v) { Change(frameStyle_, v); }
 
   // Headless driving: a user click. Does nothing when the button cannot be
   // reached (hidden or disabled); otherwise updates Down as above, then

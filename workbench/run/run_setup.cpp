@@ -135,8 +135,26 @@ int OpenHost(RunContext& ctx) {
 int PlaceCircuit(RunContext& ctx) {
   std::string error;
   if (!PlaceComponents(ctx.plan, ctx.netlist.settings, ctx.libraries, ctx.tables, ctx.language, error)) {
-    *ctx.err << InputName(ctx.options) << ": " << error << "\n";
+    *ctx.err << Printable(InputName(ctx.options)) << ": " << Printable(error) << "\n";
     return kExitHostFault;
+  }
+  // The values a library cannot use pass the netlist reader; the run would
+  // end with "RInCompo error" naming nothing. Ask each library first, as
+  // the run will, and name the component and its line.
+  for (size_t i = 0; i < ctx.plan.parts.size(); ++i) {
+    const PlacedPart& part = ctx.plan.parts[i];
+    const LibraryInfo& info = InfoOf(part.library);
+    auto count = reinterpret_cast<TRInCompo>(
+        plat::GetProcAddress(ctx.libraries.Handle(info.file), host::entry_names::kRInCompo));
+    if (count == nullptr ||
+        count(ctx.host->Handle(), &ctx.tables.components.At(static_cast<int64_t>(i)), &ctx.tables.libraries,
+              &ctx.tables.params) >= 1)
+      continue;
+    *ctx.err << Printable(InputName(ctx.options)) << ":" << (part.line > 0 ? std::to_string(part.line) + ":" : "")
+             << " " << Printable(part.source) << ": " << info.file << " cannot use its values";
+    if (!part.paramText.empty()) *ctx.err << " '" << Printable(part.paramText) << "'";
+    *ctx.err << ": one of them is outside what the component takes (the run would end with \"RInCompo error\")\n";
+    return kExitBadInput;
   }
   return kContinue;
 }

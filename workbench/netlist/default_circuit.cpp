@@ -15,10 +15,12 @@ constexpr std::string_view kText =
 std::string_view DefaultCircuitText() { return kText; }
 
 std::string InputName(const RunOptions& o) {
+  if (o.file == "-") return "(standard input)";
   return o.file.empty() ? std::string("(embedded ") + kDefaultCircuitName + ".cir)" : o.file;
 }
 
 std::string OutputStem(const RunOptions& o) {
+  if (o.file == "-") return "stdin";
   return o.file.empty() ? std::string(kDefaultCircuitName) : std::filesystem::path(o.file).stem().string();
 }
 

@@ -78,5 +78,45 @@ TEST(SettingsLine, KeptTextsRoundTrip) {
   EXPECT_EQ(FromKeptTexts(u"7", u"5", u"2").divide, true);  // any non-zero integer is "down"
 }
 
+// The file as it is when the run ends, perhaps edited meanwhile: only the
+// settings line changes, wherever it now is; a file that no longer has one
+// place for it is refused.
+TEST(SettingsLine, RewriteKeepsEditsMadeDuringTheRun) {
+  InstrumentSettings s;
+  s.designator = "Ins3";
+  s.timebase = 12;
+  const char* anchor = "VIns3 a b 0";
+  const struct {
+    const char* now;
+    const char* written;  // nullptr: refused
+    const char* why;
+  } cases[] = {
+      // unchanged, no settings line yet: inserted before the instrument
+      {"RC\nR1 a 0 1k\nVIns3 a b 0\n", "RC\nR1 a 0 1k\n*@ Ins3 timebase=12\nVIns3 a b 0\n", ""},
+      // lines added above: the instrument's line is found where it now is
+      {"RC\n* new\nR1 a 0 1k\nR2 b 0 2k\nVIns3 a b 0\n",
+       "RC\n* new\nR1 a 0 1k\nR2 b 0 2k\n*@ Ins3 timebase=12\nVIns3 a b 0\n", ""},
+      // a settings line (any case, edited meanwhile) is replaced where it is; CRLF stays
+      {"RC\r\nR1 a 0 1k\r\nVIns3 a b 0\r\n*@ ins3 timebase=3 range=1\r\n",
+       "RC\r\nR1 a 0 1k\r\nVIns3 a b 0\r\n*@ Ins3 timebase=12\r\n", ""},
+      // another instrument's settings line is left alone
+      {"RC\n*@ Ins1 timebase=2\nVIns3 a b 0\n", "RC\n*@ Ins1 timebase=2\n*@ Ins3 timebase=12\nVIns3 a b 0\n", ""},
+      {"RC\nR1 a 0 1k\n", nullptr, "no longer in it"},
+      {"RC\nVIns3 a b 0\nVIns3 a b 0\n", nullptr, "2 times"},
+      {"RC\n*@ Ins3 timebase=1\nVIns3 a b 0\n*@ INS3 range=2\n", nullptr, "two settings lines"},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    const std::optional<std::string> out = RewriteSettings(c.now, s, anchor, why);
+    if (c.written == nullptr) {
+      EXPECT_FALSE(out) << c.now;
+      EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    } else {
+      ASSERT_TRUE(out) << c.now << why;
+      EXPECT_EQ(*out, c.written);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace wb

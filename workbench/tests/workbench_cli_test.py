@@ -1,0 +1,274 @@
+#!/usr/bin/env python3
+"""The workbench program end to end, as a user runs it: refusals, outputs on a
+full disk, saving into links and protected files, interrupted runs, and the
+command-line conventions. WORKBENCH names the program; EXAMPLES the folder of
+the example netlists. Run one class with: workbench_cli_test.py ClassName."""
+import os
+import shutil
+import signal
+import stat
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+WORKBENCH = os.environ.get("WORKBENCH", "workbench")
+EXAMPLES = os.environ.get("EXAMPLES", os.path.join(os.path.dirname(__file__), "..", "..", "examples"))
+RC = os.path.join(EXAMPLES, "rc.cir")
+
+
+def example():
+    with open(RC, "rb") as f:
+        return f.read()
+
+
+def run(args, cwd, stdin=None, timeout=120):
+    return subprocess.run([WORKBENCH] + args, cwd=cwd, input=stdin, capture_output=True, timeout=timeout)
+
+
+class Case(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="wb_cli_")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+
+    def path(self, *names):
+        return os.path.join(self.dir, *names)
+
+    def write(self, name, text):
+        with open(self.path(name), "wb") as f:
+            f.write(text.encode() if isinstance(text, str) else text)
+        return self.path(name)
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+
+class Refusals(Case):
+    """Inputs refused before the run, each with the exit code 2 and a message
+    that says what to change; the netlist is never touched."""
+
+    def test_refusals(self):
+        tiny = self.write("tiny.cir", "t\nV1 a 0 1\nR1 a b 1k\nVIns1 b 0 0\n.tran 1e-15 1\n")
+        netlist = self.write("rc.cir", example())
+        os.symlink("rc.cir", self.path("link.cir"))
+        os.link(netlist, self.path("hard.cir"))
+        os.mkdir(self.path("folder"))
+        cases = [
+            ("tran too fine", [tiny], "more than the limit of 10000000; raise it with --max-steps"),
+            ("off with a negative time", [netlist, "--timebase", "0", "--param", "1=-1"], "would not advance"),
+            ("off with no time", [netlist, "--timebase", "0", "--param", "1=0"], "would not advance"),
+            ("end beyond the limit", [netlist, "--end", "99:99:99:999999"], "5.8e+09 display steps"),
+            ("samples into the netlist", [netlist, "--samples", netlist], "is the netlist"),
+            ("picture through a symlink", [netlist, "--png", self.path("link.cir")], "is the netlist"),
+            ("samples into a hard link", [netlist, "--samples", self.path("hard.cir")], "is the netlist"),
+            ("two outputs in one file", [netlist, "--samples", self.path("x"), "--png", self.path("x")],
+             "is also --png"),
+            ("picture in a missing folder", [netlist, "--png", "/wb_no_such_folder/x.png"],
+             "the folder /wb_no_such_folder does not exist"),
+            ("samples as a folder", [netlist, "--samples", self.path("folder")], "is a folder; name a file"),
+            ("folder as netlist", [self.path("folder")], "is a folder, not a netlist"),
+            ("missing netlist", [self.path("none.cir")], "cannot be read: No such file or directory"),
+            ("endless netlist", ["/dev/zero"], "is larger than 64 MiB"),
+            ("save from standard input", ["-", "--save"], "standard input has no file"),
+        ]
+        before = self.read("rc.cir")
+        for name, args, needle in cases:
+            with self.subTest(name):
+                r = run(["run"] + args + ["--quiet", "--out", self.path("out")], self.dir, stdin=b"")
+                self.assertEqual(r.returncode, 2, r.stderr)
+                self.assertIn(needle, r.stderr.decode())
+                self.assertEqual(self.read("rc.cir"), before)
+                self.assertTrue(os.path.islink(self.path("link.cir")))
+        self.assertFalse(os.path.exists("/wb_no_such_folder"))
+
+    def test_usage_errors_take_one_line(self):
+        for args in (["run", "--bogus"], ["run", "--max-steps", "0"], ["frobnicate"]):
+            with self.subTest(args):
+                r = run(args, self.dir)
+                self.assertEqual(r.returncode, 2)
+                lines = r.stderr.decode().splitlines()
+                self.assertEqual(len(lines), 2, lines)
+                self.assertTrue(lines[0].startswith("workbench: "), lines)
+                self.assertEqual(lines[1], "try 'workbench --help'")
+
+
+class EchoedText(Case):
+    """What the netlist holds is echoed escaped, and a flood of bad lines is
+    cut short."""
+
+    def test_escapes_and_error_cap(self):
+        hostile = self.write("hostile.cir", b"t\x1b]0;owned\x07\nR1 a b \x1b[2J\xff\xfe\nVIns1 a 0 0\n.tran 1m 1m\n")
+        flood = self.write("flood.cir", "t\n" + "Q1 a b c\n" * 100000)
+        r = run(["run", hostile, "--out", self.path("o")], self.dir)
+        self.assertEqual(r.returncode, 2)
+        for stream in (r.stdout, r.stderr):
+            self.assertNotIn(b"\x1b", stream)
+            self.assertNotIn(b"\xff", stream)
+        self.assertIn(b"\\x1B[2J\\xFF\\xFE", r.stderr)
+        r = run(["run", flood, "--out", self.path("o")], self.dir)
+        self.assertEqual(r.returncode, 2)
+        lines = r.stderr.decode().splitlines()
+        self.assertEqual(len(lines), 21, lines[-3:])
+        self.assertRegex(lines[-1], r"\.\.\. and 99980 more errors$")
+
+
+class Outputs(Case):
+    """A full disk is an error with the system's reason, for every output."""
+
+    def test_full_disk(self):
+        cases = [
+            ("samples", ["--samples", "/dev/full"], {}, "/dev/full: cannot be written: No space left on device"),
+            ("standard output", [], {"stdout": "full"}, "standard output: No space left on device"),
+        ]
+        for name, args, redirect, needle in cases:
+            with self.subTest(name):
+                out = open("/dev/full", "wb") if redirect else subprocess.PIPE
+                r = subprocess.run([WORKBENCH, "run", RC, "--quiet", "--out", self.path("o")] + args,
+                                   cwd=self.dir, stdout=out, stderr=subprocess.PIPE, timeout=120)
+                if redirect:
+                    out.close()
+                self.assertEqual(r.returncode, 3, r.stderr)
+                self.assertIn(needle, r.stderr.decode())
+
+    def test_message_area_beside_named_outputs(self):
+        os.mkdir(self.path("named"))
+        r = run(["run", RC, "--quiet", "--samples", self.path("named", "x.csv"), "--png", self.path("named", "y.png")],
+                self.dir)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(sorted(os.listdir(self.path("named"))), ["x.csv", "x.messages.txt", "y.png"])
+        self.assertFalse(os.path.exists(self.path("workbench-out")))
+
+    def test_netlist_from_standard_input_and_notes_under_verbose(self):
+        text = example()  # C1 goes to the library of R1 and is renumbered
+        for args, note in ((["--quiet"], False), (["--quiet", "--verbose"], True)):
+            with self.subTest(args):
+                r = run(["run", "-", "--out", self.path("o")] + args, self.dir, stdin=text)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertTrue(os.path.exists(self.path("o", "stdin.csv")))
+                self.assertEqual(b"note:" in r.stdout, note, r.stdout)
+
+    def test_version(self):
+        r = run(["--version"], self.dir)
+        self.assertEqual(r.returncode, 0)
+        self.assertRegex(r.stdout.decode(), r"^workbench.* V\d+")
+
+
+class Saving(Case):
+    """--save writes through links into the real file and keeps its mode and
+    owner; a read-only file is refused and kept."""
+
+    def saved(self, name):
+        return b"*@ Ins1 timebase=11" in self.read(name)
+
+    def test_kinds_of_file(self):
+        root = os.geteuid() == 0
+        cases = [
+            ("plain 0600", "a.cir", None, 0o600, None, True),
+            ("through a symlink", "b.cir", "symlink", 0o640, None, True),
+            ("through a hard link", "c.cir", "hardlink", 0o644, None, True),
+            ("owned by another user", "d.cir", None, 0o664, 65534 if root else None, True),
+            ("read-only", "e.cir", None, 0o444, None, False),
+        ]
+        for name, real, link, mode, owner, ok in cases:
+            with self.subTest(name):
+                self.write(real, example())
+                target = real
+                if link == "symlink":
+                    os.symlink(real, self.path("link-" + real))
+                    target = "link-" + real
+                elif link == "hardlink":
+                    os.link(self.path(real), self.path("link-" + real))
+                    target = "link-" + real
+                os.chmod(self.path(real), mode)
+                if owner is not None:
+                    os.chown(self.path(real), owner, owner)
+                before = os.stat(self.path(real))
+                r = run(["run", self.path(target), "--quiet", "--timebase", "11", "--save", "--out", self.path("o")],
+                        self.dir)
+                after = os.stat(self.path(real))
+                self.assertEqual(r.returncode, 0 if ok else 3, r.stderr)
+                self.assertEqual(self.saved(real), ok)
+                self.assertEqual(stat.S_IMODE(after.st_mode), mode)
+                self.assertEqual((after.st_uid, after.st_gid), (before.st_uid, before.st_gid))
+                if link == "symlink":
+                    self.assertTrue(os.path.islink(self.path(target)))
+                if link == "hardlink":
+                    self.assertEqual(after.st_ino, before.st_ino)
+                    self.assertTrue(self.saved(target))
+                if not ok:
+                    self.assertIn("is read-only", r.stderr.decode())
+        self.assertEqual([f for f in os.listdir(self.dir) if "saving" in f], [])
+
+    def test_parallel_saves_of_one_file(self):
+        self.write("p.cir", example())
+        procs = [subprocess.Popen([WORKBENCH, "run", self.path("p.cir"), "--quiet", "--timebase", "11", "--save",
+                                   "--out", self.path("o%d" % i)], stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.PIPE) for i in range(15)]
+        codes = [(p.wait(120), p.communicate()[1]) for p in procs]
+        self.assertEqual([c for c, _ in codes], [0] * 15, codes)
+        self.assertTrue(self.saved("p.cir"))
+        self.assertEqual(self.read("p.cir").count(b"*@ Ins1"), 1)
+        self.assertEqual([f for f in os.listdir(self.dir) if "saving" in f], [])
+
+    def test_edits_during_the_run(self):
+        """The file is edited while the run goes on (once its samples file has
+        appeared): an edit elsewhere is kept, an edit that removes the
+        instrument's place is refused and the file kept as edited."""
+        original = example().replace(b"*@ Ins1 timebase=12 range=7 divide=0\n", b"")
+        cases = [
+            ("line added", lambda t: t.replace(b"R1 in a 1k", b"* added\nR1 in a 1k"), 0),
+            ("instrument gone", lambda t: t.replace(b"VIns1 a b 0\n", b""), 3),
+        ]
+        for name, edit, code in cases:
+            with self.subTest(name):
+                netlist = self.write("e.cir", original)
+                csv = self.path("e.csv")
+                if os.path.exists(csv):
+                    os.remove(csv)
+                p = subprocess.Popen([WORKBENCH, "run", netlist, "--quiet", "--timebase", "12", "--save",
+                                      "--end", "00:00:00:625000", "--samples", csv, "--out", self.path("o")],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                while not os.path.exists(csv) and p.poll() is None:
+                    time.sleep(0.005)
+                edited = edit(original)
+                self.write("e.cir", edited)
+                err = p.communicate(timeout=120)[1].decode()
+                self.assertEqual(p.returncode, code, err)
+                now = self.read("e.cir")
+                if code == 0:
+                    self.assertEqual(now.replace(b"*@ Ins1 timebase=12\n", b""), edited)
+                    self.assertIn(b"*@ Ins1 timebase=12\nVIns1", now)
+                else:
+                    self.assertEqual(now, edited)
+                    self.assertIn("changed during the run", err)
+
+
+class Interrupted(Case):
+    """SIGINT and SIGTERM switch the instrument off and keep what it measured."""
+
+    def test_signals(self):
+        for sig, code in ((signal.SIGINT, 130), (signal.SIGTERM, 143)):
+            with self.subTest(sig.name):
+                csv = self.path(sig.name + ".csv")
+                p = subprocess.Popen([WORKBENCH, "run", RC, "--quiet", "--end", "00:01:02:500000", "--samples", csv,
+                                      "--out", self.path("o")], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                while p.poll() is None and (not os.path.exists(csv) or os.path.getsize(csv) < 1000):
+                    time.sleep(0.01)
+                p.send_signal(sig)
+                out, err = p.communicate(timeout=60)
+                self.assertEqual(p.returncode, code, err)
+                with open(csv) as f:
+                    rows = f.read().splitlines()
+                self.assertGreater(len(rows), 10)
+                self.assertEqual(rows[0], "step,time_s,current_A")
+                self.assertRegex(rows[-1], r"^\d+,[0-9.e+-]+,[0-9.e+-]+$")
+                self.assertIn("summary: stopped by %s" % sig.name, out.decode())
+                self.assertIn("%d display steps" % (len(rows) - 1), out.decode())
+                self.assertTrue(os.path.exists(self.path("o", "rc.messages.txt")))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -86,12 +86,18 @@ Flow AssembleComponents(RunContext& ctx) {
     auto init = reinterpret_cast<TInitParCompo>(
         plat::GetProcAddress(library->Handle, host::entry_names::kInitParCompo));
     if (init == nullptr) return Fail(ctx, kTextInitParCompoPointer);
+    // The library numbers its records on from JNbrComposant, a 16-bit index:
+    // refuse before the call a component whose records would not fit.
+    if (static_cast<int64_t>(st.JNbrComposant) + n - 1 > kHighestRecordIndex)
+      ThrowOverflow(FaultSite::RecordIndex, i);
     ctx.AiRi.at(static_cast<std::size_t>(i)) = st.JNbrComposant;
     if (static_cast<int64_t>(ctx.capacity) - st.JNbrComposant <= n) {
       const int64_t grown = static_cast<int64_t>(ctx.capacity) + n;
       if (grown >= std::numeric_limits<int32_t>::max()) ThrowOverflow(FaultSite::Other, i);
       ctx.capacity = static_cast<int32_t>(grown);
-      host::ResizeHostArray(ctx.PR, grown + 1);
+      // Grown with room to spare: the libraries see exactly capacity + 1
+      // records, but the records are not copied again for every component.
+      host::GrowHostArray(ctx.PR, grown + 1, ctx.PRReserved);
     }
     ctx.Err = init(owner, static_cast<uint16_t>(i), &st.JNbrComposant, st.PA, &ctx.PR, st.PD,
                    &ctx.runningNumber, st.Parms, host::CurrentLanguage(), TI{nullptr}, 0);
@@ -106,6 +112,7 @@ Flow CheckRecordCount(RunContext& ctx) {
   TVarDll& st = ctx.state;
   if (st.JNbrComposant < 3) return FailMessage(ctx, kMsgLessThan3);
   host::ResizeHostArray(ctx.PR, st.JNbrComposant);
+  ctx.PRReserved = 0;
   --st.JNbrComposant;
   return Flow::Continue;
 }

@@ -44,7 +44,7 @@ Flow RunPasses(RunContext& ctx) {
     }
     return Flow::Quiet;
   } catch (const Fault& f) {
-    ctx.s1 = f.Kind() == FaultKind::Overflow ? kOverflowErrorText : kRangeErrorText;
+    ctx.s1 = FaultText(f);
   } catch (const std::out_of_range&) {  // host::RangeError and checked vector reads
     ctx.s1 = kRangeErrorText;
   } catch (const std::bad_alloc&) {

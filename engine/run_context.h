@@ -50,6 +50,7 @@ struct RunContext {
   std::vector<int32_t> AiRi;    // per placed component: index of its first record in PR
   PTRc PR{};                    // the run's branch records
   int32_t capacity = 0;         // record capacity while the components are assembled
+  int64_t PRReserved = 0;       // records PR's block holds while it grows (host::GrowHostArray)
   uint16_t runningNumber = 0;   // running record number handed to InitParCompo
 
   // Topology.

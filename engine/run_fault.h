@@ -48,6 +48,28 @@ class Fault : public host::RangeError {
 inline constexpr char16_t kRangeErrorText[] = u"Range check error";
 inline constexpr char16_t kOverflowErrorText[] = u"Integer overflow";
 
+// Clear texts for the limits of the circuit records: a run whose circuit
+// needs more records, vertices or branches than their fields can number.
+inline constexpr char16_t kTooManyRecordsText[] = u"Too many branch records (at most 65536)";
+inline constexpr char16_t kTooManyVerticesText[] = u"Too many vertices (at most 65536)";
+inline constexpr char16_t kTooManyBranchesText[] = u"Too many branches (at most 32768)";
+
+// The text a run ends with on a fault: the limit it exceeded where that is
+// known, else the generic range or overflow text.
+inline const char16_t* FaultText(const Fault& f) {
+  if (f.Kind() == FaultKind::Range) return kRangeErrorText;
+  switch (f.Site()) {
+    case FaultSite::RecordIndex:
+      return kTooManyRecordsText;
+    case FaultSite::VertexNumber:
+      return kTooManyVerticesText;
+    case FaultSite::BranchNumber:
+      return kTooManyBranchesText;
+    default:
+      return kOverflowErrorText;
+  }
+}
+
 [[noreturn]] inline void ThrowRange(FaultSite site, int64_t record) {
   throw Fault(FaultKind::Range, site, record);
 }

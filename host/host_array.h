@@ -124,6 +124,45 @@ void ResizeHostArray(THostArray<T>& a, int64_t n) {
   a.Data = data;
 }
 
+// Grows an array that this module allocated (or a nil one) to n elements,
+// n >= its count, the way ResizeHostArray does (kept elements keep their
+// contents, new ones are zero), but with room for later growth: `reserved`
+// is the number of elements the array's block holds, kept by the caller (0
+// for a nil array, and for one resized by ResizeHostArray since). While n
+// fits, only the count changes; otherwise the block is replaced by one with
+// room for about half as many elements again, so that growing an array one
+// piece at a time costs time in proportion to its final size. Throws as
+// ResizeHostArray does; the array and `reserved` are unchanged then.
+template <class T>
+void GrowHostArray(THostArray<T>& a, int64_t n, int64_t& reserved) {
+  static_assert(std::is_trivially_copyable_v<T>, "host arrays hold plain records");
+  const int64_t old = a.Count();
+  if (n < old) throw RangeError("an array only grows here");
+  if (n == old) return;
+  if (a.Data != nullptr && n <= reserved) {
+    std::memset(static_cast<void*>(a.Data + old), 0, static_cast<std::size_t>(n - old) * sizeof(T));
+    std::memcpy(reinterpret_cast<unsigned char*>(a.Data) + kHostArrayCountOffset, &n, sizeof n);
+    return;
+  }
+  constexpr std::size_t kMaxBytes = std::numeric_limits<std::size_t>::max() / 2;
+  constexpr int64_t kMaxElements = static_cast<int64_t>((kMaxBytes - kHostArrayHeaderBytes) / sizeof(T));
+  if (n > kMaxElements) throw RangeError("array length overflows");
+  const int64_t room = n > kMaxElements - n / 2 ? kMaxElements : n + n / 2;
+  const std::size_t bytes = kHostArrayHeaderBytes + static_cast<std::size_t>(room) * sizeof(T);
+  auto* block = static_cast<unsigned char*>(std::calloc(1, bytes));
+  if (block == nullptr) throw std::bad_alloc();
+  const int32_t ref = -1;
+  std::memcpy(block + kHostArrayHeaderBytes + kHostArrayRefCountOffset, &ref, sizeof ref);
+  std::memcpy(block + kHostArrayHeaderBytes + kHostArrayCountOffset, &n, sizeof n);
+  T* data = reinterpret_cast<T*>(block + kHostArrayHeaderBytes);
+  if (a.Data != nullptr) {
+    if (old > 0) std::memcpy(static_cast<void*>(data), a.Data, static_cast<std::size_t>(old) * sizeof(T));
+    std::free(reinterpret_cast<unsigned char*>(a.Data) - kHostArrayHeaderBytes);
+  }
+  a.Data = data;
+  reserved = room;
+}
+
 // Frees an array that this module allocated and leaves it nil.
 template <class T>
 void FreeHostArray(THostArray<T>& a) {

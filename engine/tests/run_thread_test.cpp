@@ -279,6 +279,9 @@ INSTANTIATE_TEST_SUITE_P(
                   }
                 },
                 "! Error SetLength TC"},
+        EndCase{"RecordsBeyondTheirIndexRange",
+                [](Bench& b) { b.scripts[1].rin = 70000; },  // refused before InitParCompo
+                "Too many branch records (at most 65536)"},
         EndCase{"SolverChoiceBeyondParameters",
                 [](Bench& b) { host::ResizeHostArray(b.tables.params, 19); }, "Range check error"}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });

@@ -1,6 +1,7 @@
 // Topology cases on small hand-written schematics.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/tests/record_builder.h"
@@ -200,6 +201,22 @@ TEST(Topology, LongChainsAreNumberedPastVertex9999) {
   EXPECT_EQ(t.out.b, 12000);
   for (int i : {1, 9998, 9999, 10000, 11999}) EXPECT_EQ(t.V(i), std::make_pair(i, i + 1)) << i;
   EXPECT_EQ(t.V(12000), std::make_pair(12000, 0));
+}
+
+// Indice is a 16-bit signed number: 32768 branches fit, one more ends the
+// run with the limit named.
+TEST(Topology, BranchNumbersStopAtTheirLimitWithAClearText) {
+  Topo fits = Chain(32767);
+  fits.Run();
+  EXPECT_EQ(fits.out.b, 32767);
+  Topo over = Chain(32768);
+  try {
+    over.Run();
+    FAIL() << "no fault";
+  } catch (const engine::Fault& f) {
+    EXPECT_EQ(f.Site(), engine::FaultSite::BranchNumber);
+    EXPECT_EQ(std::u16string(engine::FaultText(f)), u"Too many branches (at most 32768)");
+  }
 }
 
 TEST(Topology, FaultsOfTheWalks) {

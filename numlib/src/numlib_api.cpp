@@ -98,14 +98,12 @@ Boolean CycMatCall(TA* incidence, int32_t highestBranch, int32_t highestVertexMi
       ends[static_cast<std::size_t>(k)] = {from, to};
       if (mesh->At(k).Count() != loops) return 1;
     }
-    const auto matrix = FundamentalLoops(ends, static_cast<int>(highestVertex + 1));
-    if (!matrix) return 1;
-    for (int64_t k = 0; k < nb; ++k) {
-      const std::vector<int>& row = (*matrix)[static_cast<std::size_t>(k)];
-      if (static_cast<int64_t>(row.size()) != loops) return 1;
-      TI& out = mesh->At(k);
-      for (int64_t c = 0; c < loops; ++c) out.At(c) = row[static_cast<std::size_t>(c)];
-    }
+    const auto matrix = FundamentalLoopEntries(ends, static_cast<int>(highestVertex + 1));
+    if (!matrix || static_cast<int64_t>(matrix->loops) != loops) return 1;
+    // The caller hands the mesh matrix zero-filled, so only the non-zero
+    // entries are written: a large matrix then costs memory for those alone
+    // (the zero pages it was allocated with are never touched).
+    for (const LoopEntry& e : matrix->entries) mesh->At(e.branch).At(e.loop) = e.sign;
     return 0;
   } catch (...) {
     return 1;

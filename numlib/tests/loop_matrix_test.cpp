@@ -52,10 +52,49 @@ TEST(FundamentalLoops, SmallGraphs) {
   }
 }
 
+// The entries list each non-zero of the dense matrix once, loop by loop; on
+// a ladder (every loop a resistor and its two shunts) there are three per
+// loop, however long the ladder, where the dense matrix has branches x loops.
+TEST(FundamentalLoops, EntriesAreTheNonZerosOfTheMatrixAndStayLinear) {
+  const std::vector<std::pair<std::vector<BranchEnds>, int>> graphs = {
+      {{{1, 0}, {1, 2}, {2, 0}, {2, 0}}, 3},
+      {{{0, 1}, {1, 2}, {2, 0}, {1, 3}, {3, 2}, {3, 0}}, 4},
+      {{{1, 0}, {2, 1}}, 3},
+  };
+  for (const auto& [g, vertices] : graphs) {
+    const auto dense = FundamentalLoops(g, vertices);
+    const auto sparse = FundamentalLoopEntries(g, vertices);
+    ASSERT_TRUE(dense && sparse);
+    std::vector<std::vector<int>> rebuilt(g.size(), std::vector<int>(sparse->loops, 0));
+    int lastLoop = 0;
+    for (const LoopEntry& e : sparse->entries) {
+      EXPECT_GE(e.loop, lastLoop);
+      lastLoop = e.loop;
+      EXPECT_NE(e.sign, 0);
+      EXPECT_EQ(rebuilt[static_cast<std::size_t>(e.branch)][static_cast<std::size_t>(e.loop)], 0)
+          << "entry listed twice";
+      rebuilt[static_cast<std::size_t>(e.branch)][static_cast<std::size_t>(e.loop)] = e.sign;
+    }
+    EXPECT_EQ(rebuilt, *dense);
+  }
+  // Ladder: source 1-0, then per section a resistor k-(k+1) and a shunt (k+1)-0.
+  const int sections = 20000;
+  std::vector<BranchEnds> ladder = {{1, 0}};
+  for (int k = 1; k <= sections; ++k) {
+    ladder.push_back({k, k + 1});
+    ladder.push_back({k + 1, 0});
+  }
+  const auto sparse = FundamentalLoopEntries(ladder, sections + 2);
+  ASSERT_TRUE(sparse.has_value());
+  EXPECT_EQ(sparse->loops, static_cast<std::size_t>(sections));
+  EXPECT_EQ(sparse->entries.size(), 3u * sections);
+}
+
 TEST(FundamentalLoops, RefusesGraphsItCannotSpan) {
   EXPECT_FALSE(FundamentalLoops({{1, 0}, {1, 0}, {3, 2}}, 4).has_value());  // two separate parts
   EXPECT_FALSE(FundamentalLoops({{1, 0}, {5, 0}}, 3).has_value());          // vertex out of range
   EXPECT_FALSE(FundamentalLoops({}, 0).has_value());
+  EXPECT_FALSE(FundamentalLoopEntries({{1, 0}, {1, 0}, {3, 2}}, 4).has_value());
 }
 
 // Host-format matrix of `rows` rows of `columns` entries.

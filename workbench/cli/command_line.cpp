@@ -8,6 +8,7 @@
 #include "workbench/cli/dial_scales.h"
 #include "workbench/cli/help_topics.h"
 #include "workbench/cli/languages.h"
+#include "workbench/plot/plot_render.h"
 
 namespace wb {
 namespace {
@@ -67,6 +68,8 @@ std::string UsageText() {
          "  --param K=V           host parameter K (0 .. 19) := V (workbench help params)\n"
          "  --solver newton|linear\n"
          "  --png FILE            picture of the instrument window at the end\n"
+         "  --plot FILE.svg|.png  the whole run's current against time (the window shows the\n"
+         "                        last 10 divisions only)\n"
          "  --samples FILE        every measurement as CSV (step, time in s, current in A)\n"
          "  --out DIR             folder of the picture, samples and message area when no\n"
          "                        file is named (default: workbench-out in the current folder)\n"
@@ -194,6 +197,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (opt == "--png") {
       if (!value(v) || v.empty()) return fail("--png needs a file name");
       o.png = v;
+    } else if (opt == "--plot") {
+      if (!value(v) || !IsPlotFileName(v)) return fail("--plot needs a file name ending in .svg or .png");
+      if (!PlotsAvailable())
+        return fail("--plot: this workbench was built without Cairo, which draws the plots; there is no --plot here");
+      o.plot = v;
     } else if (opt == "--samples") {
       if (!value(v) || v.empty()) return fail("--samples needs a file name");
       o.samples = v;

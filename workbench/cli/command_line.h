@@ -25,6 +25,7 @@ struct RunOptions {
   std::vector<std::pair<int, double>> params;  // --param K=V, in order
   std::optional<std::string> solver;      // --solver newton|linear
   std::string png;                        // --png FILE (default: OUT/<name>.png)
+  std::string plot;                       // --plot FILE.svg|.png: the whole run (none by default)
   std::string samples;                    // --samples FILE (default: OUT/<name>.csv)
   std::string outDir;                     // --out DIR: where the default files go (empty: workbench-out in the current folder)
   bool save = false;                      // --save

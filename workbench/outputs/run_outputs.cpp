@@ -60,6 +60,7 @@ int WriteOutputs(RunContext& ctx) {
       code = kExitHostFault;
     }
   }
+  if (!o.plot.empty() && WritePlot(ctx) != kContinue) code = kExitHostFault;
   if (o.save) {
     const InstrumentSettings s = KeptSettings(ctx);
     const int line = ctx.plan.parts[static_cast<size_t>(ctx.plan.instrument)].line;

@@ -59,7 +59,9 @@ int RunInstrument(RunContext& ctx) {
       const auto bits = static_cast<uint32_t>(w);
       float current = 0;
       std::memcpy(&current, &bits, sizeof current);
-      ctx.samples.Add({ctx.steps, static_cast<double>(ctx.steps) * ctx.secondsPerDivision / 16.0, current});
+      const double time = static_cast<double>(ctx.steps) * ctx.secondsPerDivision / 16.0;
+      ctx.samples.Add({ctx.steps, time, current});
+      ctx.plot.Add(time, current);
     }
   });
   // With the journal on, the worker's last message of a run it ends itself

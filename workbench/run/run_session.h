@@ -19,6 +19,7 @@
 #include "workbench/outputs/run_summary.h"
 #include "workbench/outputs/output_paths.h"
 #include "workbench/outputs/sample_log.h"
+#include "workbench/plot/plot_trace.h"
 
 namespace wb {
 
@@ -48,6 +49,7 @@ struct RunContext {
   InstrumentPanel panel;
   double secondsPerDivision = 0; // in force for the run
   SampleLog samples;             // every measurement, streamed to the samples file
+  PlotTrace plot;                // the whole run in bounded memory, for --plot
   int64_t steps = 0;             // display steps begun (messages 1025)
   int interrupt = 0;             // SIGINT / SIGTERM that stopped the run, or 0
   std::chrono::steady_clock::time_point started, ended;

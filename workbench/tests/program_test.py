@@ -92,6 +92,21 @@ class Program(unittest.TestCase):
         self.assertIn("no samples", out)
         self.assertNotIn("min 0", out)
 
+    def test_plot_of_the_whole_run(self):
+        svg = os.path.join(self.out, "rlc.svg")
+        out, _ = self.assertRuns(0, "run", example("rlc.cir"), "--timebase", "20us", "--quiet", "--out", self.out,
+                                 "--plot", svg)
+        self.assertIn("plot: " + svg, out)
+        text = open(svg).read()
+        self.assertTrue(text.startswith("<?xml"), text[:80])
+        self.assertIn("<svg", text)
+        png = os.path.join(self.out, "rc.png.plot.png")
+        self.assertRuns(0, "run", "--quiet", "--out", self.out, "--plot", png)
+        with open(png, "rb") as f:
+            self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
+        _, err = self.assertRuns(2, "run", "--plot", os.path.join(self.out, "x.pdf"))
+        self.assertIn(".svg or .png", err)
+
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=1)

@@ -1,0 +1,56 @@
+#include <algorithm>
+#include <ostream>
+
+#include "workbench/cli/dial_scales.h"
+#include "workbench/outputs/printable_text.h"
+#include "workbench/plot/plot_render.h"
+#include "workbench/run/run_passes.h"
+
+namespace wb {
+namespace {
+
+// Columns of the instrument's trace: one per display step.
+constexpr int kTraceColumns = 160;
+
+// The span the window's trace showed at the end: its last 160 display steps,
+// between the currents of its bottom and top edges (range and position
+// dials; with the logarithmic scale the whole height).
+bool WindowAtTheEnd(const RunContext& ctx, PlotWindow& w) {
+  const InstrumentPanel& p = ctx.panel;
+  if (ctx.samples.Count() == 0 || p.Form() == 0) return false;
+  const double step = ctx.secondsPerDivision / 16.0;
+  w.t1 = ctx.samples.Last().time;
+  w.t0 = std::max(ctx.plot.Buckets().front().t0, w.t1 - (kTraceColumns - 1) * step);
+  const int range = std::clamp(p.State("CurRotaV1").value_or(0), 0, kRangePositions - 1);
+  const bool divided = p.State("DivW").value_or(0) == 1;
+  const int position = p.State("V50A1").value_or(5);
+  if (p.State("log1").value_or(0) == 1) {
+    w.i0 = -1e30, w.i1 = 1e30;
+    return true;
+  }
+  const double perDivision = RangeAt(range).amperesPerDivision / (divided ? 1e9 : 1.0);
+  w.i0 = -position * perDivision;
+  w.i1 = (10 - position) * perDivision;
+  return true;
+}
+
+}  // namespace
+
+int WritePlot(RunContext& ctx) {
+  const PlacedPart& ins = ctx.plan.parts[static_cast<size_t>(ctx.plan.instrument)];
+  PlotData d;
+  d.title = ctx.netlist.title;
+  d.instrument = ins.source.substr(1);
+  d.trace = &ctx.plot;
+  d.endTime = ctx.endSeconds;
+  d.haveWindow = WindowAtTheEnd(ctx, d.window);
+  std::string error;
+  if (!RenderPlot(d, ctx.options.plot, error)) {
+    *ctx.err << "workbench: " << Printable(error) << "\n";
+    return kExitHostFault;
+  }
+  *ctx.out << "plot: " << ctx.options.plot << "\n";
+  return kContinue;
+}
+
+}  // namespace wb

@@ -107,6 +107,7 @@ Flow Prepare(RunContext& ctx) {
 
   st.Dxt = st.Dt / 16;
   st.Dxt2 = st.Dxt;
+  ctx.stepStart = 0.0;
 
   const TMathLock mathLock = outside::GetMathLock();
   if (mathLock == nullptr) return Flow::Quiet;

@@ -67,7 +67,7 @@ struct RunContext {
   int16_t Ok = 0;               // FuncCompo: which values to copy
   double iq = 0;                // FuncCompo: current out-value
   uint16_t TypOp = 0;           // FuncCompo: operation
-  bool mutexWaitFailed = false; // a failed mutex wait has been reported in this run
+  double stepStart = 0;         // simulated time at which the current display step starts
   // FuncCompo text buffer, allocated once per run and handed to every call.
   // Every code unit is zero except those a library wrote beyond the end of
   // the text it returned; AnoUsed counts the units the last call's text and

@@ -22,7 +22,7 @@ inline constexpr char16_t kTextSetLengthTC[] = u"! Error SetLength TC";
 inline constexpr char16_t kTextSetLengthTV[] = u"! Error SetLength TV at AVj";
 inline constexpr char16_t kTextSetLengthTP2[] = u"! Error SetLength TP2 at VTp2";
 inline constexpr char16_t kTextSetLengthTP[] = u"! Error SetLength TP at VTp";
-// Reported once per run when a wait for the numerical library's mutex fails.
+// A wait for the numerical library's mutex that fails ends the run with this.
 inline constexpr char16_t kTextMutexWait[] = u"MathLock wait error";
 
 // Operations of the FuncCompo passes.
@@ -53,8 +53,9 @@ Flow OutputStep(RunContext& ctx);
 // [worker] Fills the parameter block before a solver call.
 void FillBlock(RunContext& ctx);
 
-// [worker] Waits for the numerical library's mutex; false (reported once per
-// run) when the wait does not succeed.
+// [worker] Waits for the numerical library's mutex; false, with the wait
+// error in s1 (the run then ends through the stop-and-report routine), when
+// the wait does not succeed.
 bool WaitNumlibMutex(RunContext& ctx);
 
 }  // namespace engine

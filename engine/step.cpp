@@ -41,11 +41,6 @@ void CopyValues(TI& to, const TI& from) {
   for (int64_t k = 0; k < to.Count(); ++k) to.Data[k] = from.At(k);
 }
 
-// Releases the mutex if the wait for it succeeded.
-void ReleaseIfHeld(RunContext& ctx, bool held) {
-  if (held) plat::ReleaseMutex(ctx.hMutex);
-}
-
 // Hands each ";"-ended text of a FuncCompo buffer to the report-line routine;
 // a text after the last ";" counts as one more.
 void ReportTexts(RunContext& ctx, std::u16string_view s2) {
@@ -107,18 +102,13 @@ Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo, uint16_t operation) {
     if (ctx.BlkPar.Gest.At(static_cast<int64_t>(i)).ZeroPot) continue;
     ctx.TypOp = operation;
     char16_t* const ano = EmptyFuncText(ctx);
-    bool err = false;
-    bool called = false;
-    const bool held = WaitNumlibMutex(ctx);
-    if (held) {
-      // The library gets a copy of the block, taken afresh for each call.
-      TBlockPar copy;
-      std::memcpy(&copy, &ctx.BlkPar, sizeof copy);
-      err = funcCompo(&copy, ctx.TypOp, static_cast<int32_t>(i), &ctx.Ai, &ctx.iq,
-                      static_cast<int32_t>(k), 1, ano, kFuncTextUnits, &ctx.Ok) != 0;
-      called = true;
-    }
-    ReleaseIfHeld(ctx, held);
+    if (!WaitNumlibMutex(ctx)) return Flow::Report;
+    // The library gets a copy of the block, taken afresh for each call.
+    TBlockPar copy;
+    std::memcpy(&copy, &ctx.BlkPar, sizeof copy);
+    const bool err = funcCompo(&copy, ctx.TypOp, static_cast<int32_t>(i), &ctx.Ai, &ctx.iq,
+                               static_cast<int32_t>(k), 1, ano, kFuncTextUnits, &ctx.Ok) != 0;
+    plat::ReleaseMutex(ctx.hMutex);
     // Nothing touches the buffer while its texts are reported.
     const std::u16string_view s2 = FuncText(ctx);
     auto fail = [&] {
@@ -133,8 +123,7 @@ Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo, uint16_t operation) {
       if (err) return fail();
       ReportTexts(ctx, s2);
     }
-    // Without the call (mutex not obtained) the values stay as they were.
-    if (called && !ApplyOk(ctx, k)) {
+    if (!ApplyOk(ctx, k)) {
       ctx.s1 = host::Lookup(kMsgReturnOk) + Decimal(ctx.Ok);
       return Flow::Report;
     }
@@ -147,10 +136,7 @@ Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo, uint16_t operation) {
 
 bool WaitNumlibMutex(RunContext& ctx) {
   if (plat::WaitMutex(ctx.hMutex)) return true;
-  if (!ctx.mutexWaitFailed) {
-    ctx.mutexWaitFailed = true;
-    host::ReportError(kTextMutexWait);
-  }
+  ctx.s1 = kTextMutexWait;
   return false;
 }
 
@@ -180,18 +166,16 @@ Flow LinearStep(RunContext& ctx) {
   b.Err = 1;
   FillBlock(ctx);
   b.auto_ = 0;
-  const bool held = WaitNumlibMutex(ctx);
+  if (!WaitNumlibMutex(ctx)) return Flow::Report;
   const TCalCirLin calCirLin = outside::GetCalCirLin();
   if (calCirLin == nullptr) {
-    ReleaseIfHeld(ctx, held);
+    plat::ReleaseMutex(ctx.hMutex);
     return Flow::Quiet;
   }
-  if (held) {
-    if (calCirLin(&b, -1, 0.0) == 0) b.Err = 0;
-  }
-  ReleaseIfHeld(ctx, held);
-  // A failed solve shows no current; without the call the values stay.
-  if (held && b.Err) {
+  if (calCirLin(&b, -1, 0.0) == 0) b.Err = 0;
+  plat::ReleaseMutex(ctx.hMutex);
+  // A failed solve shows no current.
+  if (b.Err) {
     for (int64_t k = 0; k < ctx.TV.Count(); ++k) ctx.TV.Data[k] = 0.0;
     for (int64_t k = 0; k < ctx.AV.Count(); ++k) ctx.AV.Data[k] = 0.0;
   }
@@ -213,14 +197,14 @@ Flow SubSteps(RunContext& ctx) {
       FillBlock(ctx);
       b.Ni = n;
       b.auto_ = st.auto_;
-      const bool held = WaitNumlibMutex(ctx);
+      if (!WaitNumlibMutex(ctx)) return Flow::Report;
       const TNewton newton = outside::GetNewton();
       if (newton == nullptr) {
-        ReleaseIfHeld(ctx, held);
+        plat::ReleaseMutex(ctx.hMutex);
         return Flow::Quiet;
       }
-      if (held && newton(&b)) b.Err = 1;
-      ReleaseIfHeld(ctx, held);
+      if (newton(&b)) b.Err = 1;
+      plat::ReleaseMutex(ctx.hMutex);
       if (!b.Err) break;
       if (ctx.StopRequested()) {
         ctx.s1.clear();
@@ -272,6 +256,7 @@ Flow OutputStep(RunContext& ctx) {
       branch < 0 ? 0.0f : static_cast<float>(HostParam(ctx, kParamCurrentFactor) * ctx.Ai.At(branch));
   st.r1 = r1;
   plat::SendMessage(ctx.window, host::kMsgAffMesTd, host::CurrentToWParam(r1), 0);
+  ctx.stepStart = st.Dxt2;
   st.Dxt2 += st.Dt / kStepsPerDivision;
   st.Dxt = st.Dxt2;
   if (st.Dxt2 >= st.Dft) {
@@ -286,7 +271,19 @@ Flow DisplaySteps(RunContext& ctx) {
   TVarDll& st = ctx.state;
   for (;;) {
     if (ctx.StopRequested()) return Flow::Quiet;
+    const double dtBefore = st.Dt;
     plat::SendMessage(ctx.window, host::kMsgAffLedMe, 0, 0);
+    if (!(st.Dt == dtBefore)) {
+      // The window changed the time base: this display step still starts
+      // where the last one ended, and lasts one sixteenth of the new
+      // division, so the circuit goes on from where it is. (Dxt2 was set
+      // ahead with the old step; left so, the sub-step would not start at
+      // the end of the last one, and would start at time 0, which the
+      // numerical library takes for the first step of a run, when the new
+      // step is n times the old at display step n.)
+      st.Dxt2 = ctx.stepStart + st.Dt / kStepsPerDivision;
+      st.Dxt = st.Dxt2;
+    }
     st.VTa = HostParam(ctx, kParamVTa);
     st.Ni = CeilToInteger(HostParam(ctx, kParamNewton));
     st.ActivJournal = HostParam(ctx, kParamJournal) == 1.0 ? 1 : 0;

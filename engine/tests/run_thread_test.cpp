@@ -133,19 +133,68 @@ TEST(Run, HostMessagesAtTheEndComeInOrder) {
   EXPECT_EQ(msgs, (std::vector<uint32_t>{1029, 1028, 1030, 1026, 1029, 1028, 1030}));
 }
 
-TEST(Run, FailedMutexWaitsSkipTheCallsAndAreReportedOnce) {
-  Bench bench;
-  bench.StandardCircuit();
-  run_harness::NumlibHooks(bench.numlib).mathLock = [] { return plat::MutexHandle{0}; };
-  ASSERT_TRUE(bench.Run(3));
-  EXPECT_TRUE(bench.newtonCalls.empty());
-  EXPECT_TRUE(bench.funcCalls.empty());
-  const auto reports = bench.Reports();
-  ASSERT_EQ(reports.size(), 3u);
-  EXPECT_EQ(reports[0], u"0|0101;Quellmar.dll;MathLock wait error");
-  EXPECT_NE(reports[1].find(u":Time reached "), std::u16string::npos);
-  EXPECT_EQ(bench.CountWindow(1024), 2);
-  EXPECT_EQ(bench.windowMessages[1].wparam, 0u);
+// A wait for the numerical library's mutex that fails ends the run at once,
+// through the stop-and-report routine with the wait error, in either solver
+// mode: no solver call is skipped silently and no current is made up.
+TEST(Run, AFailedMutexWaitEndsTheRunWithTheWaitError) {
+  for (const bool linear : {false, true}) {
+    SCOPED_TRACE(linear ? "linear" : "newton");
+    Bench bench;
+    bench.StandardCircuit();
+    run_harness::NumlibHooks(bench.numlib).mathLock = [] { return plat::MutexHandle{0}; };
+    bench.Prepare(3);
+    if (linear) bench.tables.params.Data[19] = 2.0;
+    bench.Start();
+    ASSERT_TRUE(bench.WaitEnd());
+    EXPECT_TRUE(bench.newtonCalls.empty());
+    EXPECT_TRUE(bench.funcCalls.empty());
+    EXPECT_EQ(bench.calCirLinCalls, 0);
+    EXPECT_EQ(bench.CountWindow(1025), 1);
+    EXPECT_EQ(bench.CountWindow(1024), 0);
+    const auto reports = bench.Reports();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_NE(reports[0].find(u"*Measure layout Ins1:MathLock wait error "), std::u16string::npos)
+        << run_harness::FakeWindow::Narrow(reports[0]);
+    EXPECT_TRUE(StartsWith(reports[1], u"3|0101;Quellmar.dll;End "));
+    EXPECT_EQ(bench.window.calls, kEndCalls);
+  }
+}
+
+// The window changes the time base while it handles 1025 (Dt). The display
+// step then still starts where the last one ended and lasts one sixteenth of
+// the new division: the sub-step handed to the library runs from the end of
+// the last step (never from time 0, which the library takes for the start of
+// a run), and the clock goes on from there.
+TEST(Run, ATimeBaseChangeDuringARunContinuesFromWhereTheCircuitIs) {
+  struct Case {
+    int atStep;     // display step whose 1025 changes the time base
+    double factor;  // new Dt / old Dt
+  };
+  for (const Case c : {Case{2, 2.0}, Case{3, 3.0}, Case{3, 0.5}, Case{1, 4.0}}) {
+    SCOPED_TRACE(testing::Message() << "step " << c.atStep << " x" << c.factor);
+    Bench bench;
+    bench.StandardCircuit();
+    bench.Prepare(1000);
+    const int steps = 5;
+    bench.state->Dft = 1e37;
+    bench.onWindowMessage = [&](uint32_t msg, int n) {
+      if (msg == 1025 && n == c.atStep) bench.state->Dt *= c.factor;
+      if (msg == 1024 && n == steps) bench.state->PCalMesure->Terminate();
+    };
+    bench.Start();
+    ASSERT_TRUE(bench.WaitEnd());
+    ASSERT_EQ(bench.newtonCalls.size(), static_cast<std::size_t>(steps));
+    double end = 0;
+    for (int n = 1; n <= steps; ++n) {
+      const double step = (n < c.atStep ? 1.0 : c.factor) * kStep;
+      const auto& call = bench.newtonCalls[static_cast<std::size_t>(n - 1)];
+      EXPECT_DOUBLE_EQ(call.T, step) << "step " << n;
+      EXPECT_DOUBLE_EQ(call.Dxt - call.T, end) << "step " << n << " starts where the last ended";
+      end += step;
+      EXPECT_DOUBLE_EQ(call.Dxt, end) << "step " << n;
+      EXPECT_DOUBLE_EQ(bench.windowMessages[static_cast<std::size_t>(2 * n - 1)].dxt2, end) << "step " << n;
+    }
+  }
 }
 
 TEST(Run, BranchRecordWithoutLibraryEndsTheRunSilently) {

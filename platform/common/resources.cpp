@@ -1,10 +1,13 @@
-// Registry of the resource tables that modules embed, and their lookup.
+// Registry of the resource tables that modules embed, and their lookup;
+// what no registered table holds is looked for among the module's resources
+// in the system's own form.
 #include <algorithm>
 #include <map>
 #include <mutex>
 #include <shared_mutex>
 #include <vector>
 
+#include "common/system_resources.h"
 #include "plat/resource.h"
 
 namespace plat {
@@ -62,7 +65,7 @@ std::optional<std::u16string> LoadString(ModuleHandle module, int32_t id) {
     ResourceRegistry& reg = Registry();
     std::shared_lock lock(reg.mutex);
     auto it = reg.tables.find(module);
-    if (it == reg.tables.end()) return std::nullopt;
+    if (it == reg.tables.end()) return common::SystemString(module, id);
     for (const ResourceTable* table : it->second) {
       if (table->strings == nullptr) continue;
       const StringEntry* begin = table->strings;
@@ -71,7 +74,7 @@ std::optional<std::u16string> LoadString(ModuleHandle module, int32_t id) {
           begin, end, id, [](const StringEntry& e, int32_t key) { return e.id < key; });
       if (hit != end && hit->id == id) return std::u16string(hit->text, hit->length);
     }
-    return std::nullopt;
+    return common::SystemString(module, id);
   } catch (...) {
     return std::nullopt;
   }
@@ -82,7 +85,7 @@ std::span<const uint8_t> FindResource(ModuleHandle module, ResourceKind kind, co
     ResourceRegistry& reg = Registry();
     std::shared_lock lock(reg.mutex);
     auto it = reg.tables.find(module);
-    if (it == reg.tables.end()) return {};
+    if (it == reg.tables.end()) return common::SystemResource(module, kind, name);
     for (const ResourceTable* table : it->second) {
       for (size_t i = 0; i < table->entryCount; ++i) {
         const ResourceEntry& e = table->entries[i];
@@ -92,7 +95,7 @@ std::span<const uint8_t> FindResource(ModuleHandle module, ResourceKind kind, co
         }
       }
     }
-    return {};
+    return common::SystemResource(module, kind, name);
   } catch (...) {
     return {};
   }

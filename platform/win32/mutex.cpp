@@ -10,6 +10,7 @@
 #include "common/handle_table.h"
 #include "plat/sync.h"
 #include "plat/thread.h"
+#include "process_services.h"
 #include "win32_api.h"
 
 namespace plat {
@@ -46,6 +47,8 @@ std::shared_ptr<MutexObject> Find(MutexHandle handle) { return Table().Find(hand
 void Forget(MutexHandle handle) { Table().Forget(handle); }
 
 }  // namespace
+
+namespace win32::local {
 
 MutexHandle CreateMutex() {
   auto object = std::make_shared<MutexObject>();
@@ -117,5 +120,14 @@ void CloseMutex(MutexHandle handle) {
   } catch (...) {
   }
 }
+
+}  // namespace win32::local
+
+// A handle is valid in every module: the calls go to the copy of the layer
+// that serves the process.
+MutexHandle CreateMutex() { return win32::Services().createMutex(); }
+bool WaitMutex(MutexHandle handle) { return win32::Services().waitMutex(handle); }
+bool ReleaseMutex(MutexHandle handle) { return win32::Services().releaseMutex(handle); }
+void CloseMutex(MutexHandle handle) { win32::Services().closeMutex(handle); }
 
 }  // namespace plat

@@ -10,9 +10,17 @@
 // during the send. The table of live windows decides what reaches a handler:
 // a window leaves it when destroyed (from any thread) or when its thread
 // ends, and a message arriving for a window no longer in it is answered 0.
+//
+// A library may carry its own copy of this layer. The windows of another
+// copy are the system's windows of the same class name: they are found,
+// sent to and enumerated through the system, and the message hook of the
+// copy that serves the process sees their messages too. A window shown on
+// the screen (screen_window.cpp) is marked for repainting after every
+// message or call it handles.
 #include "plat/window.h"
 
 #include <cstdio>
+#include <cwchar>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,6 +30,8 @@
 #include "common/window_dispatch.h"
 #include "common/window_registry.h"
 #include "plat/thread.h"
+#include "process_services.h"
+#include "screen_window.h"
 #include "win32_api.h"
 
 namespace plat {
@@ -77,9 +87,36 @@ Hwnd AsHandle(HWND hwnd) { return static_cast<Hwnd>(reinterpret_cast<uintptr_t>(
 // Cross-thread sends this thread has served, for ProcessPendingMessages.
 thread_local int servedSends = 0;
 
+HINSTANCE ThisInstance();
+
+// Whether the system's window is a window of this layer (of any copy).
+bool IsLayerWindow(HWND hwnd) {
+  wchar_t name[32] = {};
+  return GetClassNameW(hwnd, name, 32) > 0 && std::wcscmp(name, kClassName) == 0;
+}
+
+// Whether the window was created by this copy of the layer.
+bool IsOwnWindow(HWND hwnd) {
+  return reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd, GWLP_HINSTANCE)) == ThisInstance();
+}
+
 bool Lookup(Hwnd hwnd, WindowRecord& out) {
-  if (!Windows().Find(hwnd, out)) return false;
-  return ::IsWindow(AsHwnd(hwnd)) != FALSE;
+  if (hwnd == 0 || ::IsWindow(AsHwnd(hwnd)) == FALSE) return false;
+  if (Windows().Find(hwnd, out)) return true;
+  // A window of another copy: the system knows its thread. This copy's own
+  // windows that left the table are being destroyed.
+  const HWND h = AsHwnd(hwnd);
+  if (!IsLayerWindow(h) || IsOwnWindow(h)) return false;
+  out = WindowRecord{};
+  out.ownerThread = GetWindowThreadProcessId(h, nullptr);
+  return out.ownerThread != 0;
+}
+
+// The message hook of the copy that serves the process, for a message to a
+// window of this copy when another copy serves it (this copy's own hook runs
+// in the dispatch).
+void ObserveForProcess(Hwnd hwnd, uint32_t msg, uintptr_t wparam, intptr_t lparam) {
+  if (!win32::ServesProcess()) win32::Services().observeMessage(hwnd, msg, wparam, lparam);
 }
 
 // The window procedure of every window of the layer. No exception leaves it.
@@ -90,20 +127,28 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       if (InSendMessage()) ++servedSends;
       std::shared_ptr<const WindowHandler> handler = Windows().HandlerOf(handle);
       if (!handler) return 0;  // destroyed while the send waited
-      if (msg != PacketMessage()) return common::DispatchToHandler(handle, *handler, msg, wparam, lparam);
+      if (msg != PacketMessage()) {
+        ObserveForProcess(handle, msg, wparam, lparam);
+        const intptr_t result = common::DispatchToHandler(handle, *handler, msg, wparam, lparam);
+        win32::ScreenAfterDispatch(handle);
+        return result;
+      }
       Packet& packet = *reinterpret_cast<Packet*>(wparam);
       packet.ran = true;
       if (packet.isMessage) {
+        ObserveForProcess(handle, packet.msg, packet.wparam, packet.lparam);
         packet.result = common::DispatchToHandler(handle, *handler, packet.msg, packet.wparam, packet.lparam);
       } else {
         common::RunWindowFunction(*packet.fn);
       }
+      win32::ScreenAfterDispatch(handle);
       return packet.result;
     }
     if (msg == DestroyRequestMessage()) {
       ::DestroyWindow(hwnd);
       return 0;
     }
+    if (msg == WM_DESTROY) win32::ScreenWindowGone(handle);
     if (msg == WM_NCDESTROY) Windows().Take(handle);  // handler released outside the lock
   } catch (...) {
     return 0;
@@ -149,9 +194,11 @@ bool SendPacket(Hwnd hwnd, Packet& packet) {
   return packet.ran;
 }
 
-bool AnythingWaiting() {
-  return HIWORD(GetQueueStatus(QS_SENDMESSAGE | QS_POSTMESSAGE)) != 0;
-}
+// Sends and posted messages, and for windows on the screen their input,
+// paints and timers.
+constexpr UINT kWaitedFor = QS_ALLINPUT;
+
+bool AnythingWaiting() { return HIWORD(GetQueueStatus(kWaitedFor)) != 0; }
 
 }  // namespace
 
@@ -167,6 +214,16 @@ void ForgetThreadWindows(uint64_t threadId) {
     table.wakeEvents.erase(wake);
   }
 }
+
+namespace local {
+
+void ObserveMessage(Hwnd hwnd, uint32_t msg, uintptr_t wparam, intptr_t lparam) {
+  // The dispatch runs the hook; an empty handler leaves the rest undone.
+  static const WindowHandler none;
+  common::DispatchToHandler(hwnd, none, msg, wparam, lparam);
+}
+
+}  // namespace local
 
 }  // namespace win32
 
@@ -226,6 +283,13 @@ std::vector<Hwnd> ThreadWindows(uint64_t threadId) {
   std::vector<Hwnd> out;
   try {
     out = Windows().WindowsOf(threadId);
+    // The windows of other copies: message-only windows of the layer's class
+    // that this copy did not create.
+    HWND after = nullptr;
+    while ((after = FindWindowExW(HWND_MESSAGE, after, kClassName, nullptr)) != nullptr) {
+      if (IsOwnWindow(after) || GetWindowThreadProcessId(after, nullptr) != threadId) continue;
+      out.push_back(AsHandle(after));
+    }
   } catch (...) {
     out.clear();
   }
@@ -274,6 +338,7 @@ int ProcessPendingMessages() {
       const int mark = servedSends;
       // Serves the sends waiting for this thread, then takes one posted message.
       if (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);  // keys of a window on the screen give its characters
         DispatchMessageW(&m);
         continue;
       }
@@ -291,7 +356,7 @@ bool WaitForMessages(int timeoutMs) {
     HANDLE wake = MyWakeEvent();
     const DWORD timeout = timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs);
     MsgWaitForMultipleObjectsEx(wake != nullptr ? 1 : 0, wake != nullptr ? &wake : nullptr, timeout,
-                                QS_SENDMESSAGE | QS_POSTMESSAGE, MWMO_INPUTAVAILABLE);
+                                kWaitedFor, MWMO_INPUTAVAILABLE);
     return AnythingWaiting();
   } catch (...) {
     return false;

@@ -9,7 +9,10 @@
 
 #include <cstdint>
 
-#if defined(_WIN32)
+#if defined(PLAT_STATIC)
+// Built into the module that uses it (a library that carries its own copy).
+#  define PLAT_API
+#elif defined(_WIN32)
 #  if defined(PLAT_BUILDING)
 #    define PLAT_API __declspec(dllexport)
 #  else

@@ -8,9 +8,15 @@ file(GLOB_RECURSE LS_LIB_SOURCES CONFIGURE_DEPENDS
 list(FILTER LS_LIB_SOURCES EXCLUDE REGEX "/(tests|bench)/")
 
 # The library's code as objects, so that the module and the tests share them.
+# On Windows the library carries its own copy of the platform layer.
+if(WIN32)
+  set(_qm_platform plat_static)
+else()
+  set(_qm_platform plat)
+endif()
 add_library(quellmar_core OBJECT ${LS_LIB_SOURCES})
 target_include_directories(quellmar_core PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(quellmar_core PUBLIC plat)
+target_link_libraries(quellmar_core PUBLIC ${_qm_platform})
 if(TARGET widgets)
   target_link_libraries(quellmar_core PUBLIC widgets)
 endif()
@@ -26,7 +32,8 @@ add_library(quellmar MODULE)
 target_link_libraries(quellmar PRIVATE quellmar_core quellmar_resources)
 ls_module(quellmar FILE quellmar.dll EXPORTS
   PElectro Identity GetTypOp InitFlag PointCompo GetCompo DonneCompo ImagCompo
-  SupImage MakeCompo ChangeCompo CalCompo CtlValCompo PrintCompo InitParCompo RInCompo)
+  SupImage MakeCompo ChangeCompo CalCompo CtlValCompo PrintCompo InitParCompo RInCompo
+  PLATFORM ${_qm_platform})
 
 # Each area's tests: <area>/tests/*_test.cpp (and *_thread_test.cpp), with the
 # area's own extra test modules in <area>/tests/extra.cmake; benchmarks in

@@ -29,6 +29,11 @@ endif()
 if(_qm_forms)
   list(APPEND _qm_args FORMS ${_qm_forms})
 endif()
-if(_qm_args)
+# On Windows they are the module's own resources, compiled by the resource
+# compiler; elsewhere tables embedded in its code.
+if(_qm_args AND WIN32)
+  include(LsWindowsResources)
+  ls_windows_resources(quellmar_resources ${_qm_args})
+elseif(_qm_args)
   ls_embed_resources(quellmar_resources ${_qm_args})
 endif()

@@ -7,6 +7,7 @@
 #include "plat/window.h"
 #include "widgets/application.h"
 #include "form_automation.h"
+#include "form_screen.h"
 
 namespace widgets {
 
@@ -59,9 +60,13 @@ void TForm::Show() {
   DispatchScope scope(this);
   SetVisible(true);
   if (OnShow) OnShow(this);
+  ShowFormOnScreen(*this);
 }
 
-void TForm::Hide() { SetVisible(false); }
+void TForm::Hide() {
+  SetVisible(false);
+  HideFormFromScreen(*this);
+}
 
 void TForm::SetBorderIcons(bool systemMenu, bool minimize, bool maximize) {
   systemMenu_ = systemMenu;

@@ -1,0 +1,187 @@
+// A form on the screen: style, painting and user input.
+#include "form_screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "plat/screen.h"
+#include "widgets/widgets.h"
+
+namespace widgets {
+namespace {
+
+// The dial's pointer sweeps 300 degrees clockwise from 150 degrees left of
+// the top (Min) to 150 degrees right of it (Max).
+constexpr double kDialSweep = 300.0;
+
+plat::ScreenStyle StyleOf(const TForm& form) {
+  plat::ScreenStyle s;
+  s.caption = form.Caption();
+  s.clientWidth = form.ClientWidth();
+  s.clientHeight = form.ClientHeight();
+  s.left = form.Left();
+  s.top = form.Top();
+  s.centerOnScreen = form.CenterOnScreen();
+  s.dialogFrame = form.BorderStyle() != TBorderStyle::bsSizeable;
+  s.systemMenu = form.HasSystemMenu();
+  s.minimizeBox = form.HasMinimizeBox();
+  s.maximizeBox = form.HasMaximizeBox();
+  s.stayOnTop = form.StayOnTop();
+  return s;
+}
+
+// The innermost visible control under (x, y) of the form's client area, or
+// nullptr over the form itself.
+TControl* ControlAt(const TWinControl& parent, int x, int y) {
+  const auto& children = parent.Controls();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    TControl* c = *it;
+    if (!c->Visible()) continue;
+    const int left = c->ClientOriginX(), top = c->ClientOriginY();
+    if (x < left || y < top || x >= left + c->Width() || y >= top + c->Height()) continue;
+    if (auto* w = dynamic_cast<TWinControl*>(c)) {
+      if (TControl* inner = ControlAt(*w, x, y)) return inner;
+    }
+    return c;
+  }
+  return nullptr;
+}
+
+// The dial position that points towards (x, y).
+int DialPositionAt(const TJvDialButton& d, int x, int y) {
+  const double cx = d.ClientOriginX() + d.Width() / 2.0, cy = d.ClientOriginY() + d.Height() / 2.0;
+  const double dx = x - cx, dy = y - cy;
+  if (dx == 0 && dy == 0) return d.Position();
+  double degrees = std::atan2(dx, -dy) * 180.0 / std::numbers::pi;  // 0 at the top, clockwise
+  degrees = std::clamp(degrees, -kDialSweep / 2, kDialSweep / 2);
+  const double frac = (degrees + kDialSweep / 2) / kDialSweep;
+  return d.Min() + static_cast<int>(std::lround(frac * (d.Max() - d.Min())));
+}
+
+// The user's input on one form. The form outlives it: the screen window,
+// which holds it, goes when the form's window is destroyed.
+class FormInput {
+ public:
+  explicit FormInput(TForm& form) : form_(form) {}
+
+  // [ui thread]
+  void Handle(const plat::InputEvent& e) {
+    TApplication* app = form_.Owner();
+    // A form closed by this input is freed when the scope ends.
+    DispatchScope scope(&form_);
+    try {
+      Dispatch(e);
+    } catch (...) {
+      if (app) app->HandleException(std::current_exception());
+      else if (Application) Application->HandleException(std::current_exception());
+    }
+  }
+
+ private:
+  void Dispatch(const plat::InputEvent& e) {
+    switch (e.kind) {
+      case plat::InputKind::MouseDown: MouseDown(e); break;
+      case plat::InputKind::MouseUp: MouseUp(e); break;
+      case plat::InputKind::MouseMove: MouseMove(e); break;
+      case plat::InputKind::Wheel:
+        if (auto* d = dynamic_cast<TJvDialButton*>(ControlAt(form_, e.x, e.y)))
+          d->TurnTo(d->Position() + e.wheelSteps);
+        break;
+      case plat::InputKind::Key: KeyDown(e); break;
+      case plat::InputKind::Char:
+        if (focus_ && focus_->CanUserInteract()) focus_->TypeText(std::u16string(1, e.ch));
+        break;
+      case plat::InputKind::CloseBox: form_.Close(); break;
+    }
+  }
+
+  void MouseDown(const plat::InputEvent& e) {
+    TControl* c = ControlAt(form_, e.x, e.y);
+    if (e.button == plat::MouseButton::Right) {
+      if (c) c->RightClick();
+      return;
+    }
+    if (e.button != plat::MouseButton::Left || !c || !c->CanUserInteract()) return;
+    if (auto* d = dynamic_cast<TJvDialButton*>(c)) {
+      dragging_ = d;
+      d->SetPosition(DialPositionAt(*d, e.x, e.y));
+    } else if (dynamic_cast<TJvTransparentButton*>(c) || dynamic_cast<TCheckBox*>(c)) {
+      pressed_ = c;
+    } else if (auto* edit = dynamic_cast<TMaskEdit*>(c)) {
+      focus_ = edit;
+      edit->SetSelStart(0);
+    }
+  }
+
+  void MouseUp(const plat::InputEvent& e) {
+    if (e.button != plat::MouseButton::Left) return;
+    if (TJvDialButton* d = dragging_) {
+      dragging_ = nullptr;
+      d->TurnTo(d->Position());  // the release: OnMouseUp
+    }
+    TControl* pressed = pressed_;
+    pressed_ = nullptr;
+    // A click is a press and a release over the same control.
+    if (!pressed || ControlAt(form_, e.x, e.y) != pressed) return;
+    if (auto* b = dynamic_cast<TJvTransparentButton*>(pressed)) b->Click();
+    else if (auto* box = dynamic_cast<TCheckBox*>(pressed)) box->Click();
+  }
+
+  void MouseMove(const plat::InputEvent& e) {
+    if (dragging_) {
+      if (dragging_->CanUserInteract()) dragging_->SetPosition(DialPositionAt(*dragging_, e.x, e.y));
+      return;
+    }
+    TControl* c = ControlAt(form_, e.x, e.y);
+    if (c != hovered_) {
+      hovered_ = c;
+      if (c) c->HoverMouse();
+    }
+  }
+
+  void KeyDown(const plat::InputEvent& e) {
+    if (e.key == plat::Key::F1) {
+      form_.PressF1();
+      return;
+    }
+    if (!focus_ || !focus_->CanUserInteract()) return;
+    const size_t at = focus_->SelStart();
+    switch (e.key) {
+      case plat::Key::Backspace: focus_->TypeText(u"\b"); break;
+      case plat::Key::Left: if (at > 0) focus_->SetSelStart(at - 1); break;
+      case plat::Key::Right: focus_->SetSelStart(at + 1); break;
+      case plat::Key::Home: focus_->SetSelStart(0); break;
+      case plat::Key::End: focus_->SetSelStart(focus_->EditText().size()); break;
+      default: break;
+    }
+  }
+
+  TForm& form_;
+  TJvDialButton* dragging_ = nullptr;
+  TControl* pressed_ = nullptr;
+  TControl* hovered_ = nullptr;
+  TMaskEdit* focus_ = nullptr;
+};
+
+}  // namespace
+
+void ShowFormOnScreen(TForm& form) {
+  auto input = std::make_shared<FormInput>(form);
+  plat::ScreenCallbacks callbacks;
+  TForm* f = &form;
+  callbacks.paint = [f](plat::ScreenFrame& frame) {
+    const TBitmap picture = f->RenderClient(false);
+    frame.width = picture.Width();
+    frame.height = picture.Height();
+    frame.pixels = picture.Pixels();
+    frame.caption = f->Caption();
+  };
+  callbacks.input = [input](const plat::InputEvent& e) { input->Handle(e); };
+  plat::ShowOnScreen(form.Handle(), StyleOf(form), std::move(callbacks));
+}
+
+void HideFormFromScreen(TForm& form) { plat::HideFromScreen(form.Handle()); }
+
+}  // namespace widgets

@@ -9,5 +9,6 @@ void HideFromScreen(Hwnd) {}
 bool IsOnScreen(Hwnd) { return false; }
 void InvalidateScreen(Hwnd) {}
 uint64_t ScreenWindowOf(Hwnd) { return 0; }
+bool ScreenClientOrigin(Hwnd, int&, int&) { return false; }
 
 }  // namespace plat

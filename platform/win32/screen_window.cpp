@@ -8,6 +8,7 @@
 #include "plat/screen.h"
 
 #include <chrono>
+#include <cwchar>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -448,6 +449,44 @@ void InvalidateScreen(Hwnd hwnd) {
   if (HWND screen = ScreenOf(hwnd)) InvalidateRect(screen, nullptr, FALSE);
 }
 
-uint64_t ScreenWindowOf(Hwnd hwnd) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(ScreenOf(hwnd))); }
+namespace {
+
+// The screen window of `hwnd` shown by this copy of the layer or another: a
+// top-level window of the screen class on the window's thread that names it.
+HWND AnyScreenOf(Hwnd hwnd) {
+  if (HWND own = ScreenOf(hwnd)) return own;
+  const HWND layer = reinterpret_cast<HWND>(static_cast<uintptr_t>(hwnd));
+  if (hwnd == 0 || !::IsWindow(layer)) return nullptr;
+  struct Search {
+    Hwnd hwnd;
+    HWND found;
+  } search{hwnd, nullptr};
+  EnumThreadWindows(
+      GetWindowThreadProcessId(layer, nullptr),
+      [](HWND w, LPARAM p) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(p);
+        wchar_t name[32] = {};
+        if (GetClassNameW(w, name, 32) > 0 && std::wcscmp(name, kScreenClass) == 0 && LayerWindowOf(w) == s.hwnd) {
+          s.found = w;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+}  // namespace
+
+uint64_t ScreenWindowOf(Hwnd hwnd) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(AnyScreenOf(hwnd))); }
+
+bool ScreenClientOrigin(Hwnd hwnd, int& x, int& y) {
+  HWND screen = AnyScreenOf(hwnd);
+  POINT p{0, 0};
+  if (screen == nullptr || !ClientToScreen(screen, &p)) return false;
+  x = p.x;
+  y = p.y;
+  return true;
+}
 
 }  // namespace plat

@@ -95,7 +95,12 @@ PLAT_API bool IsOnScreen(Hwnd hwnd);
 PLAT_API void InvalidateScreen(Hwnd hwnd);
 
 // [any thread] The system's own handle of the top-level window that shows
-// `hwnd` (for tools that drive it with real input), 0 when not shown.
+// `hwnd` (for tools that drive it with real input), 0 when not shown. Also
+// for a window shown by another module's copy of the layer.
 PLAT_API uint64_t ScreenWindowOf(Hwnd hwnd);
+
+// [any thread] Where the client area of the window on the screen begins,
+// in screen pixels; false when it is not shown.
+PLAT_API bool ScreenClientOrigin(Hwnd hwnd, int& x, int& y);
 
 }  // namespace plat

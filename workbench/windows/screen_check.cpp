@@ -1,0 +1,113 @@
+// The instrument window on the screen, driven by a user's real input.
+//
+//   workbench_screen_check NETLIST
+//
+// Opens the instrument of NETLIST as the workbench does (without running it)
+// and asks, one line at a time on standard output, for the input a user
+// gives: a click, a wheel turn or the close keys at screen coordinates. A
+// driver (scripts/windows/screen-check, with xdotool) gives that input
+// through the display; the program reads the result back through the
+// window's automation messages and says what it saw:
+//
+//   window X Y          the client area's top left corner on the screen
+//   click X Y           the power button: then "power on"
+//   wheel X Y           the time-base dial, one notch: then "dial P LTEXT"
+//   close               the close keys while on: refused ("still open")
+//   click X Y           the power button again: then "power off"
+//   close               the close keys: then "closed"
+//
+// Exits 0 when every step showed its result, 1 otherwise (with the step).
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "plat/screen.h"
+#include "plat/window.h"
+#include "workbench/cli/command_line.h"
+#include "workbench/cli/utf.h"
+#include "workbench/run/run_passes.h"
+#include "workbench/run/run_session.h"
+
+namespace {
+
+// Centres of the controls in the client area (tmesure.form: Panel3 at
+// 167, 8; GroupBox3 at 3, 0 holds AM at 44, 14, 35 x 25; GroupBox8 at 2, 81
+// holds the dial Temps at 31, 27, 53 x 53).
+constexpr int kPowerX = 167 + 3 + 44 + 17, kPowerY = 8 + 0 + 14 + 12;
+constexpr int kDialX = 167 + 2 + 31 + 26, kDialY = 8 + 81 + 27 + 26;
+
+// [ui thread] Handles the window messages until `done` holds or `seconds`
+// pass; input from the display arrives as messages.
+bool HandleUntil(const std::function<bool()>& done, double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    plat::WaitForMessages(20);
+    plat::ProcessPendingMessages();
+  }
+  return true;
+}
+
+void Ask(const std::string& line) {
+  std::cout << line << std::endl;  // the driver waits for whole lines
+}
+
+int Fail(const std::string& what) {
+  std::cout << "failed: " << what << std::endl;
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: workbench_screen_check NETLIST\n";
+    return 2;
+  }
+  wb::RunContext ctx;
+  // A long end time, so that the run is still on when it is looked at.
+  const wb::CommandLine cl = wb::ParseCommandLine({"run", argv[1], "--end", "00:10:00:000000", "--quiet"});
+  if (cl.action != wb::CommandLine::Action::Run) return Fail("command line: " + cl.error);
+  ctx.options = cl.run;
+  ctx.out = &std::cerr;
+  ctx.err = &std::cerr;
+  for (auto pass : {wb::ReadInput, wb::OpenHost, wb::PlaceCircuit, wb::OpenInstrument, wb::SetControls}) {
+    if (const int rc = pass(ctx); rc != wb::kContinue) return Fail("setting up (exit " + std::to_string(rc) + ")");
+  }
+  const wb::InstrumentPanel& p = ctx.panel;
+  const plat::Hwnd form = p.Form();
+  int x = 0, y = 0;
+  // The window is painted and placed once its first messages have run.
+  if (!HandleUntil([&] { return plat::ScreenClientOrigin(form, x, y); }, 10)) return Fail("no window on the screen");
+  HandleUntil([] { return false; }, 0.5);
+  plat::ScreenClientOrigin(form, x, y);
+  Ask("window " + std::to_string(x) + " " + std::to_string(y));
+
+  Ask("click " + std::to_string(x + kPowerX) + " " + std::to_string(y + kPowerY));
+  if (!HandleUntil([&] { return p.State("AM") == 1; }, 20)) return Fail("the click did not switch the power on");
+  Ask("power on");
+
+  const int before = p.State("Temps").value_or(-1);
+  Ask("wheel " + std::to_string(x + kDialX) + " " + std::to_string(y + kDialY));
+  if (!HandleUntil([&] { return p.State("Temps").value_or(-1) != before; }, 20))
+    return Fail("the wheel did not turn the time-base dial");
+  Ask("dial " + std::to_string(p.State("Temps").value_or(-1)) + " " + wb::ToUtf8(p.Text("LTemps")));
+  if (p.State("Temps").value_or(-1) != before + 1) return Fail("one notch turned the dial by more than one position");
+
+  Ask("close");
+  HandleUntil([&] { return !plat::IsWindow(form); }, 1.0);
+  if (!plat::IsWindow(form)) return Fail("the window closed while the power was on");
+  Ask("still open");
+
+  Ask("click " + std::to_string(x + kPowerX) + " " + std::to_string(y + kPowerY));
+  if (!HandleUntil([&] { return p.State("AM") == 0; }, 20)) return Fail("the second click did not switch the power off");
+  Ask("power off");
+
+  Ask("close");
+  if (!HandleUntil([&] { return !plat::IsWindow(form); }, 20)) return Fail("the close keys did not close the window");
+  Ask("closed");
+  return 0;
+}

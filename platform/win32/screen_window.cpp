@@ -366,10 +366,6 @@ RECT OuterRect(const ScreenStyle& s, DWORD style, DWORD ex) {
 
 namespace win32 {
 
-void ScreenAfterDispatch(Hwnd hwnd) {
-  if (HWND screen = ScreenOf(hwnd)) InvalidateRect(screen, nullptr, FALSE);
-}
-
 void ScreenWindowGone(Hwnd hwnd) { HideFromScreen(hwnd); }
 
 }  // namespace win32

@@ -5,10 +5,6 @@
 
 namespace plat::win32 {
 
-// [window's owner thread] The layer window handled a message or a call: a
-// window on the screen is marked for repainting.
-void ScreenAfterDispatch(Hwnd hwnd);
-
 // [window's owner thread] The layer window is being destroyed: its screen
 // window goes with it.
 void ScreenWindowGone(Hwnd hwnd);

@@ -15,8 +15,7 @@
 // copy are the system's windows of the same class name: they are found,
 // sent to and enumerated through the system, and the message hook of the
 // copy that serves the process sees their messages too. A window shown on
-// the screen (screen_window.cpp) is marked for repainting after every
-// message or call it handles.
+// the screen (screen_window.cpp) goes with its layer window.
 #include "plat/window.h"
 
 #include <cstdio>
@@ -129,9 +128,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       if (!handler) return 0;  // destroyed while the send waited
       if (msg != PacketMessage()) {
         ObserveForProcess(handle, msg, wparam, lparam);
-        const intptr_t result = common::DispatchToHandler(handle, *handler, msg, wparam, lparam);
-        win32::ScreenAfterDispatch(handle);
-        return result;
+        return common::DispatchToHandler(handle, *handler, msg, wparam, lparam);
       }
       Packet& packet = *reinterpret_cast<Packet*>(wparam);
       packet.ran = true;
@@ -141,7 +138,6 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       } else {
         common::RunWindowFunction(*packet.fn);
       }
-      win32::ScreenAfterDispatch(handle);
       return packet.result;
     }
     if (msg == DestroyRequestMessage()) {

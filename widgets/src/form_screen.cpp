@@ -172,6 +172,7 @@ void ShowFormOnScreen(TForm& form) {
   plat::ScreenCallbacks callbacks;
   TForm* f = &form;
   callbacks.paint = [f](plat::ScreenFrame& frame) {
+    f->MarkPainted();
     const TBitmap picture = f->RenderClient(false);
     frame.width = picture.Width();
     frame.height = picture.Height();
@@ -179,9 +180,15 @@ void ShowFormOnScreen(TForm& form) {
     frame.caption = f->Caption();
   };
   callbacks.input = [input](const plat::InputEvent& e) { input->Handle(e); };
-  plat::ShowOnScreen(form.Handle(), StyleOf(form), std::move(callbacks));
+  // Any number of changes between two paints give one repaint.
+  const plat::Hwnd hwnd = form.Handle();
+  if (plat::ShowOnScreen(hwnd, StyleOf(form), std::move(callbacks)))
+    form.SetRepaintHandler([hwnd] { plat::InvalidateScreen(hwnd); });
 }
 
-void HideFormFromScreen(TForm& form) { plat::HideFromScreen(form.Handle()); }
+void HideFormFromScreen(TForm& form) {
+  form.SetRepaintHandler({});
+  plat::HideFromScreen(form.Handle());
+}
 
 }  // namespace widgets

@@ -5,9 +5,9 @@
 // puts up a top-level window of the system that presents it. The owner of the
 // window paints it (a picture of the client area in 32-bit pixels, asked for
 // whenever the system needs it and at most at the display's pace after a
-// change) and receives the user's mouse and keyboard input. Every message and
-// window function the window handles marks it for repainting, so that a
-// window follows its own changes; InvalidateScreen does so explicitly.
+// change) and receives the user's mouse and keyboard input. The owner marks
+// the window for repainting when it changes (InvalidateScreen); any number of
+// marks between two paints give one paint.
 //
 // Where there is no screen (no display, or a backend without one) ShowOnScreen
 // returns false and the window stays a message target only; a program need

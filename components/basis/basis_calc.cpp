@@ -8,6 +8,10 @@
 namespace lscomp::basis {
 
 bool Calc(const CalCall& call) {
+  if (call.op == kOpDescribe) {
+    WriteNoAccept(call);  // nothing to accept
+    return true;
+  }
   if (call.op != kOpTimeZero && call.op != kOpLoad) return true;
   const RComposant& r = CallRecord(call);
   BranchEquation eq;

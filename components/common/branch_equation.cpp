@@ -1,5 +1,7 @@
 #include "components/common/branch_equation.h"
 
+#include <cmath>
+
 namespace lscomp {
 namespace {
 
@@ -41,6 +43,27 @@ void WriteJunction(const CalCall& call, const JunctionDescription& j) {
   out.At(kAnsJunctionIs) = j.is;
   out.At(kAnsJunctionRs) = j.rs;
   out.At(kAnsJunctionBv) = j.bv;
+}
+
+void WriteNoAccept(const CalCall& call) { Row(call, 0, kAnswerEntries).At(kAnsNoAccept) = 1.0; }
+
+void WriteCorner(const CalCall& call, double time) {
+  if (!std::isfinite(time)) return;
+  if (call.ok == nullptr) throw host::RangeError("no form result");
+  Row(call, 0, kAnswerEntries).At(kAnsCorner) = time;
+  *call.ok = 1;
+}
+
+double DisplayStep(const CalCall& call) {
+  if (call.ty != nullptr && call.ty->Count() > 1) {
+    const TI& in = call.ty->At(1);
+    if (in.Count() > kInDisplayStep) {
+      const double step = in.At(kInDisplayStep);
+      if (step > 0 && std::isfinite(step)) return step;
+    }
+  }
+  const double step = call.t * static_cast<double>(call.iB > 0 ? call.iB : 1);
+  return step > 0 ? step : 0.0;
 }
 
 const RComposant& CallRecord(const CalCall& call) { return host::AtVar(call.r, call.i); }

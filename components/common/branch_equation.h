@@ -3,10 +3,11 @@
 // CalCompo, and what the library hands in. Branch voltage v = V(end 0) −
 // V(end 1); branch current i flows from end 0 through the element to end 1.
 //
-// Operations: 1 describe (junction data), 2 equation at time zero with every
-// storage element at its initial condition, 3 companion equation at the end
-// of the sub-step, 4 accept a converged sub-step. Answers go into row 0 of
-// the TY matrix, inputs come in row 1.
+// Operations: 1 describe (junction data, whether accept may be left out),
+// 2 equation at time zero with every storage element at its initial
+// condition, 3 companion equation at the end of the sub-step, 4 accept a
+// converged sub-step, 5 the first corner of the equation's course after the
+// time given. Answers go into row 0 of the TY matrix, inputs come in row 1.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +21,7 @@ inline constexpr uint16_t kOpDescribe = 1;
 inline constexpr uint16_t kOpTimeZero = 2;
 inline constexpr uint16_t kOpLoad = 3;
 inline constexpr uint16_t kOpAccept = 4;
+inline constexpr uint16_t kOpNextCorner = 5;
 
 // Answer row: entries of TY row 0.
 inline constexpr int kAnsFirst = 0;       // G (Norton) or R (Thevenin)
@@ -31,6 +33,8 @@ inline constexpr int kAnsJunctionNvt = 5; // describe: n·Vt, > 0 marks a juncti
 inline constexpr int kAnsJunctionIs = 6;  // describe: saturation current
 inline constexpr int kAnsJunctionRs = 7;  // describe: series resistance folded in
 inline constexpr int kAnsJunctionBv = 8;  // describe: breakdown voltage, 0 for none
+inline constexpr int kAnsNoAccept = 9;    // describe: 1 when accept does nothing
+inline constexpr int kAnsCorner = 0;      // next corner: its time (Ok 1)
 inline constexpr int kAnswerEntries = 10;
 // Input row: entries of TY row 1.
 inline constexpr int kInC0 = 0;
@@ -40,6 +44,8 @@ inline constexpr int kInStep = 3;
 inline constexpr int kInJunctionV = 4;
 inline constexpr int kInLimited = 5;
 inline constexpr int kInputEntries = 6;
+// Input entry 6, when the library's row holds it: the display step.
+inline constexpr int kInDisplayStep = 6;
 
 // Form of an equation (the value written through Ok).
 enum class Form : int16_t {
@@ -73,6 +79,14 @@ Companion ReadCompanion(const CalCall& call);
 void WriteEquation(const CalCall& call, const BranchEquation& eq);
 // Writes the junction description of the describe operation.
 void WriteJunction(const CalCall& call, const JunctionDescription& j);
+// Describe: says that this record does nothing when a step is accepted.
+void WriteNoAccept(const CalCall& call);
+// Next corner: answers its time (Ok 1); a record without a corner after the
+// time leaves the answer alone.
+void WriteCorner(const CalCall& call, double time);
+// The display step: the library's input entry 6 when its row holds one,
+// else (an older library) the sub-step times the sub-steps per display step.
+double DisplayStep(const CalCall& call);
 
 // The record CalCompo is asked about, and its branch's start-of-sub-step
 // voltage and current. All checked; throw host::RangeError.

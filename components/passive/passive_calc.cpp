@@ -27,7 +27,11 @@ BranchEquation Winding(const CalCall& call, const RComposant& r, bool time_zero,
 }  // namespace
 
 bool Calc(const CalCall& call) {
-  if (call.op != kOpTimeZero && call.op != kOpLoad) return true;  // nothing to describe or accept
+  if (call.op == kOpDescribe) {
+    WriteNoAccept(call);  // nothing to accept
+    return true;
+  }
+  if (call.op != kOpTimeZero && call.op != kOpLoad) return true;  // no corners
   const RComposant& r = CallRecord(call);
   const bool time_zero = call.op == kOpTimeZero;
   BranchEquation eq;

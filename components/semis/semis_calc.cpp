@@ -46,14 +46,19 @@ bool Calc(const CalCall& call) {
   switch (r.RNumCompo) {
     case kKindDiode: {
       const DiodeParams p = JunctionParams(r);
-      if (call.op == kOpDescribe)
+      if (call.op == kOpDescribe) {
         WriteJunction(call, DescribeJunction(p));
+        if (!(p.bv > 0)) WriteNoAccept(call);  // only a breakdown is reported on accept
+      }
       else
         WriteEquation(call, JunctionEquation(p, ReadCompanion(call).junctionV));
       return true;
     }
     case kKindDiodeSeries: {
-      if (call.op == kOpDescribe) return true;
+      if (call.op == kOpDescribe) {
+        WriteNoAccept(call);
+        return true;
+      }
       BranchEquation eq;
       eq.form = Form::kNorton;
       eq.first = 1.0 / r.RDonne[kRsValue];

@@ -8,12 +8,8 @@
 namespace lscomp::sources {
 namespace {
 
-// The interval a rise or fall time left at 0 stands for: the display step
-// (the sub-step times the sub-steps per display step).
-double DefaultEdge(const CalCall& call) {
-  const double step = call.t * static_cast<double>(call.iB > 0 ? call.iB : 1);
-  return step > 0 ? step : 0.0;
-}
+// The interval a rise or fall time left at 0 stands for: the display step.
+double DefaultEdge(const CalCall& call) { return DisplayStep(call); }
 
 // The record the current-controlled source depends on; it must be a branch.
 int32_t ControllingRecord(const CalCall& call, const RComposant& r) {
@@ -28,6 +24,18 @@ int32_t ControllingRecord(const CalCall& call, const RComposant& r) {
 }  // namespace
 
 bool Calc(const CalCall& call) {
+  if (call.op == kOpDescribe) {
+    WriteNoAccept(call);  // no source does anything on accept
+    return true;
+  }
+  if (call.op == kOpNextCorner) {
+    const RComposant& r = CallRecord(call);
+    if (r.RNumCompo == kKindVoltageSource || r.RNumCompo == kKindCurrentSource)
+      WriteCorner(call, RecordSourceNextCorner(r, OwnerOf(call, r), call.dxt, DefaultEdge(call)));
+    else if (r.RNumCompo != kKindCccs)
+      return false;
+    return true;
+  }
   if (call.op != kOpTimeZero && call.op != kOpLoad) return true;
   const RComposant& r = CallRecord(call);
   BranchEquation eq;

@@ -96,3 +96,30 @@ double RecordSourceValue(const RComposant& r, const AComposant& c, double t, dou
 }
 
 }  // namespace lscomp::sources
+
+namespace lscomp::sources {
+
+double RecordSourceNextCorner(const RComposant& r, const AComposant& c, double t, double tstep) {
+  const double* d = r.RDonne;
+  switch (static_cast<int>(d[kWave])) {
+    case kWaveDc:
+      return INFINITY;
+    case kWavePulse:
+      return PulseNextCorner(PulseWave{d[kArgs], d[kArgs + 1], d[kArgs + 2], d[kArgs + 3], d[kArgs + 4],
+                                       d[kArgs + 5], d[kArgs + 6], d[kArgs + 7]},
+                             t, tstep);
+    case kWaveSin:
+      return SinNextCorner(SinWave{d[kArgs], d[kArgs + 1], d[kArgs + 2], d[kArgs + 3], d[kArgs + 4], d[kArgs + 5]},
+                           t);
+    case kWavePwl: {
+      const std::shared_ptr<const PwlWave> w = PwlOf(c);
+      if (static_cast<double>(w->points.size()) != d[kArgs])
+        throw host::RangeError("PWL source text changed during the run");
+      return PwlNextCorner(*w, t);
+    }
+    default:
+      throw host::RangeError("unknown source wave");
+  }
+}
+
+}  // namespace lscomp::sources

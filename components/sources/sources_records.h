@@ -34,5 +34,8 @@ void StoreSource(const SourceDescription& source, RComposant& r);
 // `c`; `tstep` stands in for rise and fall times left at 0. Throws
 // host::RangeError when the record does not hold a usable source.
 double RecordSourceValue(const RComposant& r, const AComposant& c, double t, double tstep);
+// The first corner of that source's time function after time t (+infinity
+// for none); throws as RecordSourceValue.
+double RecordSourceNextCorner(const RComposant& r, const AComposant& c, double t, double tstep);
 
 }  // namespace lscomp::sources

@@ -1,5 +1,6 @@
 #include "components/sources/waveform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -42,6 +43,52 @@ double PwlValue(const PwlWave& w, double t) {
     }
   }
   return w.points.back().second;
+}
+
+double PulseNextCorner(const PulseWave& w, double t, double tstep) {
+  const double tr = w.tr > 0 ? w.tr : (tstep > 0 ? tstep : 0.0);
+  const double tf = w.tf > 0 ? w.tf : (tstep > 0 ? tstep : 0.0);
+  const double pw = w.pw > 0 ? w.pw : INFINITY;
+  const double per = w.per > 0 ? w.per : INFINITY;
+  if (w.v1 == w.v2) return INFINITY;
+  const double offsets[4] = {0.0, tr, tr + pw, tr + pw + tf};
+  // The cycle that holds t, and the one before it (its fall may reach into
+  // this one) and after it.
+  double first = 0.0;
+  if (std::isfinite(per) && t > w.td) first = std::max(0.0, std::floor((t - w.td) / per) - 1.0);
+  double best = INFINITY;
+  for (double m = first; m < first + 3.0; m += 1.0) {
+    if (w.np > 0 && m >= w.np) break;
+    const double base = w.td + (std::isfinite(per) ? m * per : 0.0);
+    for (double o : offsets) {
+      const double c = base + o;
+      if (std::isfinite(c) && c > t) best = std::min(best, c);
+    }
+    if (!std::isfinite(per)) break;
+  }
+  return best;
+}
+
+double SinNextCorner(const SinWave& w, double t) {
+  const bool moves = w.va != 0.0 && (w.freq != 0.0 || w.theta != 0.0);
+  return moves && w.td > 0 && t < w.td ? w.td : INFINITY;
+}
+
+double PwlNextCorner(const PwlWave& w, double t) {
+  for (const auto& [tk, vk] : w.points)
+    if (tk > t) return tk;
+  return INFINITY;
+}
+
+double SourceNextCorner(const SourceDescription& s, double t, double tstep) {
+  struct Visitor {
+    double t, tstep;
+    double operator()(std::monostate) const { return INFINITY; }
+    double operator()(const PulseWave& w) const { return PulseNextCorner(w, t, tstep); }
+    double operator()(const SinWave& w) const { return SinNextCorner(w, t); }
+    double operator()(const PwlWave& w) const { return PwlNextCorner(w, t); }
+  };
+  return std::visit(Visitor{t, tstep}, s.wave);
 }
 
 double SourceValue(const SourceDescription& s, double t, double tstep) {

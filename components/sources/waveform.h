@@ -48,6 +48,14 @@ double PwlValue(const PwlWave& w, double t);
 // left at 0.
 double SourceValue(const SourceDescription& s, double t, double tstep);
 
+// The first corner of the time function strictly after time t: a time where
+// its course changes abruptly (the ends of a PULSE's edges, a PWL point, the
+// start of a delayed SIN); +infinity for none. `tstep` as for the value.
+double PulseNextCorner(const PulseWave& w, double t, double tstep);
+double SinNextCorner(const SinWave& w, double t);
+double PwlNextCorner(const PwlWave& w, double t);
+double SourceNextCorner(const SourceDescription& s, double t, double tstep);
+
 // Parses "5", "DC 5", "PULSE(...)", "SIN(...)", "PWL(...)", optionally
 // preceded by a DC value and with an ignored "AC mag [phase]". On failure
 // `error` (when given) receives a short English reason.

@@ -31,7 +31,7 @@ void BM_CircuitRunAgainstReference(benchmark::State& state, const Reference& r) 
   for (auto _ : state) {
     newton = OurRun(r, false);
     if (r.linear) linear = OurRun(r, true);
-    if (!RunNgspice(r.netlist, r.vector, r.h, r.h * kRunSteps, &reference)) {
+    if (!RunNgspice(r.netlist, r.vector, r.h, r.h * kRunSteps, &reference, Accuracy::kSameStep)) {
       state.SkipWithError("the reference simulator failed");
       return;
     }

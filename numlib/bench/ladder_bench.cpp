@@ -71,7 +71,7 @@ void BM_LadderRunAgainstReference(benchmark::State& state) {
   for (auto _ : state) {
     ours = run(true);
     linear = run(false);
-    const auto ref = RunNgspice(LadderNetlist(sections), "i(V1)", kStep, kStep * kRunSteps, &reference);
+    const auto ref = RunNgspice(LadderNetlist(sections), "i(V1)", kStep, kStep * kRunSteps, &reference, Accuracy::kSameStep);
     if (!ref) {
       state.SkipWithError("the reference simulator failed");
       return;

@@ -18,6 +18,7 @@ struct EquationRequest {
   IntegrationCoefficients coefficients;
   double junctionVoltage = 0.0;  // junction branches: the voltage to linearise at
   bool limited = false;          // that voltage was limited
+  double displayStep = 0.0;      // the display step (a source's default edge length)
 };
 
 class DeviceSet {
@@ -31,6 +32,10 @@ class DeviceSet {
   // Branch k's step is final; report texts (each ended by ";") go to *reports
   // when it is not null.
   virtual bool Accept(int k, std::u16string* reports) = 0;
+  // The first corner of branch k's equation strictly after time t (a time
+  // where its course changes abruptly, such as a source's edge), or
+  // +infinity for none. False on a device error.
+  virtual bool NextCorner(int k, double t, double displayStep, double& corner) = 0;
 };
 
 }  // namespace numlib

@@ -1,5 +1,6 @@
 #include "numlib/src/mna_system.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -138,10 +139,33 @@ bool MnaSystem::BuildPattern(const std::vector<BranchEnds>& ends, int vertexCoun
   p->slots.reserve(sink.triplets.size());
   for (const auto& t : sink.triplets)
     p->slots.push_back(static_cast<int>(&matrix_.coeffRef(t.row(), t.col()) - matrix_.valuePtr()));
-  if (p->unknowns > 0) lu_.analyzePattern(matrix_);
   pattern_ = std::move(p);
-  factorised_ = false;
+  kept_.clear();
   return true;
+}
+
+MnaSystem::Kept* MnaSystem::Factorisation() {
+  for (std::size_t n = 0; n < kept_.size(); ++n) {
+    if (kept_[n]->values != values_) continue;
+    std::rotate(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(n),
+                kept_.begin() + static_cast<std::ptrdiff_t>(n) + 1);
+    return kept_.front().get();
+  }
+  std::unique_ptr<Kept> k;
+  if (kept_.size() >= kKeptFactorisations) {
+    k = std::move(kept_.back());
+    kept_.pop_back();
+  } else {
+    k = std::make_unique<Kept>();
+    k->lu.analyzePattern(matrix_);
+  }
+  std::copy(values_.begin(), values_.end(), matrix_.valuePtr());
+  k->lu.factorize(matrix_);
+  ++factorisations_;
+  if (k->lu.info() != Eigen::Success) return nullptr;  // dropped: never reused
+  k->values = values_;
+  kept_.insert(kept_.begin(), std::move(k));
+  return kept_.front().get();
 }
 
 bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
@@ -160,15 +184,10 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
 
   x_.setZero(p.unknowns);
   if (p.unknowns > 0) {
-    if (!factorised_ || values_ != factorisedValues_) {
-      std::copy(values_.begin(), values_.end(), matrix_.valuePtr());
-      lu_.factorize(matrix_);
-      ++factorisations_;
-      factorised_ = lu_.info() == Eigen::Success;
-      if (!factorised_) return false;
-      factorisedValues_.swap(values_);
-    }
-    x_ = lu_.solve(rhs_);
+    Kept* k = Factorisation();
+    if (k == nullptr) return false;
+    x_ = k->lu.solve(rhs_);
+    ++solutions_;
     if (!x_.allFinite()) return false;
   }
   const Eigen::VectorXd& x = x_;

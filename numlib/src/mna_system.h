@@ -1,8 +1,10 @@
 // Modified nodal analysis of a circuit given as branches between vertices
 // (vertex 0 is the ground): unknowns are the voltages of vertices 1 .. n-1
 // and the currents of the branches that need one (Thevenin branches and the
-// branches whose current controls another). The sparse LU factorisation is
-// kept and reused for as long as the assembled matrix stays the same.
+// branches whose current controls another). The sparse LU factorisations of
+// the last few distinct matrices are kept and reused whenever the assembled
+// matrix equals one of them (an integration that takes steps of a few
+// lengths meets the same few matrices again and again).
 #pragma once
 
 #include <Eigen/SparseCore>
@@ -31,8 +33,13 @@ class MnaSystem {
              const std::vector<BranchEquation>& equations, std::vector<double>& voltages,
              std::vector<double>& currents);
 
-  // Number of numerical factorisations done so far (for tests of the re-use).
+  // Number of numerical factorisations and of solutions done so far (for
+  // tests and benchmarks of the re-use).
   int64_t Factorisations() const { return factorisations_; }
+  int64_t Solutions() const { return solutions_; }
+
+  // Most factorisations kept at once.
+  static constexpr std::size_t kKeptFactorisations = 16;
 
  private:
   struct Pattern;
@@ -41,14 +48,21 @@ class MnaSystem {
   bool PatternMatches(const std::vector<BranchEnds>& ends, int vertexCount,
                       const std::vector<BranchEquation>& equations) const;
 
+  struct Kept {
+    std::vector<double> values;  // matrix values of the factorisation
+    Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
+  };
+  // The factorisation of the matrix with values_: a kept one, or a new one
+  // that replaces the least recently used. Null when the matrix is singular.
+  Kept* Factorisation();
+
   std::unique_ptr<Pattern> pattern_;
   Eigen::SparseMatrix<double> matrix_;
-  Eigen::SparseLU<Eigen::SparseMatrix<double>> lu_;
-  std::vector<double> factorisedValues_;  // matrix values of the kept factorisation
-  std::vector<double> values_;            // working: the matrix values being assembled
-  Eigen::VectorXd rhs_, x_;               // working: right-hand side and solution
-  bool factorised_ = false;
+  std::vector<std::unique_ptr<Kept>> kept_;  // most recently used first
+  std::vector<double> values_;               // working: the matrix values being assembled
+  Eigen::VectorXd rhs_, x_;                  // working: right-hand side and solution
   int64_t factorisations_ = 0;
+  int64_t solutions_ = 0;
 };
 
 }  // namespace numlib

@@ -32,13 +32,32 @@ Shared& TheShared() {
   return shared;
 }
 
-StepSettings SettingsOf(const TBlockPar& block) {
-  StepSettings s;
+// The engine's step as the block gives it. The display step is the engine's
+// sub-step times its number of sub-steps per display step.
+CallSettings SettingsOf(const TBlockPar& block) {
+  CallSettings s;
   s.timeEnd = block.Dxt;
-  s.h = block.T;
+  s.length = block.T;
+  s.displayStep = block.T * static_cast<double>(block.iB > 0 ? block.iB : 1);
   s.reltol = RelativeTolerance(block.VPci);
   s.stop = block.Termine;
   return s;
+}
+
+// Integrates the engine's step of the block; on kConverged its iterate
+// arrays hold the end point.
+Outcome IntegrateStep(RunContext& c, TBlockPar& block, bool reportTimeZero) {
+  EngineArrays arrays = c.Arrays(block);
+  const CallSettings settings = SettingsOf(block);
+  ProtocolDevices devices(block, c.recordOf, c.ty);
+  const int64_t nb = c.core.BranchCount();
+  const std::span<double> startV = c.startV.Sized(nb), startI = c.startI.Sized(nb);
+  devices.UseStartPoint(c.startV.Variable(), c.startI.Variable());
+  bool timeZeroFailed = false;
+  const Outcome o = c.integrator.Integrate(c.core, devices, arrays, startV, startI, settings, &timeZeroFailed);
+  if (reportTimeZero && timeZeroFailed && c.pendingReports.find(kTimeZeroReport) == std::u16string::npos)
+    c.pendingReports += kTimeZeroReport;
+  return o;
 }
 
 // Appends texts to a zero-terminated buffer of `units` code units, whole
@@ -116,21 +135,17 @@ Boolean NewtonCall(TBlockPar* block) noexcept {
     Shared& shared = TheShared();
     std::lock_guard<std::mutex> lock(shared.mutex);
     RunContext& c = shared.registry.For(*block);
-    StepArrays arrays = c.Arrays(*block);
-    const StepSettings settings = SettingsOf(*block);
-    ProtocolDevices devices(*block, c.recordOf, c.ty);
-    if (block->Ni <= 1) {
-      bool timeZeroFailed = false;
-      const Outcome begun = c.core.BeginSubStep(devices, arrays, settings, &timeZeroFailed);
-      if (timeZeroFailed && c.pendingReports.find(kTimeZeroReport) == std::u16string::npos)
-        c.pendingReports += kTimeZeroReport;
-      if (begun == Outcome::kFailed || begun == Outcome::kStopped) return 1;
-    } else if (!c.core.Described() && !c.core.Describe(devices)) {
-      return 1;
-    }
-    const Outcome o = c.core.Iterate(devices, arrays, MainStep(settings), false);
-    block->Preci = o == Outcome::kConverged ? 1 : 0;
-    return o == Outcome::kConverged ? 0 : 1;
+    block->Preci = 0;
+    // The whole step is integrated in the first call; a further call for the
+    // same step comes only after a failure, which it would repeat.
+    const bool repeat = block->Ni > 1 && c.failed.valid && c.failed.timeEnd == block->Dxt &&
+                        c.failed.length == block->T && c.failed.start == block->Vm.Data;
+    if (repeat) return 1;
+    const Outcome o = IntegrateStep(c, *block, true);
+    c.failed = RunContext::FailedStep{o != Outcome::kConverged, block->Dxt, block->T, block->Vm.Data};
+    if (o != Outcome::kConverged) return 1;
+    block->Preci = 1;
+    return 0;
   } catch (...) {
     return 1;
   }
@@ -179,19 +194,16 @@ int32_t CalCirLinCall(TBlockPar* block, int32_t /*mode*/, double /*value*/) noex
     Shared& shared = TheShared();
     std::lock_guard<std::mutex> lock(shared.mutex);
     RunContext& c = shared.registry.For(*block);
-    StepArrays a = c.Arrays(*block);
-    const StepSettings settings = SettingsOf(*block);
+    if (IntegrateStep(c, *block, false) != Outcome::kConverged) return 1;
     ProtocolDevices devices(*block, c.recordOf, c.ty);
-    const Outcome begun = c.core.BeginSubStep(devices, a, settings, nullptr);
-    if (begun == Outcome::kFailed || begun == Outcome::kStopped) return 1;
-    if (c.core.IterateToConvergence(devices, a, MainStep(settings), false) != Outcome::kConverged) return 1;
     const int nb = c.core.BranchCount();
     for (int k = 0; k < nb; ++k)
       if (c.core.NeedsAccept(k) && !devices.Accept(k, nullptr)) return 1;
+    EngineArrays a = c.Arrays(*block);
     for (std::size_t k = 0; k < static_cast<std::size_t>(nb); ++k) {
-      a.v0[k] = a.vj[k];
-      a.i0[k] = a.ij[k];
-      a.jv[k] = a.ij[k];
+      a.v0[k] = a.it.vj[k];
+      a.i0[k] = a.it.ij[k];
+      a.it.jv[k] = a.it.ij[k];
     }
     return 0;
   } catch (...) {
@@ -207,15 +219,19 @@ void FloatToStrElcCall(double value, char16_t* text, int32_t textUnits) noexcept
   }
 }
 
-int64_t FactorisationsOfRun(const TBlockPar& block) noexcept {
+RunCounts CountsOfRun(const TBlockPar& block) noexcept {
   try {
     Shared& shared = TheShared();
     std::lock_guard<std::mutex> lock(shared.mutex);
     const RunContext* c = shared.registry.Find(block);
-    return c == nullptr ? -1 : c->core.Factorisations();
+    if (c == nullptr) return RunCounts{};
+    return RunCounts{c->core.Factorisations(), c->core.Solutions(), c->integrator.Steps(),
+                     c->integrator.Rejections()};
   } catch (...) {
-    return -1;
+    return RunCounts{};
   }
 }
+
+int64_t FactorisationsOfRun(const TBlockPar& block) noexcept { return CountsOfRun(block).factorisations; }
 
 }  // namespace numlib

@@ -37,8 +37,15 @@ int32_t CalCirLinCall(TBlockPar* block, int32_t mode, double value) noexcept;
 // [any thread] Engineering text of a value, zero-terminated within textUnits.
 void FloatToStrElcCall(double value, char16_t* text, int32_t textUnits) noexcept;
 
-// Test hook: factorisations done so far for the run of this block (-1 when
-// the library holds no context for it).
+// Test and benchmark hooks: the work done so far for the run of this block
+// (all -1 when the library holds no context for it).
+struct RunCounts {
+  int64_t factorisations = -1;  // numerical LU factorisations
+  int64_t solutions = -1;       // linear solutions (one per Newton iteration)
+  int64_t steps = -1;           // internal steps accepted
+  int64_t rejections = -1;      // internal steps tried again shorter
+};
+RunCounts CountsOfRun(const TBlockPar& block) noexcept;
 int64_t FactorisationsOfRun(const TBlockPar& block) noexcept;
 
 }  // namespace numlib

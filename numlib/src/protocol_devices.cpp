@@ -30,7 +30,12 @@ AnswerMatrix::~AnswerMatrix() {
 }
 
 ProtocolDevices::ProtocolDevices(TBlockPar& block, const std::vector<int>& recordOf, AnswerMatrix& ty)
-    : block_(block), recordOf_(recordOf), ty_(ty) {}
+    : block_(block), recordOf_(recordOf), ty_(ty), startV_(&block.Vm), startI_(&block.Par) {}
+
+void ProtocolDevices::UseStartPoint(TI* voltages, TI* currents) {
+  startV_ = voltages != nullptr ? voltages : &block_.Vm;
+  startI_ = currents != nullptr ? currents : &block_.Par;
+}
 
 bool ProtocolDevices::Call(uint16_t op, int k, double time, double h, char16_t* text, int32_t units,
                            int16_t& ok) {
@@ -42,7 +47,7 @@ bool ProtocolDevices::Call(uint16_t op, int k, double time, double h, char16_t* 
   ok = 0;
   const Boolean def = 1;
   return fn(op, block_.Pa, block_.PR, block_.NumLg, block_.PD, recordOf_.at(static_cast<std::size_t>(k)),
-            &block_.Aj, &block_.Vj, &iq, &block_.Vm, k, &block_.Par, &block_.Par2, time, block_.VTa, h,
+            &block_.Aj, &block_.Vj, &iq, startV_, k, startI_, &block_.Par2, time, block_.VTa, h,
             def, text, units, ty_.Variable(), &ok, block_.Parms, block_.iB) != 0;
 }
 
@@ -66,6 +71,7 @@ bool ProtocolDevices::Equation(int k, const EquationRequest& request, BranchEqua
   in.At(3) = request.coefficients.h;
   in.At(4) = request.junctionVoltage;
   in.At(5) = request.limited ? 1.0 : 0.0;
+  in.At(kInputDisplayStep) = request.displayStep;
   int16_t ok = 0;
   if (!Call(request.timeZero ? kOpTimeZero : kOpLoad, k, request.time, request.coefficients.h, nullptr, 0, ok))
     return false;
@@ -84,6 +90,20 @@ bool ProtocolDevices::Equation(int k, const EquationRequest& request, BranchEqua
     if (r.Indice < 0 || r.Indice >= static_cast<int>(recordOf_.size())) return false;
     out.controlBranch = r.Indice;
   }
+  return true;
+}
+
+bool ProtocolDevices::NextCorner(int k, double t, double displayStep, double& corner) {
+  corner = INFINITY;
+  TI& in = ty_.Input();
+  std::fill(in.Data, in.Data + in.Count(), 0.0);
+  in.At(kInputDisplayStep) = displayStep;
+  int16_t ok = 0;
+  if (!Call(kOpNextCorner, k, t, block_.T, nullptr, 0, ok)) return false;
+  // A library that does not know the operation leaves Ok at 0: no corner.
+  if (ok != 1) return true;
+  const double c = ty_.Answer().At(0);
+  if (std::isfinite(c) && c > t) corner = c;
   return true;
 }
 

@@ -16,13 +16,17 @@ inline constexpr uint16_t kOpDescribe = 1;
 inline constexpr uint16_t kOpTimeZero = 2;
 inline constexpr uint16_t kOpLoad = 3;
 inline constexpr uint16_t kOpAccept = 4;
+inline constexpr uint16_t kOpNextCorner = 5;
 
 // Entries of the answer row (row 0) and the input row (row 1) of TY.
 inline constexpr int kAnswerEntries = 10;
 // Answer entry of the describe operation: 1 when the device does nothing in
 // the accept operation, which the library may then leave out.
 inline constexpr int kAnswerNoAccept = 9;
-inline constexpr int kInputEntries = 6;
+// Input entry 6: the display step, from which a source takes the length of
+// an edge its parameters leave at 0.
+inline constexpr int kInputDisplayStep = 6;
+inline constexpr int kInputEntries = 7;
 // Size of the text buffer a device gets in the accept operation.
 inline constexpr int32_t kDeviceTextUnits = 5000;
 
@@ -55,9 +59,15 @@ class ProtocolDevices : public DeviceSet {
   // to its record index.
   ProtocolDevices(TBlockPar& block, const std::vector<int>& recordOf, AnswerMatrix& ty);
 
+  // The arrays handed to the devices as the start point of a step (`Vm`,
+  // `Par`): the block's own unless set here (the library's internal steps
+  // start from points of their own).
+  void UseStartPoint(TI* voltages, TI* currents);
+
   bool Describe(int k, JunctionData& out, bool& needsAccept) override;
   bool Equation(int k, const EquationRequest& request, BranchEquation& out) override;
   bool Accept(int k, std::u16string* reports) override;
+  bool NextCorner(int k, double t, double displayStep, double& corner) override;
 
  private:
   bool Call(uint16_t op, int k, double time, double h, char16_t* text, int32_t units, int16_t& ok);
@@ -65,6 +75,8 @@ class ProtocolDevices : public DeviceSet {
   TBlockPar& block_;
   const std::vector<int>& recordOf_;
   AnswerMatrix& ty_;
+  TI* startV_;
+  TI* startI_;
 };
 
 }  // namespace numlib

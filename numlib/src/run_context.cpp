@@ -58,6 +58,8 @@ void RunContext::Refresh(const TBlockPar& block, bool full) {
     }
     rows = std::move(newRows);
     core.SetTopology(std::move(ends), static_cast<int>(columns));
+    integrator.Reset(core.BranchCount());
+    failed.valid = false;
   }
 
   // The record of each branch: the record whose Indice is the branch.
@@ -85,10 +87,10 @@ void RunContext::Refresh(const TBlockPar& block, bool full) {
   fresh = false;
 }
 
-StepArrays RunContext::Arrays(const TBlockPar& block) const {
+EngineArrays RunContext::Arrays(const TBlockPar& block) const {
   const int64_t nb = core.BranchCount();
-  return StepArrays{CheckedSpan(block.Vm, nb), CheckedSpan(block.Par, nb), CheckedSpan(block.Vj, nb),
-                    CheckedSpan(block.Aj, nb), CheckedSpan(block.Am, nb)};
+  return EngineArrays{CheckedSpan(block.Vm, nb), CheckedSpan(block.Par, nb),
+                      IterateArrays{CheckedSpan(block.Vj, nb), CheckedSpan(block.Aj, nb), CheckedSpan(block.Am, nb)}};
 }
 
 RunRegistry::Key RunRegistry::KeyOf(const TBlockPar& block) {
@@ -123,10 +125,7 @@ RunContext& RunRegistry::For(const TBlockPar& block) {
     entries_.splice(entries_.begin(), entries_, it);
   }
   RunContext& context = *entries_.front().context;
-  StepSettings s;
-  s.timeEnd = block.Dxt;
-  s.h = block.T;
-  context.Refresh(block, context.fresh || StartsAtTimeZero(s));
+  context.Refresh(block, context.fresh || StartsAtTimeZero(block.Dxt, block.T));
   return context;
 }
 

@@ -15,17 +15,47 @@
 
 #include "host/records.h"
 #include "numlib/src/protocol_devices.h"
+#include "numlib/src/step_integrator.h"
 #include "numlib/src/transient_core.h"
 
 namespace numlib {
 
+// A branch array in the host's format owned by the library, handed to the
+// devices in place of one of the block's.
+class HostVector {
+ public:
+  HostVector() = default;
+  ~HostVector() { host::FreeHostArray(array_); }
+  HostVector(const HostVector&) = delete;
+  HostVector& operator=(const HostVector&) = delete;
+  // The array, sized to n entries.
+  std::span<double> Sized(int64_t n) {
+    if (array_.Count() != n) host::ResizeHostArray(array_, n);
+    return std::span<double>(array_.Data, static_cast<std::size_t>(n));
+  }
+  TI* Variable() { return &array_; }
+
+ private:
+  TI array_{nullptr};
+};
+
 class RunContext {
  public:
   TransientCore core;
+  StepIntegrator integrator;
+  HostVector startV, startI;          // start point of the internal steps as the devices see it
   std::vector<int> recordOf;          // record index of each branch
   std::vector<const double*> rows;    // incidence rows as last read
   AnswerMatrix ty;                    // TY of the CalCompo calls
   std::u16string pendingReports;      // texts for the next accept, each ended by ";"
+  // The engine step whose integration failed last (its end time, length and
+  // start voltages), so that the engine's further iterations of the same
+  // step answer at once.
+  struct FailedStep {
+    bool valid = false;
+    double timeEnd = 0.0, length = 0.0;
+    const double* start = nullptr;
+  } failed;
 
   // Brings the topology and the branch records up to date with the block;
   // throws host::RangeError for arrays of the wrong size or a malformed
@@ -37,7 +67,7 @@ class RunContext {
   const void* recordsSeen = nullptr;  // record array and incidence matrix as last refreshed
   const void* incidenceSeen = nullptr;
   // The state arrays of the block, checked against the branch count.
-  StepArrays Arrays(const TBlockPar& block) const;
+  EngineArrays Arrays(const TBlockPar& block) const;
 };
 
 // The contexts of the runs seen recently, by the addresses that identify a

@@ -13,11 +13,13 @@ bool WithinTolerance(double now, double before, double reltol, double abstol) {
   return std::fabs(now - before) <= reltol * std::max(std::fabs(now), std::fabs(before)) + abstol;
 }
 
-// Relative distance from time zero below which a sub-step counts as the first.
+// Relative distance from time zero below which a step counts as the first.
 constexpr double kTimeZeroSlack = 1e-9;
 // Largest relative tolerance taken from the block.
 constexpr double kMaxRelativeTolerance = 0.1;
 constexpr double kDefaultRelativeTolerance = 1e-3;
+// Relative agreement of the two answers of a storage branch with c0's ratio.
+constexpr double kStorageSlack = 1e-6;
 
 }  // namespace
 
@@ -25,8 +27,8 @@ double RelativeTolerance(double vpci) {
   return vpci > 0.0 && vpci <= kMaxRelativeTolerance ? vpci : kDefaultRelativeTolerance;
 }
 
-bool StartsAtTimeZero(const StepSettings& s) {
-  return std::fabs(s.timeEnd - s.h) <= kTimeZeroSlack * std::fabs(s.h);
+bool StartsAtTimeZero(double timeEnd, double h) {
+  return std::fabs(timeEnd - h) <= kTimeZeroSlack * std::fabs(h);
 }
 
 void TransientCore::SetTopology(std::vector<BranchEnds> ends, int vertexCount) {
@@ -34,6 +36,7 @@ void TransientCore::SetTopology(std::vector<BranchEnds> ends, int vertexCount) {
   vertexCount_ = vertexCount;
   junctions_.assign(ends_.size(), JunctionData{});
   needsAccept_.assign(ends_.size(), true);
+  storage_.assign(ends_.size(), Storage{});
   equations_.assign(ends_.size(), BranchEquation{});
   described_ = false;
 }
@@ -48,88 +51,48 @@ bool TransientCore::Describe(DeviceSet& devices) {
     if (!std::isfinite(j.nVt) || !std::isfinite(j.is) || !std::isfinite(j.rs) || !std::isfinite(j.bv)) return false;
     junctions_[k] = j;
   }
+  if (!FindStorage(devices)) return false;
   described_ = true;
   return true;
 }
 
-void TransientCore::StartIterateFromAccepted(StepArrays& a) {
+// A capacitor answers G = c0·C, an inductor R = c0·L, a resistor the same
+// value whatever c0 is. The slope of the answer in c0 is what the branch
+// stores; the error estimate of a step needs it to turn the change of the
+// branch's derivative into an error of its state.
+bool TransientCore::FindStorage(DeviceSet& devices) {
   for (std::size_t k = 0; k < ends_.size(); ++k) {
-    a.vj[k] = a.v0[k];
-    a.ij[k] = a.i0[k];
-    if (junctions_[k].IsJunction()) a.jv[k] = a.v0[k] - junctions_[k].rs * a.i0[k];
-  }
-}
-
-Outcome TransientCore::BeginSubStep(DeviceSet& devices, StepArrays& a, const StepSettings& s,
-                                    bool* timeZeroFailed) {
-  if (timeZeroFailed != nullptr) *timeZeroFailed = false;
-  if (!(s.h > 0.0) || !std::isfinite(s.h) || !std::isfinite(s.timeEnd)) return Outcome::kFailed;
-  const bool timeZero = StartsAtTimeZero(s);
-  if ((timeZero || !described_) && !Describe(devices)) return Outcome::kFailed;
-  if (timeZero) {
-    StartIterateFromAccepted(a);
-    const Outcome o = IterateToConvergence(devices, a, s, true);
-    if (o == Outcome::kStopped) return o;
-    if (o == Outcome::kConverged) {
-      std::copy(a.vj.begin(), a.vj.end(), a.v0.begin());
-      std::copy(a.ij.begin(), a.ij.end(), a.i0.begin());
-    } else if (timeZeroFailed != nullptr) {
-      *timeZeroFailed = true;
+    BranchEquation one, two;
+    EquationRequest r;
+    r.time = 0.0;
+    r.coefficients = {1.0, -1.0, 0.0, 1.0};
+    if (!devices.Equation(static_cast<int>(k), r, one)) return false;
+    r.coefficients = {2.0, -2.0, 0.0, 0.5};
+    if (!devices.Equation(static_cast<int>(k), r, two)) return false;
+    Storage s;
+    const double slope = two.value - one.value;
+    if (one.form == two.form && std::isfinite(slope) && slope > 0.0 && !one.nonlinear &&
+        std::fabs(two.value - 2.0 * one.value) <= kStorageSlack * std::fabs(two.value)) {
+      s.slope = slope;
+      s.form = one.form;
     }
-    const Outcome started = StartingSteps(devices, a, s);
-    if (started != Outcome::kConverged) return started;
+    storage_[k] = s;
   }
-  StartIterateFromAccepted(a);
-  return Outcome::kNotConverged;
+  return true;
 }
 
-// The switching-on at time 0 excites every fast mode of the circuit. The
-// trapezoidal rule carries a mode much faster than its step on as an
-// alternation that hardly decays, so the first sub-step of a run begins with
-// backward-Euler steps growing by 4 from h/4^9 to h/16, the last one taken
-// twice, which damp every mode faster than about h/16 by a factor of 1e-10
-// or more; their error is first order but of the order of (step/h)² of the
-// switching-on transient, below the tolerances. The rest of the sub-step is
-// one trapezoidal step.
-Outcome TransientCore::StartingSteps(DeviceSet& devices, StepArrays& a, const StepSettings& s) {
-  double t = 0.0;
-  for (int m = 0; m < kStartingSteps; ++m) {
-    const double length = StartingStepLength(s.h, m);
-    StepSettings step = s;
-    step.h = length;
-    step.timeEnd = t + length;
-    StartIterateFromAccepted(a);
-    const Outcome o = IterateToConvergence(devices, a, step, false, Method::kBackwardEuler);
-    if (o != Outcome::kConverged) return o;
-    std::copy(a.vj.begin(), a.vj.end(), a.v0.begin());
-    std::copy(a.ij.begin(), a.ij.end(), a.i0.begin());
-    t += length;
+void TransientCore::StartIterate(IterateArrays& a, std::span<const double> v, std::span<const double> i) const {
+  for (std::size_t k = 0; k < ends_.size(); ++k) {
+    a.vj[k] = v[k];
+    a.ij[k] = i[k];
+    if (junctions_[k].IsJunction()) a.jv[k] = v[k] - junctions_[k].rs * i[k];
   }
-  return Outcome::kConverged;
 }
 
-double StartingStepLength(double h, int m) {
-  double length = h / 16.0;
-  for (int k = m; k < kStartingSteps - 2; ++k) length /= 4.0;
-  return length;
-}
-
-StepSettings MainStep(const StepSettings& s) {
-  if (!StartsAtTimeZero(s)) return s;
-  StepSettings main = s;
-  double start = 0.0;
-  for (int m = 0; m < kStartingSteps; ++m) start += StartingStepLength(s.h, m);
-  main.h = s.timeEnd - start;
-  return main;
-}
-
-Outcome TransientCore::Iterate(DeviceSet& devices, StepArrays& a, const StepSettings& s, bool timeZero,
-                               Method method) {
+Outcome TransientCore::Iterate(DeviceSet& devices, IterateArrays& a, const EquationRequest& base, double reltol) {
   const std::size_t nb = ends_.size();
-  EquationRequest request;
-  request.timeZero = timeZero;
-  request.time = timeZero ? 0.0 : s.timeEnd;
-  request.coefficients = method == Method::kBackwardEuler ? BackwardEuler(s.h) : Trapezoidal(s.h);
+  EquationRequest request = base;
+  if (request.timeZero) request.time = 0.0;
   bool anyLimited = false;
   bool allLinear = true;
   for (std::size_t k = 0; k < nb; ++k) {
@@ -153,8 +116,8 @@ Outcome TransientCore::Iterate(DeviceSet& devices, StepArrays& a, const StepSett
 
   bool converged = true;
   for (std::size_t k = 0; k < nb && converged; ++k) {
-    converged = WithinTolerance(voltages_[k], a.vj[k], s.reltol, kVoltageTolerance) &&
-                WithinTolerance(currents_[k], a.ij[k], s.reltol, kCurrentTolerance);
+    converged = WithinTolerance(voltages_[k], a.vj[k], reltol, kVoltageTolerance) &&
+                WithinTolerance(currents_[k], a.ij[k], reltol, kCurrentTolerance);
   }
   std::copy(voltages_.begin(), voltages_.end(), a.vj.begin());
   std::copy(currents_.begin(), currents_.end(), a.ij.begin());
@@ -162,11 +125,11 @@ Outcome TransientCore::Iterate(DeviceSet& devices, StepArrays& a, const StepSett
   return allLinear || converged ? Outcome::kConverged : Outcome::kNotConverged;
 }
 
-Outcome TransientCore::IterateToConvergence(DeviceSet& devices, StepArrays& a, const StepSettings& s,
-                                            bool timeZero, Method method) {
-  for (int n = 0; n < kMaxInnerIterations; ++n) {
-    if (plat::LoadStopFlag(s.stop)) return Outcome::kStopped;
-    const Outcome o = Iterate(devices, a, s, timeZero, method);
+Outcome TransientCore::IterateToConvergence(DeviceSet& devices, IterateArrays& a, const EquationRequest& request,
+                                            double reltol, const volatile uint8_t* stop, int maxIterations) {
+  for (int n = 0; n < maxIterations; ++n) {
+    if (plat::LoadStopFlag(stop)) return Outcome::kStopped;
+    const Outcome o = Iterate(devices, a, request, reltol);
     if (o != Outcome::kNotConverged) return o;
   }
   return Outcome::kNotConverged;

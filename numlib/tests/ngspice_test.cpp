@@ -1,7 +1,7 @@
-// The measured currents against the reference simulator on the same
-// circuits, sampled at the display steps: linear circuits within 0.5 % of
-// the peak current in both solver modes, diode circuits within 2 % in the
-// Newton mode. Skipped when the reference simulator is not installed.
+// The measured currents against the converged reference simulator on the
+// same circuits, sampled at the display steps: linear circuits within 0.2 %
+// of the peak current, diode circuits within 0.5 %, in both solver modes.
+// Skipped when the reference simulator is not installed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,12 +16,16 @@
 namespace numlib::testing {
 namespace {
 
+// The relative tolerance the workbench host hands over (its parameter 5).
+constexpr double kHostTolerance = 1e-4;
+
 // Largest deviation from the reference over the run, as a fraction of the
 // reference's peak current.
 double Deviation(const Reference& r, const Samples& ref, bool linearMode) {
   TestCircuit c;
   const int k = r.build(c);
   c.Build();
+  c.SetRelativeTolerance(kHostTolerance);
   double peak = 0.0, worst = 0.0;
   for (const auto& [t, v] : ref) peak = std::max(peak, std::fabs(v));
   for (int n = 0; n < r.steps; ++n) {

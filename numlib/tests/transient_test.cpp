@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "numlib/src/numlib_api.h"
+#include "numlib/src/step_integrator.h"
 #include "numlib/src/transient_core.h"
 #include "numlib/tests/support/test_circuit.h"
 
@@ -181,53 +182,55 @@ TEST(TransientState, RepeatedDisplayStepIsIdentical) {
   EXPECT_EQ(c.Voltage(dio), firstV);
 }
 
-// Too few Newton iterations force sub-steps; the result still matches.
-TEST(TransientState, RefinedSubStepsAgreeWithWholeSteps) {
-  auto run = [](int iterations, int& maxSubSteps) {
+// The engine's step may be any length: display steps solved in halves, as
+// after a refinement, and whole give the same currents within the
+// tolerances, in both modes.
+TEST(TransientState, HalvedEngineStepsAgreeWithWholeSteps) {
+  auto run = [](int parts, bool linear) {
     TestCircuit c;
     c.AddVoltageSource(1, 0, Waveform::Sin(0.0, 5.0, 1e3));
     const int dio = c.AddDiode(1, 2, DiodeModel{});
     c.AddResistor(2, 0, 1e3);
+    c.AddCapacitor(2, 0, 1e-7);
     c.Build();
-    maxSubSteps = 0;
     double sum = 0.0;
     for (int n = 0; n < 50; ++n) {
-      EXPECT_TRUE(c.StepNewton(1e-3 / 50, iterations, 1024));
-      maxSubSteps = std::max(maxSubSteps, c.LastSubSteps());
-      sum += c.Current(dio);
+      for (int p = 0; p < parts; ++p) EXPECT_TRUE(linear ? c.StepLinear(1e-3 / 50 / parts) : c.StepNewton(1e-3 / 50 / parts));
+      sum += std::fabs(c.Current(dio));
     }
     return sum;
   };
-  int wholeSubSteps = 0, refinedSubSteps = 0;
-  const double whole = run(50, wholeSubSteps);
-  const double refined = run(3, refinedSubSteps);
-  EXPECT_EQ(wholeSubSteps, 1);
-  EXPECT_GT(refinedSubSteps, 1);
-  EXPECT_NEAR(refined, whole, 2e-3 * std::fabs(whole));
+  for (const bool linear : {false, true}) {
+    const double whole = run(1, linear);
+    EXPECT_NEAR(run(2, linear), whole, 2e-3 * whole) << (linear ? "linear" : "Newton");
+    EXPECT_NEAR(run(4, linear), whole, 2e-3 * whole) << (linear ? "linear" : "Newton");
+  }
 }
 
-// A linear circuit at a fixed step factors once for each matrix: those of
-// the first step of the run (time-zero state, starting steps, rest of the
-// step), then one for the steady step; a new step length factors once more.
+// A linear circuit at a fixed display step factors once for each step
+// length it meets: the damped start and the few levels the error control
+// passes through, then no more while the steps stay; a new display step
+// length brings at most one new factorisation per level.
 TEST(TransientState, FactorisationIsReusedWhileTheMatrixStays) {
   TestCircuit c;
-  c.AddVoltageSource(1, 0, Waveform::Pulse(0.0, 1.0, 0.0, 1e-4, 1e-4, 1e-3, 2e-3));
+  c.AddVoltageSource(1, 0, Waveform::Dc(1.0));
   c.AddResistor(1, 2, 1e3);
   c.AddCapacitor(2, 0, 1e-6);
-  c.AddInductor(2, 3, 1e-3);
-  c.AddResistor(3, 0, 50.0);
+  c.AddInductor(2, 3, 0.1);
+  c.AddResistor(3, 0, 100.0);
   c.Build();
-  ASSERT_TRUE(c.StepNewton(1e-5));
-  EXPECT_EQ(FactorisationsOfRun(c.Block()), 1 + (kStartingSteps - 1) + 1);  // two starting steps share a length
-  ASSERT_TRUE(c.StepNewton(1e-5));
-  const int64_t steady = FactorisationsOfRun(c.Block());
-  EXPECT_EQ(steady, 1 + (kStartingSteps - 1) + 2);
+  for (int n = 0; n < 50; ++n) ASSERT_TRUE(c.StepNewton(1e-5));
+  const RunCounts settled = CountsOfRun(c.Block());
+  EXPECT_LE(settled.factorisations, 3 + kRestartLevel);  // time zero, damped start, one per level
   for (int n = 0; n < 200; ++n) ASSERT_TRUE(c.StepNewton(1e-5));
   for (int n = 0; n < 200; ++n) ASSERT_TRUE(c.StepLinear(1e-5));
-  EXPECT_EQ(FactorisationsOfRun(c.Block()), steady);
-  ASSERT_TRUE(c.StepNewton(2e-5));
-  ASSERT_TRUE(c.StepNewton(2e-5));
-  EXPECT_EQ(FactorisationsOfRun(c.Block()), steady + 1);
+  const RunCounts steady = CountsOfRun(c.Block());
+  EXPECT_EQ(steady.factorisations, settled.factorisations);
+  // Smooth: one internal step (two solutions) per display step.
+  EXPECT_EQ(steady.steps - settled.steps, 400);
+  EXPECT_EQ(steady.solutions - settled.solutions, 800);
+  for (int n = 0; n < 100; ++n) ASSERT_TRUE(c.StepNewton(2e-5));
+  EXPECT_LE(CountsOfRun(c.Block()).factorisations, steady.factorisations + 2);
 }
 
 // Switched on through the 10 mΩ shunt alone, a capacitor charges within

@@ -25,13 +25,16 @@ std::filesystem::path FreshDirectory() {
 bool NgspiceAvailable() { return std::system("command -v ngspice > /dev/null 2>&1") == 0; }
 
 std::optional<Samples> RunNgspice(const std::string& elements, const std::string& vector, double h, double tstop,
-                                  double* seconds) {
+                                  double* seconds, Accuracy accuracy) {
   const std::filesystem::path dir = FreshDirectory();
   const std::filesystem::path netlist = dir / "circuit.cir", data = dir / "out.txt", log = dir / "log.txt";
   {
     std::ofstream out(netlist);
     out.precision(12);
-    out << "* numlib reference\n" << elements << "\n.control\ntran " << h << " " << tstop << " 0 " << h
+    const bool converged = accuracy == Accuracy::kConverged;
+    out << "* numlib reference\n" << elements << "\n";
+    if (converged) out << ".options reltol=1e-5 method=gear\n";
+    out << ".control\ntran " << h << " " << tstop << " 0 " << (converged ? h / kConvergedDivision : h)
         << " uic\nwrdata " << data.string() << " " << vector << "\n.endc\n.end\n";
   }
   const std::string command = "ngspice -b " + netlist.string() + " > " + log.string() + " 2>&1";

@@ -1,6 +1,7 @@
 #include "numlib/tests/support/test_circuit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -40,6 +41,9 @@ void DiodeAt(const DiodeModel& d, double vj, double& current, double& conductanc
     conductance += d.is * eb / nvt;
   }
 }
+
+// Whether TestCalCompo answers the corner operation.
+std::atomic<bool> answerCorners{true};
 
 // The devices of the tests, answering the CalCompo protocol.
 extern "C" Boolean TestCalCompo(uint16_t Op, PTAc* /*A*/, PTRc* R, uint16_t /*NumLg*/, TabDll* /*TBDll*/,
@@ -97,6 +101,15 @@ extern "C" Boolean TestCalCompo(uint16_t Op, PTAc* /*A*/, PTRc* R, uint16_t /*Nu
             out.At(3) = r.RDonne[2];
             break;
           default: return 0;
+        }
+        return 1;
+      case 5:
+        if ((kind == kVoltage || kind == kCurrent) && answerCorners.load()) {
+          const double c = WaveformOf(r).NextCorner(Dxt);
+          if (std::isfinite(c)) {
+            *Ok = 1;
+            out.At(0) = c;
+          }
         }
         return 1;
       case 4:
@@ -189,6 +202,32 @@ double Waveform::At(double t) const {
   }
   return 0.0;
 }
+
+double Waveform::NextCorner(double t) const {
+  double best = INFINITY;
+  auto consider = [&](double c) {
+    if (c > t && c < best) best = c;
+  };
+  switch (kind) {
+    case kDc: break;
+    case kPulse: {
+      const double td = p[2], tr = p[3], tf = p[4], pw = p[5], per = p[6];
+      const double first = per > 0.0 && t > td ? std::max(0.0, std::floor((t - td) / per) - 1.0) : 0.0;
+      for (double m = first; m < first + 3.0; m += 1.0) {
+        const double base = td + (per > 0.0 ? m * per : 0.0);
+        for (double o : {0.0, tr, tr + pw, tr + pw + tf}) consider(base + o);
+        if (!(per > 0.0)) break;
+      }
+      break;
+    }
+    case kSin:
+      if (p[3] > 0.0) consider(p[3]);
+      break;
+  }
+  return best;
+}
+
+void TestCircuit::AnswerCorners(bool answer) { answerCorners.store(answer); }
 
 double DiodeCurrent(const DiodeModel& d, double vj) {
   double i = 0, g = 0;

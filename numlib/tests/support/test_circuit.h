@@ -23,6 +23,8 @@ struct Waveform {
   static Waveform Pulse(double v1, double v2, double td, double tr, double tf, double pw, double per);
   static Waveform Sin(double vo, double va, double freq, double td = 0, double theta = 0);
   double At(double t) const;
+  // The first corner strictly after t (+infinity for none).
+  double NextCorner(double t) const;
 };
 
 // Thermal voltage at 27 °C, as the reference simulator uses by default.
@@ -83,6 +85,9 @@ class TestCircuit {
   void SetRelativeTolerance(double vpci) { block_.VPci = vpci; }
   // Takes the library's mutex around every solver call, as the engine does.
   void UseMathLock(bool use) { useMathLock_ = use; }
+  // Whether the test devices answer the corner operation (as older
+  // component libraries do not).
+  void AnswerCorners(bool answer);
 
  private:
   int Add(int a, int b, const double (&data)[10]);

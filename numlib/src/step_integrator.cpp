@@ -1,0 +1,234 @@
+#include "numlib/src/step_integrator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "plat/thread.h"
+
+namespace numlib {
+namespace {
+
+// Positions inside the engine's step in units of T / 2^kTickBits.
+constexpr int kTickBits = 40;
+constexpr int64_t kTicks = int64_t{1} << kTickBits;
+int64_t TicksOf(int level) { return int64_t{1} << (kTickBits - level); }
+
+// A corner closer than this share of T to a point counts as that point.
+constexpr double kCornerSlack = 1e-9;
+// A step back to the grid shorter than this share of its level is merged
+// with the next one.
+constexpr double kShortestShare = 0.25;
+// Safety factor of the step-length choice, and the most levels a step may
+// grow by after an accepted step.
+constexpr double kSafety = 0.9;
+constexpr int kMostGrowth = 2;
+constexpr int kMostShrink = 8;
+
+// The relative tolerance of the local error of a step: half the relative
+// tolerance of the iterations (the errors of the steps add up over a
+// ringing), not below 1e-5 (finer costs many steps and gains nothing at the
+// display's resolution).
+constexpr double kErrorShare = 0.5;
+constexpr double kFinestErrorTolerance = 1e-5;
+double ErrorTolerance(double reltol) { return std::max(kErrorShare * reltol, kFinestErrorTolerance); }
+
+}  // namespace
+
+void StepIntegrator::Reset(int branchCount) {
+  const std::size_t nb = static_cast<std::size_t>(branchCount > 0 ? branchCount : 0);
+  for (std::vector<double>* v : {&pointV_, &pointI_, &stageV_, &stageI_, &endV_, &endI_}) v->assign(nb, 0.0);
+  corners_.Reset(branchCount, 0.0);
+  cornersStep_ = -1.0;
+}
+
+Outcome StepIntegrator::Integrate(TransientCore& core, DeviceSet& devices, EngineArrays& a,
+                                  std::span<double> startV, std::span<double> startI, const CallSettings& s,
+                                  bool* timeZeroFailed) {
+  if (timeZeroFailed != nullptr) *timeZeroFailed = false;
+  const double T = s.length;
+  if (!(T > 0.0) || !std::isfinite(T) || !std::isfinite(s.timeEnd)) return Outcome::kFailed;
+  const std::size_t nb = static_cast<std::size_t>(core.BranchCount());
+  if (pointV_.size() != nb) Reset(core.BranchCount());
+  const bool timeZero = StartsAtTimeZero(s.timeEnd, T);
+  if ((timeZero || !core.Described()) && !core.Describe(devices)) return Outcome::kFailed;
+  if (timeZero || cornersStep_ != s.displayStep) {
+    corners_.Reset(core.BranchCount(), s.displayStep);
+    cornersStep_ = s.displayStep;
+  }
+  const double t0 = timeZero ? 0.0 : s.timeEnd - T;
+  const double slack = kCornerSlack * T;
+  bool discontinuity = false;
+
+  if (timeZero) {
+    core.StartIterate(a.it, a.v0, a.i0);
+    EquationRequest r;
+    r.timeZero = true;
+    r.displayStep = s.displayStep;
+    const Outcome o = core.IterateToConvergence(devices, a.it, r, s.reltol, s.stop, kMaxInnerIterations);
+    if (o == Outcome::kStopped) return o;
+    if (o == Outcome::kConverged) {
+      std::copy(a.it.vj.begin(), a.it.vj.end(), a.v0.begin());
+      std::copy(a.it.ij.begin(), a.it.ij.end(), a.i0.begin());
+    } else if (timeZeroFailed != nullptr) {
+      *timeZeroFailed = true;
+    }
+    discontinuity = true;
+  }
+  std::copy(a.v0.begin(), a.v0.end(), pointV_.begin());
+  std::copy(a.i0.begin(), a.i0.end(), pointI_.begin());
+
+  // A corner at the start makes the first step a damped one.
+  double corner = INFINITY;
+  if (!corners_.Next(devices, t0 - slack, corner)) return Outcome::kFailed;
+  while (corner <= t0 + slack) {
+    discontinuity = true;
+    if (!corners_.Next(devices, corner, corner)) return Outcome::kFailed;
+  }
+
+  // The first step tries the whole length (a smooth circuit takes it); the
+  // error estimate of a rejected one tells how far to shorten it.
+  int level = discontinuity ? kRestartLevel : 0;
+
+  int64_t p = 0;
+  double t = t0;
+  while (p < kTicks) {
+    if (plat::LoadStopFlag(s.stop)) return Outcome::kStopped;
+    const int64_t size = TicksOf(level);
+    auto timeAt = [&](int64_t q) { return q >= kTicks ? s.timeEnd : t0 + T * (static_cast<double>(q) / static_cast<double>(kTicks)); };
+    int64_t q = std::min((p / size + 1) * size, kTicks);
+    while (q < kTicks && timeAt(q) - t < kShortestShare * T * static_cast<double>(size) / static_cast<double>(kTicks))
+      q = std::min(q + size, kTicks);
+    double tq = timeAt(q);
+    bool landing = false;
+    if (corner <= tq + slack) {
+      landing = true;
+      if (corner < tq - slack) {
+        tq = corner;
+        q = std::clamp(static_cast<int64_t>(std::floor((corner - t0) / T * static_cast<double>(kTicks))), p + 1, q - 1);
+      }
+    }
+    // A whole step of the level takes the level's length to the bit, so that
+    // its matrix is the kept one; tq - t may differ from it in rounding.
+    const double h = !landing && q - p == size ? std::ldexp(T, -level) : tq - t;
+    double ratio = 0.0;
+    const Kind kind = discontinuity ? Kind::kDamped : Kind::kTrBdf2;
+    const Outcome o = Step(core, devices, a, startV, startI, s, kind, t, tq, h, ratio);
+    if (o == Outcome::kStopped || o == Outcome::kFailed) return o;
+    if (o == Outcome::kNotConverged) {
+      ++rejections_;
+      if (level >= kMaxLevel) return Outcome::kNotConverged;
+      level = std::min(level + 2, kMaxLevel);
+      continue;
+    }
+    if (ratio > 1.0 && level < kMaxLevel) {
+      ++rejections_;
+      const int shrink = static_cast<int>(std::ceil(std::log2(std::cbrt(ratio) / kSafety)));
+      level = std::min(level + std::clamp(shrink, 1, kMostShrink), kMaxLevel);
+      continue;
+    }
+    Accept();
+    ++steps_;
+    t = tq;
+    p = q;
+    if (landing) {
+      discontinuity = true;
+      level = std::max(level, kRestartLevel);
+      while (corner <= t + slack)
+        if (!corners_.Next(devices, corner, corner)) return Outcome::kFailed;
+    } else if (kind == Kind::kDamped) {
+      discontinuity = false;
+    } else {
+      int up = ratio > 0.0 ? static_cast<int>(std::floor(std::log2(kSafety / std::cbrt(ratio)))) : kMostGrowth;
+      up = std::clamp(up, 0, std::min(kMostGrowth, level));
+      while (up > 0 && p % TicksOf(level - up) != 0) --up;
+      level -= up;
+    }
+  }
+  std::copy(pointV_.begin(), pointV_.end(), a.it.vj.begin());
+  std::copy(pointI_.begin(), pointI_.end(), a.it.ij.begin());
+  return Outcome::kConverged;
+}
+
+Outcome StepIntegrator::Step(TransientCore& core, DeviceSet& devices, EngineArrays& a, std::span<double> startV,
+                             std::span<double> startI, const CallSettings& s, Kind kind, double t, double tEnd,
+                             double h, double& ratio) {
+  ratio = 0.0;
+  if (!(h > 0.0)) return Outcome::kFailed;
+  EquationRequest r;
+  r.displayStep = s.displayStep;
+  std::copy(pointV_.begin(), pointV_.end(), startV.begin());
+  std::copy(pointI_.begin(), pointI_.end(), startI.begin());
+  core.StartIterate(a.it, pointV_, pointI_);
+  if (kind == Kind::kDamped) {
+    r.time = tEnd;
+    r.coefficients = BackwardEuler(h);
+    const Outcome o = core.IterateToConvergence(devices, a.it, r, s.reltol, s.stop, kStageIterations);
+    if (o != Outcome::kConverged) return o;
+    std::copy(a.it.vj.begin(), a.it.vj.end(), endV_.begin());
+    std::copy(a.it.ij.begin(), a.it.ij.end(), endI_.begin());
+    return o;
+  }
+  // Trapezoidal stage to t + gamma·h.
+  r.time = t + kTrBdf2Gamma * h;
+  r.coefficients = TrBdf2First(h);
+  Outcome o = core.IterateToConvergence(devices, a.it, r, s.reltol, s.stop, kStageIterations);
+  if (o != Outcome::kConverged) return o;
+  std::copy(a.it.vj.begin(), a.it.vj.end(), stageV_.begin());
+  std::copy(a.it.ij.begin(), a.it.ij.end(), stageI_.begin());
+  // Backward-difference stage to t + h from the history point.
+  for (std::size_t k = 0; k < pointV_.size(); ++k) {
+    startV[k] = kTrBdf2HistoryA * stageV_[k] + kTrBdf2HistoryB * pointV_[k];
+    startI[k] = kTrBdf2HistoryA * stageI_[k] + kTrBdf2HistoryB * pointI_[k];
+  }
+  r.time = tEnd;
+  r.coefficients = TrBdf2Second(h);
+  o = core.IterateToConvergence(devices, a.it, r, s.reltol, s.stop, kStageIterations);
+  if (o != Outcome::kConverged) return o;
+  std::copy(a.it.vj.begin(), a.it.vj.end(), endV_.begin());
+  std::copy(a.it.ij.begin(), a.it.ij.end(), endI_.begin());
+  ratio = ErrorRatio(core, h, ErrorTolerance(s.reltol));
+  return o;
+}
+
+// The local error of each storage branch's state (a capacitor's voltage, an
+// inductor's current) from its derivative (its current, its voltage) at the
+// three points of the step, against reltol times the state's scale plus the
+// absolute tolerance; the largest ratio of error to tolerance. The scale of
+// a state is the larger of its own size at both ends of the step and the
+// largest branch voltage (for a capacitor) or current (for an inductor) of
+// the circuit there, so that a state passing through zero is not held to a
+// tolerance of zero. Only values of the step enter, so the steps chosen do
+// not depend on anything but the engine's arrays.
+double StepIntegrator::ErrorRatio(const TransientCore& core, double h, double reltol) const {
+  constexpr double g = kTrBdf2Gamma;
+  const double factor = 2.0 * kTrBdf2ErrorConstant * h;
+  double scaleV = 0.0, scaleI = 0.0;
+  for (std::size_t k = 0; k < pointV_.size(); ++k) {
+    scaleV = std::max({scaleV, std::fabs(pointV_[k]), std::fabs(endV_[k])});
+    scaleI = std::max({scaleI, std::fabs(pointI_[k]), std::fabs(endI_[k])});
+  }
+  double worst = 0.0;
+  for (std::size_t k = 0; k < pointV_.size(); ++k) {
+    const Storage& st = core.StorageOf(static_cast<int>(k));
+    if (!st.Stores()) continue;
+    const bool norton = st.form == BranchForm::kNorton;
+    const double f0 = norton ? pointI_[k] : pointV_[k];
+    const double fg = norton ? stageI_[k] : stageV_[k];
+    const double f1 = norton ? endI_[k] : endV_[k];
+    const double x0 = norton ? pointV_[k] : pointI_[k];
+    const double x1 = norton ? endV_[k] : endI_[k];
+    const double error = factor * (f0 / g - fg / (g * (1.0 - g)) + f1 / (1.0 - g)) / st.slope;
+    const double scale = std::max({std::fabs(x0), std::fabs(x1), norton ? scaleV : scaleI});
+    const double abstol = norton ? kVoltageTolerance : kCurrentTolerance;
+    worst = std::max(worst, std::fabs(error) / (reltol * scale + abstol));
+  }
+  return worst;
+}
+
+void StepIntegrator::Accept() {
+  pointV_.swap(endV_);
+  pointI_.swap(endI_);
+}
+
+}  // namespace numlib

@@ -15,6 +15,8 @@ import time
 import unittest
 
 WORKBENCH = os.environ.get("WORKBENCH", "workbench")
+if os.sep in WORKBENCH:
+    WORKBENCH = os.path.abspath(WORKBENCH)  # the tests run in folders of their own
 EXAMPLES = os.environ.get("EXAMPLES", os.path.join(os.path.dirname(__file__), "..", "..", "examples"))
 RC = os.path.join(EXAMPLES, "rc.cir")
 
@@ -56,7 +58,13 @@ class Refusals(Case):
         os.symlink("rc.cir", self.path("link.cir"))
         os.link(netlist, self.path("hard.cir"))
         os.mkdir(self.path("folder"))
+        diode = "d\nV1 a 0 SIN(0 5 50)\nD1 a b dm\nVIns1 b c 0\nR1 c 0 1k\n.model dm D(%s)\n.tran 1m 20m\n"
+        pulse = "p\nV1 a 0 PULSE(0 1 %s)\nR1 a b 1k\nVIns1 b 0 0\n.tran 1m 20m\n"
         cases = [
+            ("diode with N=0", [self.write("n.cir", diode % "IS=1e-14 N=0")], "3: D1: semis.dll cannot use its values"),
+            ("diode with RS<0", [self.write("rs.cir", diode % "RS=-1")], "3: D1: semis.dll cannot use its values"),
+            ("pulse with a negative delay", [self.write("p.cir", pulse % "-1 1n 1n 1 2")],
+             "2: V1: sources.dll cannot use its values"),
             ("tran too fine", [tiny], "more than the limit of 10000000; raise it with --max-steps"),
             ("off with a negative time", [netlist, "--timebase", "0", "--param", "1=-1"], "would not advance"),
             ("off with no time", [netlist, "--timebase", "0", "--param", "1=0"], "would not advance"),
@@ -229,7 +237,7 @@ class Saving(Case):
                 if os.path.exists(csv):
                     os.remove(csv)
                 p = subprocess.Popen([WORKBENCH, "run", netlist, "--quiet", "--timebase", "12", "--save",
-                                      "--end", "00:00:00:625000", "--samples", csv, "--out", self.path("o")],
+                                      "--end", "00:00:00:125000", "--samples", csv, "--out", self.path("o")],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
                 while not os.path.exists(csv) and p.poll() is None:
                     time.sleep(0.005)

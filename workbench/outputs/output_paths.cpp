@@ -46,6 +46,7 @@ bool PlanOutputPaths(RunOptions& o, OutputPaths& paths, std::string& error) {
   const fs::path dir(o.outDir);
   if (!o.png.empty() && !CheckNamed("--png", o.png, error)) return false;
   if (!o.samples.empty() && !CheckNamed("--samples", o.samples, error)) return false;
+  if (!o.plot.empty() && !CheckNamed("--plot", o.plot, error)) return false;
   // The message area goes beside a named file, never beside a device.
   auto besideable = [](const std::string& f) {
     std::error_code ec;
@@ -61,9 +62,13 @@ bool PlanOutputPaths(RunOptions& o, OutputPaths& paths, std::string& error) {
   const struct {
     const char* what;
     const std::string& path;
-  } outputs[] = {{"--png", paths.png}, {"--samples", paths.samples}, {"the message area", paths.messages}};
+  } outputs[] = {{"--png", paths.png},
+                 {"--samples", paths.samples},
+                 {"the message area", paths.messages},
+                 {"--plot", o.plot}};
   const bool fromFile = !o.file.empty() && o.file != kStandardInputName;
   for (size_t i = 0; i < std::size(outputs); ++i) {
+    if (outputs[i].path.empty()) continue;
     if (fromFile && SameFile(outputs[i].path, o.file)) {
       error = std::string(outputs[i].what) + " " + outputs[i].path + ": is the netlist " + o.file +
               " itself; name another file";

@@ -1,4 +1,4 @@
-// Where a run's files go. Named files (--png, --samples) go where they are
+// Where a run's files go. Named files (--png, --samples, --plot) go where they are
 // named, into a folder that must exist; the others go into the output
 // folder (--out, default workbench-out), which is created. The message area
 // goes into the output folder when it is named, else beside the named

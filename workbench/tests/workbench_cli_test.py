@@ -18,7 +18,7 @@ WORKBENCH = os.environ.get("WORKBENCH", "workbench")
 if os.sep in WORKBENCH:
     WORKBENCH = os.path.abspath(WORKBENCH)  # the tests run in folders of their own
 EXAMPLES = os.environ.get("EXAMPLES", os.path.join(os.path.dirname(__file__), "..", "..", "examples"))
-RC = os.path.join(EXAMPLES, "rc.cir")
+RC = os.path.abspath(os.path.join(EXAMPLES, "rc.cir"))
 
 
 def example():
@@ -56,6 +56,7 @@ class Refusals(Case):
         tiny = self.write("tiny.cir", "t\nV1 a 0 1\nR1 a b 1k\nVIns1 b 0 0\n.tran 1e-15 1\n")
         netlist = self.write("rc.cir", example())
         os.symlink("rc.cir", self.path("link.cir"))
+        os.symlink("rc.cir", self.path("link.svg"))
         os.link(netlist, self.path("hard.cir"))
         os.mkdir(self.path("folder"))
         diode = "d\nV1 a 0 SIN(0 5 50)\nD1 a b dm\nVIns1 b c 0\nR1 c 0 1k\n.model dm D(%s)\n.tran 1m 20m\n"
@@ -71,6 +72,7 @@ class Refusals(Case):
             ("end beyond the limit", [netlist, "--end", "99:99:99:999999"], "5.8e+09 display steps"),
             ("samples into the netlist", [netlist, "--samples", netlist], "is the netlist"),
             ("picture through a symlink", [netlist, "--png", self.path("link.cir")], "is the netlist"),
+            ("plot through a symlink", [netlist, "--plot", self.path("link.svg")], "is the netlist"),
             ("samples into a hard link", [netlist, "--samples", self.path("hard.cir")], "is the netlist"),
             ("two outputs in one file", [netlist, "--samples", self.path("x"), "--png", self.path("x")],
              "is also --png"),

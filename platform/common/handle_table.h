@@ -1,5 +1,5 @@
-// A process-wide table of objects addressed by numeric handles, shared by the
-// backends (not part of the layer's interface). Handles are never reused, so
+// A process-wide table of objects addressed by numeric handles, for the
+// Win32 mutexes (not part of the layer's interface). Handles are never reused, so
 // a closed handle stays invalid. [any thread]
 #pragma once
 

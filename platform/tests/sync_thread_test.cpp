@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -55,6 +56,53 @@ TEST(Mutex, OnlyTheOwnerReleasesAndClosedHandlesFail) {
   EXPECT_FALSE(plat::WaitMutex(0));
   EXPECT_FALSE(plat::WaitMutex(0xDEAD));
   EXPECT_NE(plat::CreateMutex(), m);  // handles are not reused
+}
+
+TEST(Mutex, BlockedWaiterTakesOverAtTheLastRelease) {
+  const plat::MutexHandle m = plat::CreateMutex();
+  ASSERT_TRUE(plat::WaitMutex(m));
+  ASSERT_TRUE(plat::WaitMutex(m));
+  std::atomic<bool> started{false}, owned{false};
+  plat::Event mayRelease;
+  std::thread waiter([&] {
+    started = true;
+    owned = plat::WaitMutex(m);
+    mayRelease.Wait();
+    EXPECT_TRUE(plat::ReleaseMutex(m));
+    EXPECT_FALSE(plat::ReleaseMutex(m));  // one wait, one release
+  });
+  while (!started) std::this_thread::yield();
+  // Long enough for the waiter to give up spinning and block.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(owned.load());
+  ASSERT_TRUE(plat::ReleaseMutex(m));
+  EXPECT_FALSE(owned.load());  // still held once
+  ASSERT_TRUE(plat::ReleaseMutex(m));
+  mayRelease.Set();
+  waiter.join();
+  EXPECT_TRUE(owned.load());
+  EXPECT_FALSE(plat::ReleaseMutex(m));  // the main thread no longer owns it
+  ASSERT_TRUE(plat::WaitMutex(m));
+  EXPECT_TRUE(plat::ReleaseMutex(m));
+  plat::CloseMutex(m);
+}
+
+TEST(Mutex, ManyHandlesAreIndependent) {
+  // More mutexes than one block of the handle table holds.
+  std::vector<plat::MutexHandle> handles;
+  for (int i = 0; i < 600; ++i) handles.push_back(plat::CreateMutex());
+  for (plat::MutexHandle h : handles) ASSERT_TRUE(plat::WaitMutex(h));
+  std::thread([&] {
+    for (plat::MutexHandle h : handles) EXPECT_FALSE(plat::ReleaseMutex(h));
+  }).join();
+  for (size_t i = 0; i < handles.size(); i += 2) plat::CloseMutex(handles[i]);
+  for (size_t i = 0; i < handles.size(); ++i) {
+    EXPECT_TRUE(plat::ReleaseMutex(handles[i]));
+    EXPECT_EQ(plat::WaitMutex(handles[i]), i % 2 == 1) << i;
+  }
+  for (size_t i = 1; i < handles.size(); i += 2) EXPECT_TRUE(plat::ReleaseMutex(handles[i]));
+  EXPECT_FALSE(plat::WaitMutex(handles.back() + 4 * 1000000));  // never created
+  EXPECT_FALSE(plat::WaitMutex(handles.back() + 1));             // not a handle
 }
 
 TEST(CriticalSection, SerialisesThreadsAndIsReentrant) {

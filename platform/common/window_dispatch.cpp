@@ -2,6 +2,7 @@
 // window functions, shared by the backends.
 #include "common/window_dispatch.h"
 
+#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -13,6 +14,7 @@ namespace {
 struct HookSlot {
   std::mutex mutex;
   std::shared_ptr<const MessageHook> hook;
+  std::atomic<bool> set{false};  // a hook is installed: lets every message skip the lock while none is
 };
 
 HookSlot& Hook() {
@@ -22,6 +24,7 @@ HookSlot& Hook() {
 
 std::shared_ptr<const MessageHook> CurrentHook() {
   HookSlot& slot = Hook();
+  if (!slot.set.load(std::memory_order_acquire)) return nullptr;
   std::lock_guard lock(slot.mutex);
   return slot.hook;
 }
@@ -67,6 +70,7 @@ void SetMessageHook(MessageHook hook) {
     std::lock_guard lock(slot.mutex);
     old = std::move(slot.hook);
     slot.hook = std::move(shared);
+    slot.set.store(slot.hook != nullptr, std::memory_order_release);
   } catch (...) {
   }
 }

@@ -4,12 +4,15 @@
 // queue of calls handed to it. A cross-thread send puts a call into the
 // owner's queue and then serves its own queue until the call is done, so
 // that a thread blocked in a send still answers sends addressed to it.
+//
+// A handed-over call lives on the sender's stack (the sender waits until it
+// is done) and is linked into the owner's queue: a send allocates nothing.
+// Each queue has one wake-up (posix/queue_wakeup.h) for everything its
+// thread waits for: a new call, the reply to its own send, WakeThread.
 #include "plat/window.h"
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -18,34 +21,39 @@
 #include "common/window_dispatch.h"
 #include "common/window_registry.h"
 #include "plat/thread.h"
+#include "posix/queue_wakeup.h"
 
 namespace plat {
 namespace {
 
 struct ThreadQueue;
 
-// One call handed from a sender to a window's owner thread.
+// One call handed from a sender to a window's owner thread; on the sender's
+// stack until `done`.
 struct PendingCall {
   Hwnd hwnd = 0;
   bool isMessage = true;  // message to the handler, or a function to run
   uint32_t msg = 0;
   uintptr_t wparam = 0;
   intptr_t lparam = 0;
-  std::function<void()> fn;
+  const std::function<void()>* fn = nullptr;
   std::shared_ptr<ThreadQueue> replyTo;  // the sender's queue
-  // Guarded by replyTo->mutex:
-  bool done = false;
-  bool ran = false;     // the handler or function was reached
+  PendingCall* next = nullptr;           // link in the owner's queue, under its mutex
+  // Written by the owner thread before `done`, read by the sender after it:
+  bool ran = false;  // the handler or function was reached
   intptr_t result = 0;
+  std::atomic<bool> done{false};
 };
 
 struct ThreadQueue {
   uint64_t threadId = 0;
-  std::mutex mutex;
-  std::condition_variable signal;  // new call, a reply, or a wake-up
-  std::deque<std::shared_ptr<PendingCall>> calls;
+  posix::QueueWakeup wakeup;  // new call, a reply, or WakeThread
+  std::mutex mutex;           // guards the list and `closed`
+  PendingCall* head = nullptr;
+  PendingCall* tail = nullptr;
   bool closed = false;  // owner thread has ended
-  bool woken = false;
+  std::atomic<bool> woken{false};
+  std::atomic<bool> hasCalls{false};  // the list is not empty (looked at without the mutex)
 };
 
 // Live windows, each with its owner thread's queue.
@@ -97,15 +105,15 @@ const std::shared_ptr<ThreadQueue>& MyQueue() {
   return currentQueue.queue;
 }
 
+// [owner thread] Hands the result back. The sender may return (and its
+// stack frame with `call` go) as soon as `done` is set, so the call is not
+// touched after that; the sender's queue is held until its wake-up is sent.
 void Complete(PendingCall& call, bool ran, intptr_t result) {
-  ThreadQueue& reply = *call.replyTo;
-  {
-    std::lock_guard lock(reply.mutex);
-    call.done = true;
-    call.ran = ran;
-    call.result = result;
-  }
-  reply.signal.notify_all();
+  std::shared_ptr<ThreadQueue> reply = std::move(call.replyTo);
+  call.ran = ran;
+  call.result = result;
+  call.done.store(true, std::memory_order_release);
+  reply->wakeup.Notify();
 }
 
 bool RunFunction(const std::function<void()>& fn) {
@@ -124,27 +132,56 @@ void Serve(PendingCall& call) {
     intptr_t result = common::DispatchToHandler(call.hwnd, *handler, call.msg, call.wparam, call.lparam);
     Complete(call, true, result);
   } else {
-    RunFunction(call.fn);
+    RunFunction(*call.fn);
     Complete(call, true, 0);
   }
 }
 
-std::shared_ptr<PendingCall> TakeOne(ThreadQueue& queue) {
+PendingCall* TakeOne(ThreadQueue& queue) {
+  if (!queue.hasCalls.load(std::memory_order_acquire)) return nullptr;
   std::lock_guard lock(queue.mutex);
-  if (queue.calls.empty()) return nullptr;
-  auto call = std::move(queue.calls.front());
-  queue.calls.pop_front();
+  PendingCall* call = queue.head;
+  if (call == nullptr) return nullptr;
+  queue.head = call->next;
+  if (queue.head == nullptr) {
+    queue.tail = nullptr;
+    queue.hasCalls.store(false, std::memory_order_relaxed);
+  }
+  call->next = nullptr;
   return call;
 }
 
+// Links `call` at the end of the owner's queue; false when the owner has ended.
+bool Append(ThreadQueue& owner, PendingCall& call) {
+  {
+    std::lock_guard lock(owner.mutex);
+    if (owner.closed) return false;
+    if (owner.tail != nullptr) {
+      owner.tail->next = &call;
+    } else {
+      owner.head = &call;
+    }
+    owner.tail = &call;
+    owner.hasCalls.store(true, std::memory_order_release);
+  }
+  owner.wakeup.Notify();
+  return true;
+}
+
 void CloseQueue(const std::shared_ptr<ThreadQueue>& queue) {
-  std::deque<std::shared_ptr<PendingCall>> orphans;
+  PendingCall* orphans = nullptr;
   {
     std::lock_guard lock(queue->mutex);
     queue->closed = true;
-    orphans.swap(queue->calls);
+    orphans = queue->head;
+    queue->head = queue->tail = nullptr;
+    queue->hasCalls.store(false, std::memory_order_relaxed);
   }
-  for (auto& call : orphans) Complete(*call, false, 0);
+  while (orphans != nullptr) {
+    PendingCall* call = orphans;
+    orphans = call->next;  // read before Complete lets the sender go
+    Complete(*call, false, 0);
+  }
   std::vector<WindowRecord> doomed = Windows().TakeThread(queue->threadId);  // released last
   QueueTable& table = Table();
   std::lock_guard lock(table.mutex);
@@ -154,28 +191,21 @@ void CloseQueue(const std::shared_ptr<ThreadQueue>& queue) {
 
 // Hands a call to the window's owner and serves the caller's own queue
 // until it is done. Returns whether the call reached the window.
-bool SendAcross(const std::shared_ptr<ThreadQueue>& owner, const std::shared_ptr<PendingCall>& call) {
+bool SendAcross(ThreadQueue& owner, PendingCall& call) {
   const std::shared_ptr<ThreadQueue>& self = MyQueue();
-  call->replyTo = self;
-  {
-    std::lock_guard lock(owner->mutex);
-    if (owner->closed) return false;
-    owner->calls.push_back(call);
+  call.replyTo = self;
+  if (!Append(owner, call)) {
+    call.replyTo.reset();
+    return false;
   }
-  owner->signal.notify_all();
-  std::unique_lock lock(self->mutex);
-  while (!call->done) {
-    if (!self->calls.empty()) {
-      auto incoming = std::move(self->calls.front());
-      self->calls.pop_front();
-      lock.unlock();
+  while (!call.done.load(std::memory_order_acquire)) {
+    if (PendingCall* incoming = TakeOne(*self)) {
       Serve(*incoming);
-      lock.lock();
       continue;
     }
-    self->signal.wait(lock);
+    self->wakeup.Wait(-1);
   }
-  return call->ran;
+  return call.ran;
 }
 
 // Owner queue and handler of a live window.
@@ -222,13 +252,13 @@ intptr_t SendMessage(Hwnd hwnd, uint32_t msg, uintptr_t wparam, intptr_t lparam)
     if (record.ownerThread == Thread::CurrentThreadId()) {
       return common::DispatchToHandler(hwnd, *record.handler, msg, wparam, lparam);
     }
-    auto call = std::make_shared<PendingCall>();
-    call->hwnd = hwnd;
-    call->msg = msg;
-    call->wparam = wparam;
-    call->lparam = lparam;
-    if (!SendAcross(record.extra, call)) return 0;
-    return call->result;
+    PendingCall call;
+    call.hwnd = hwnd;
+    call.msg = msg;
+    call.wparam = wparam;
+    call.lparam = lparam;
+    if (!SendAcross(*record.extra, call)) return 0;
+    return call.result;
   } catch (...) {
     return 0;
   }
@@ -239,11 +269,11 @@ bool CallOnWindowThread(Hwnd hwnd, std::function<void()> fn) {
     WindowRecord record;
     if (!Lookup(hwnd, record)) return false;
     if (record.ownerThread == Thread::CurrentThreadId()) return RunFunction(fn);
-    auto call = std::make_shared<PendingCall>();
-    call->hwnd = hwnd;
-    call->isMessage = false;
-    call->fn = std::move(fn);
-    return SendAcross(record.extra, call);
+    PendingCall call;
+    call.hwnd = hwnd;
+    call.isMessage = false;
+    call.fn = &fn;
+    return SendAcross(*record.extra, call);
   } catch (...) {
     return false;
   }
@@ -253,7 +283,7 @@ int ProcessPendingMessages() {
   try {
     const std::shared_ptr<ThreadQueue>& self = MyQueue();
     int count = 0;
-    while (auto call = TakeOne(*self)) {
+    while (PendingCall* call = TakeOne(*self)) {
       Serve(*call);
       ++count;
     }
@@ -265,16 +295,21 @@ int ProcessPendingMessages() {
 
 bool WaitForMessages(int timeoutMs) {
   try {
-    const std::shared_ptr<ThreadQueue>& self = MyQueue();
-    std::unique_lock lock(self->mutex);
-    auto ready = [&] { return !self->calls.empty() || self->woken; };
-    if (timeoutMs < 0) {
-      self->signal.wait(lock, ready);
-    } else {
-      self->signal.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+    ThreadQueue& self = *MyQueue();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+      if (self.hasCalls.load(std::memory_order_acquire) || self.woken.load(std::memory_order_acquire)) break;
+      int wait = -1;
+      if (timeoutMs >= 0) {
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) break;
+        // Rounded up, so that the wait does not end just before the deadline.
+        wait = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+      }
+      self.wakeup.Wait(wait);
     }
-    self->woken = false;
-    return !self->calls.empty();
+    self.woken.store(false, std::memory_order_relaxed);
+    return self.hasCalls.load(std::memory_order_acquire);
   } catch (...) {
     return false;
   }
@@ -290,11 +325,8 @@ void WakeThread(uint64_t threadId) {
       if (it != table.queues.end()) queue = it->second.lock();
     }
     if (!queue) return;
-    {
-      std::lock_guard lock(queue->mutex);
-      queue->woken = true;
-    }
-    queue->signal.notify_all();
+    queue->woken.store(true, std::memory_order_release);
+    queue->wakeup.Notify();
   } catch (...) {
   }
 }

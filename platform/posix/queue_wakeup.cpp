@@ -1,0 +1,102 @@
+// The wake-up of a thread's message queue: a bounded spin, then an eventfd.
+#include "posix/queue_wakeup.h"
+
+#include <poll.h>
+#include <sched.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+namespace plat::posix {
+namespace {
+
+// How long a waiter spins before it sleeps: a little more than the usual
+// time for the other thread to run one window message and answer.
+constexpr auto kSpin = std::chrono::microseconds(50);
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  _mm_pause();
+#endif
+}
+
+}  // namespace
+
+QueueWakeup::QueueWakeup() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+QueueWakeup::~QueueWakeup() {
+  if (fd_ >= 0) close(fd_);
+}
+
+void QueueWakeup::Notify() {
+  const uint32_t before = state_.fetch_or(kPending, std::memory_order_seq_cst);
+  if ((before & kSleeping) != 0 && (before & kPending) == 0 && fd_ >= 0) {
+    const uint64_t one = 1;
+    ssize_t written;
+    do {
+      written = write(fd_, &one, sizeof one);
+    } while (written < 0 && errno == EINTR);
+  }
+}
+
+bool QueueWakeup::TakePending() {
+  if ((state_.load(std::memory_order_relaxed) & kPending) == 0) return false;
+  return (state_.fetch_and(~kPending, std::memory_order_acquire) & kPending) != 0;
+}
+
+bool QueueWakeup::Wait(int timeoutMs) {
+  if (TakePending()) return true;
+  if (timeoutMs == 0) return false;
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    for (int i = 0; i < 64; ++i) {
+      CpuRelax();
+      if (TakePending()) return true;
+    }
+    if (std::chrono::steady_clock::now() - start >= kSpin) break;
+  }
+  if (timeoutMs > 0) {
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    timeoutMs = spent.count() >= timeoutMs ? 1 : timeoutMs - static_cast<int>(spent.count());
+  }
+  return Sleep(timeoutMs);
+}
+
+bool QueueWakeup::PrepareToSleep() {
+  // The flag goes up before the pending bit is looked at, and a notifier
+  // sets the pending bit before it looks at the flag: one of the two sees
+  // the other, so no notification is lost.
+  const uint32_t before = state_.fetch_or(kSleeping, std::memory_order_seq_cst);
+  return (before & kPending) != 0;
+}
+
+void QueueWakeup::FinishSleep() {
+  state_.fetch_and(~kSleeping, std::memory_order_seq_cst);
+  if (fd_ >= 0) {
+    uint64_t count;
+    while (read(fd_, &count, sizeof count) < 0 && errno == EINTR) {
+    }
+  }
+}
+
+bool QueueWakeup::Sleep(int timeoutMs) {
+  if (!PrepareToSleep()) {
+    if (fd_ >= 0) {
+      pollfd p{fd_, POLLIN, 0};
+      while (poll(&p, 1, timeoutMs) < 0 && errno == EINTR) {
+      }
+    } else {
+      sched_yield();
+    }
+  }
+  FinishSleep();
+  return TakePending();
+}
+
+}  // namespace plat::posix

@@ -6,6 +6,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -16,9 +17,13 @@
 namespace plat::posix {
 namespace {
 
-// How long a waiter spins before it sleeps: a little more than the usual
-// time for the other thread to run one window message and answer.
-constexpr auto kSpin = std::chrono::microseconds(50);
+// How long a waiter spins before it sleeps adapts to how soon its
+// notifications come: it grows while they come during the spin and halves
+// each time the waiter has to sleep anyway, within these bounds. So a quick
+// ping-pong of messages stays in user space, and a thread whose partner
+// takes long (or has no processor to run on) soon stops burning its own.
+constexpr int64_t kSpinMinNs = 1'000;
+constexpr int64_t kSpinMaxNs = 50'000;
 
 inline void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -54,13 +59,18 @@ bool QueueWakeup::Wait(int timeoutMs) {
   if (TakePending()) return true;
   if (timeoutMs == 0) return false;
   const auto start = std::chrono::steady_clock::now();
+  const auto spin = std::chrono::nanoseconds(spinNs_);
   for (;;) {
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < 32; ++i) {
       CpuRelax();
-      if (TakePending()) return true;
+      if (TakePending()) {
+        spinNs_ = std::min(kSpinMaxNs, spinNs_ + spinNs_ / 4 + 100);
+        return true;
+      }
     }
-    if (std::chrono::steady_clock::now() - start >= kSpin) break;
+    if (std::chrono::steady_clock::now() - start >= spin) break;
   }
+  spinNs_ = std::max(kSpinMinNs, spinNs_ / 2);
   if (timeoutMs > 0) {
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     timeoutMs = spent.count() >= timeoutMs ? 1 : timeoutMs - static_cast<int>(spent.count());

@@ -1,9 +1,10 @@
 // The wake-up of one thread's message queue: "something arrived, look
 // again". One thread waits (the queue's owner); any thread notifies.
 //
-// A waiter first spins for a few tens of microseconds, because the other
-// side of a synchronous message usually answers within that time, and only
-// then sleeps in the kernel, on an eventfd. A notifier writes to the eventfd
+// A waiter first spins for up to a few tens of microseconds (adapted to how
+// soon its notifications have come lately), because the other side of a
+// synchronous message usually answers within that time, and only then
+// sleeps in the kernel, on an eventfd. A notifier writes to the eventfd
 // only when the waiter has announced that it sleeps, so a hand-off between
 // two busy threads costs no system call. A loop that must also wait for
 // other file descriptors polls Fd() together with them, after
@@ -45,6 +46,7 @@ class QueueWakeup {
   static constexpr uint32_t kPending = 1;   // a notification not yet taken
   static constexpr uint32_t kSleeping = 2;  // the waiter sleeps (or is about to) on fd_
   std::atomic<uint32_t> state_{0};
+  int64_t spinNs_ = 10'000;  // current spin before sleeping; the owner thread's own
   int fd_ = -1;  // eventfd; -1 if none could be made (the waiter then only spins and yields)
 };
 

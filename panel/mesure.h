@@ -19,6 +19,7 @@
 
 #include "engine/run_window.h"
 #include "host/state.h"
+#include "panel/trace_plotter.h"
 #include "widgets/widgets.h"
 
 namespace panel {
@@ -121,6 +122,7 @@ class TMesure : public widgets::TForm, public TRunWindow {
   static std::u16string StatusLine(uint16_t message);
   // Seconds of the end-time field; 1e37 when it reads zero.
   double EndTime() const;
+  // Restores the trace background, erasing the trace.
   void ReloadBackground();
   // Shows the current that the position dial offsets, through the numerical
   // library's FloatToStrElc; reports its absence with `errorNumber`.
@@ -129,6 +131,8 @@ class TMesure : public widgets::TForm, public TRunWindow {
   // status bar's second panel instead of leaving the handler.
   void Guard(const std::function<void()>& body);
   void ShowHandlerError(const char* what);
+
+  TracePlotter tracePlotter_;  // draws the trace on Image1
 };
 
 }  // namespace panel

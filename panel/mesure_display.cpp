@@ -7,9 +7,9 @@
 #include "panel/format.h"
 #include "panel/mesure.h"
 #include "panel/mesure_texts.h"
+#include "panel/trace_background.h"
 #include "panel/trace_plotter.h"
 #include "panel/trace_point.h"
-#include "plat/module.h"
 
 namespace panel {
 
@@ -23,7 +23,11 @@ constexpr int64_t kParmsTimePerDivision = 1;  // host parameter: seconds per div
 class ImageTraceCanvas final : public TraceCanvas {
  public:
   explicit ImageTraceCanvas(TImage& image) : image_(image) {}
-  void ReloadBackground() override { image_.LoadPicture(PLAT_THIS_MODULE(), "OSCILLO"); }
+  void ReloadBackground() override { image_.Picture() = TraceBackground(); }
+  bool RestoreBackground(int x, int yFirst, int yLast) override {
+    panel::RestoreBackground(image_.Picture(), TraceBackground(), x, yFirst, yLast);
+    return true;
+  }
   void SelectTracePen() override {
     image_.Canvas()->Pen().Color = clWhite;
     image_.Canvas()->Pen().Width = 1;
@@ -70,7 +74,7 @@ void TMesure::WMAffMesTd(TMessage& Message) {
     Tps->SetCaption(MmSs(state.Dxt2));
     const int32_t column = TraceColumn(state.Dxt2, state.Dt);
     ImageTraceCanvas canvas(*Image1);
-    if (!PlotSample(std::span<int32_t, kMesVIColumns>(state.MesVI), column, row, canvas)) {
+    if (!tracePlotter_.Plot(std::span<int32_t, kMesVIColumns>(state.MesVI), column, row, canvas)) {
       throw host::RangeError("trace column out of range");
     }
   });

@@ -5,6 +5,7 @@
 #include "panel/format.h"
 #include "panel/mesure.h"
 #include "panel/mesure_texts.h"
+#include "panel/trace_background.h"
 #include "plat/locale.h"
 #include "plat/module.h"
 
@@ -14,7 +15,6 @@ using namespace widgets;
 
 namespace {
 
-constexpr const char* kBackgroundBitmap = "OSCILLO";
 constexpr int kStatusMain = 0;
 constexpr int kStatusSecond = 1;
 
@@ -105,7 +105,10 @@ double TMesure::EndTime() const {
   return seconds == 0.0 ? kNoEndTime : seconds;
 }
 
-void TMesure::ReloadBackground() { Image1->LoadPicture(PLAT_THIS_MODULE(), kBackgroundBitmap); }
+void TMesure::ReloadBackground() {
+  Image1->Picture() = TraceBackground();
+  tracePlotter_.PictureReplaced();
+}
 
 void TMesure::Guard(const std::function<void()>& body) {
   try {

@@ -1,5 +1,7 @@
 #include "panel/trace_plotter.h"
 
+#include <algorithm>
+
 #include "panel/trace_point.h"
 
 namespace panel {
@@ -7,10 +9,30 @@ namespace {
 
 constexpr std::int32_t kLastColumn = kTraceWidth - 1;
 
-// Moves the stored trace one column to the left and redraws it on a fresh
-// background; leaves the pen at column 158.
-void ScrollLeft(std::span<std::int32_t, 160> rows, TraceCanvas& canvas) {
-  canvas.ReloadBackground();
+}  // namespace
+
+// The picture holds the background and the segments between the stored rows
+// of neighbouring columns, nothing else. A segment from column c - 1 to c
+// sets pixels in those two columns only, on rows between its two ends. So
+// restoring, in each column, the rows between the lowest and the highest of
+// its own and its neighbours' stored rows erases the whole trace.
+bool TracePlotter::EraseTrace(std::span<const std::int32_t, 160> rows, TraceCanvas& canvas) {
+  for (std::int32_t c = 0; c < kTraceWidth; ++c) {
+    std::int32_t lo = rows[c], hi = rows[c];
+    for (std::int32_t n : {c - 1, c + 1}) {
+      if (n < 0 || n > kLastColumn) continue;
+      lo = std::min(lo, rows[n]);
+      hi = std::max(hi, rows[n]);
+    }
+    if (!canvas.RestoreBackground(c, lo, hi)) return false;
+  }
+  return true;
+}
+
+// Moves the stored trace one column to the left and shows it; leaves the
+// pen at column 158.
+void TracePlotter::Scroll(std::span<std::int32_t, 160> rows, TraceCanvas& canvas) {
+  if (!shiftable_ || !EraseTrace(rows, canvas)) canvas.ReloadBackground();
   for (std::int32_t c = 0; c < kLastColumn; ++c) rows[c] = rows[c + 1];
   canvas.SelectTracePen();
   canvas.MoveTo(0, rows[0]);
@@ -20,12 +42,12 @@ void ScrollLeft(std::span<std::int32_t, 160> rows, TraceCanvas& canvas) {
   }
 }
 
-}  // namespace
-
-bool PlotSample(std::span<std::int32_t, 160> rows, std::int32_t column, std::int32_t row,
-                TraceCanvas& canvas) {
-  if (column >= kTraceWidth) {
-    ScrollLeft(rows, canvas);
+bool TracePlotter::Plot(std::span<std::int32_t, 160> rows, std::int32_t column, std::int32_t row,
+                        TraceCanvas& canvas) {
+  const bool scrolls = column >= kTraceWidth;
+  shiftable_ = shiftable_ && scrolls;
+  if (scrolls) {
+    Scroll(rows, canvas);
     column = kLastColumn;
   }
   if (column < 0) return false;
@@ -38,7 +60,15 @@ bool PlotSample(std::span<std::int32_t, 160> rows, std::int32_t column, std::int
     canvas.MoveTo(0, kSweepStartRow);
   }
   canvas.LineTo(column, row);
+  // After a scroll the new segment ends the stored trace at column 159.
+  shiftable_ = scrolls;
   return true;
+}
+
+bool PlotSample(std::span<std::int32_t, 160> rows, std::int32_t column, std::int32_t row,
+                TraceCanvas& canvas) {
+  TracePlotter plotter;
+  return plotter.Plot(rows, column, row, canvas);
 }
 
 }  // namespace panel

@@ -20,15 +20,42 @@ class TraceCanvas {
   virtual void MoveTo(int x, int y) = 0;
   // Draws from the pen position to (x, y), the end point excluded.
   virtual void LineTo(int x, int y) = 0;
+  // Restores the background on column x from row yFirst to row yLast
+  // (both included, clipped to the picture), erasing the trace there.
+  // Returns false, changing nothing, when the canvas cannot.
+  virtual bool RestoreBackground(int /*x*/, int /*yFirst*/, int /*yLast*/) { return false; }
 };
 
 // Row at which every sweep starts, at column 0.
 inline constexpr std::int32_t kSweepStartRow = 80;
 
-// Plots one sample at `column` (already computed, not yet limited) and `row`
-// (not yet clamped). `rows` holds 160 entries, one per column. A column of
-// 160 or more scrolls the trace and plots at column 159. Returns false, and
-// draws nothing, when the column is below 0 after that step.
+// Plots samples on one trace image. Once scrolling, the picture is exactly
+// the stored rows drawn over the background, so the next scroll erases the
+// old trace where it lies (a few pixels per column) and draws the moved one,
+// instead of reloading the whole background; the picture is the same either
+// way.
+class TracePlotter {
+ public:
+  // [ui thread] Plots one sample at `column` (already computed, not yet
+  // limited) and `row` (not yet clamped). `rows` holds 160 entries, one per
+  // column. A column of 160 or more scrolls the trace and plots at column
+  // 159. Returns false, and draws nothing, when the column is below 0 after
+  // that step.
+  bool Plot(std::span<std::int32_t, 160> rows, std::int32_t column, std::int32_t row, TraceCanvas& canvas);
+
+  // [ui thread] The picture was changed by others (the background
+  // reloaded): the next scroll redraws the trace.
+  void PictureReplaced() { shiftable_ = false; }
+
+ private:
+  void Scroll(std::span<std::int32_t, 160> rows, TraceCanvas& canvas);
+  static bool EraseTrace(std::span<const std::int32_t, 160> rows, TraceCanvas& canvas);
+
+  bool shiftable_ = false;  // the picture is the stored rows over the background
+};
+
+// One sample plotted without a plotter's memory: a scroll always reloads the
+// background and redraws the stored trace.
 bool PlotSample(std::span<std::int32_t, 160> rows, std::int32_t column, std::int32_t row,
                 TraceCanvas& canvas);
 

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "panel/trace_background.h"
 #include "panel/trace_plotter.h"
+#include "widgets/bitmap.h"
+#include "widgets/canvas.h"
 
 namespace panel {
 namespace {
@@ -76,6 +79,83 @@ TEST(TracePlotter, NegativeColumnIsRefusedAndDrawsNothing) {
   EXPECT_FALSE(PlotSample(rows, -1, 10, canvas));
   EXPECT_TRUE(canvas.ops.empty());
   for (int v : rows) EXPECT_EQ(v, 42);
+}
+
+// Draws on a real picture over a background that is not the same from one
+// column to the next, so that a wrong shift shows.
+class PixelCanvas : public TraceCanvas {
+ public:
+  PixelCanvas() : background(160, 160), picture(background), canvas(&picture) {
+    for (int i = 0; i < 160; ++i) {
+      background.SetPixel(79, i, 0x008000);
+      background.SetPixel(i, 79, 0x008000);
+      if (i % 16 == 15) {
+        for (int k = 0; k < 160; ++k) background.SetPixel(k, i, 0x808080);
+        for (int k = 77; k <= 81; ++k) background.SetPixel(i, k, 0x008000);
+      }
+    }
+    picture = background;
+  }
+  void ReloadBackground() override { picture = background; }
+  void SelectTracePen() override { canvas.Pen().Color = widgets::clWhite; }
+  void MoveTo(int x, int y) override { canvas.MoveTo(x, y); }
+  void LineTo(int x, int y) override { canvas.LineTo(x, y); }
+  bool RestoreBackground(int x, int yFirst, int yLast) override {
+    if (!erases) return false;
+    panel::RestoreBackground(picture, background, x, yFirst, yLast);
+    restored += x == 0 ? 1 : 0;
+    return true;
+  }
+
+  widgets::TBitmap background;
+  widgets::TBitmap picture;
+  widgets::TCanvas canvas;
+  bool erases = true;
+  int restored = 0;  // scrolls done by erasing the trace where it lies
+};
+
+// A scroll that erases the trace where it lies leaves the same picture as
+// one that reloads the background: over steep and flat stretches, clipped rows, a
+// background reloaded in the middle of a strip chart (a time-base change)
+// and columns that jump.
+TEST(TracePlotter, ErasingScrollsLeaveThePictureAReloadWould) {
+  Rows shiftedRows{}, redrawnRows{};
+  PixelCanvas shifted, redrawn;
+  redrawn.erases = false;
+  TracePlotter plotter;
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  int column = 1;
+  for (int step = 0; step < 900; ++step) {
+    int32_t row = static_cast<int32_t>(next() >> 24) - 48;  // -48 … 207: clamped at both edges
+    if (step % 7 < 3) row = 80 + (step % 5);                 // flat stretches too
+    if (step == 400 || step == 650) {                        // the background reloaded
+      shifted.ReloadBackground();
+      plotter.PictureReplaced();
+      redrawn.ReloadBackground();
+    }
+    if (step == 500) column = 40;  // a new sweep after a time-base change
+    ASSERT_TRUE(plotter.Plot(shiftedRows, column, row, shifted));
+    ASSERT_TRUE(PlotSample(redrawnRows, column, row, redrawn));
+    ASSERT_EQ(shiftedRows, redrawnRows) << "step " << step;
+    ASSERT_TRUE(shifted.picture == redrawn.picture) << "step " << step;
+    ASSERT_EQ(shifted.canvas.PenPos(), redrawn.canvas.PenPos()) << "step " << step;
+    ++column;
+  }
+  EXPECT_GT(shifted.restored, 500);
+}
+
+TEST(TraceBackground, RestoreIsClippedToThePicture) {
+  widgets::TBitmap background(4, 3, widgets::clGreen);
+  widgets::TBitmap picture(4, 3, widgets::clWhite);
+  RestoreBackground(picture, background, 1, -5, 1);
+  RestoreBackground(picture, background, 2, 2, 500);
+  RestoreBackground(picture, background, 4, 0, 2);   // outside: nothing
+  RestoreBackground(picture, background, -1, 0, 2);  // outside: nothing
+  const char* expected[] = {".g..", ".g..", "..g."};
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(picture.Pixel(x, y), expected[y][x] == 'g' ? widgets::clGreen : widgets::clWhite) << x << "," << y;
 }
 
 }  // namespace

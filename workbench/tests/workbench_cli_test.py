@@ -131,6 +131,7 @@ class Outputs(Case):
     def test_full_disk(self):
         cases = [
             ("samples", ["--samples", "/dev/full"], {}, "/dev/full: cannot be written: No space left on device"),
+            ("picture", ["--png", "/dev/full"], {}, "/dev/full: the picture could not be written"),
             ("standard output", [], {"stdout": "full"}, "standard output: No space left on device"),
         ]
         for name, args, redirect, needle in cases:

@@ -164,7 +164,7 @@ class Stress {
     const wb::ParseResult parsed = wb::ParseNetlist(Netlist(o_.instruments));
     if (!parsed.errors.empty()) return Fault(parsed.errors.front().what.c_str());
     netlist_ = parsed.netlist;
-    wb::PlanResult planned = wb::PlanPlacement(netlist_, "");
+    wb::PlanResult planned = wb::PlanPlacement(netlist_, {});
     if (!planned.errors.empty()) return Fault(planned.errors.front().what.c_str());
     plan_ = std::move(planned.plan);
     host_ = std::make_unique<wb::HostWindow>();

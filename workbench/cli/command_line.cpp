@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 
 #include "workbench/cli/dial_scales.h"
@@ -55,7 +56,8 @@ std::string UsageText() {
   return "usage: workbench run [FILE] [options]\n"
          "  FILE                  the netlist; without it the embedded default circuit runs\n"
          "                        (examples/rc.cir: an RC step, 1 ms per division, 10 divisions)\n"
-         "  --instrument InsN     the instrument to open (default: the first)\n"
+         "  --instrument InsN     the instrument to open (default: the first); VInsN, a list\n"
+         "                        Ins1,Ins2 or all open several, each with its window and files\n"
          "  --timebase T          time-base dial: a value 5s .. 1ms .. 20ns, off (the .tran\n"
          "                        step per 1/16 division), or a position 0 .. 26\n"
          "  --range R             current-range dial: a value 5A .. 10mA .. 10nA (5nA .. 10fA\n"
@@ -209,8 +211,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || v.empty()) return fail("--out needs a folder");
       o.outDir = v;
     } else if (opt == "--instrument") {
-      if (!value(v) || v.empty()) return fail("--instrument needs a designator such as Ins3");
-      o.instrument = v;
+      if (!value(v) || v.empty()) return fail("--instrument needs a designator such as Ins3, a list or all");
+      size_t from = 0;
+      while (from <= v.size()) {
+        const size_t comma = std::min(v.find(',', from), v.size());
+        std::string name = v.substr(from, comma - from);
+        from = comma + 1;
+        if (name.empty()) return fail("--instrument " + v + ": an empty name in the list");
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const std::string& earlier : o.instruments) {
+          std::string e = earlier;
+          for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+          if (e == lower) return fail("--instrument " + name + " is named twice");
+        }
+        o.instruments.push_back(name);
+      }
     } else if (opt.rfind("-", 0) == 0 && opt != "-") {
       return fail("unknown option '" + args[i] + "'");
     } else if (o.file.empty()) {

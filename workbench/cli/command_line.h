@@ -29,7 +29,9 @@ struct RunOptions {
   std::string samples;                    // --samples FILE (default: OUT/<name>.csv)
   std::string outDir;                     // --out DIR: where the default files go (empty: workbench-out in the current folder)
   bool save = false;                      // --save
-  std::string instrument;                 // --instrument Ins3 (empty: the first)
+  // --instrument Ins3, VIns3, a list "Ins1,Ins2" or "all"; repeated, the
+  // lists add up (empty: the first instrument of the netlist).
+  std::vector<std::string> instruments;
   bool quiet = false;                     // --quiet: no circuit listing
   bool verbose = false;                   // --verbose: notes about renumbered components
   std::optional<int64_t> maxSteps;        // --max-steps N: most display steps a run may take

@@ -15,12 +15,12 @@ constexpr int kTraceColumns = 160;
 // The span the window's trace showed at the end: its last 160 display steps,
 // between the currents of its bottom and top edges (range and position
 // dials; with the logarithmic scale the whole height).
-bool WindowAtTheEnd(const RunContext& ctx, PlotWindow& w) {
-  const InstrumentPanel& p = ctx.panel;
-  if (ctx.samples.Count() == 0 || p.Form() == 0) return false;
-  const double step = ctx.secondsPerDivision / 16.0;
-  w.t1 = ctx.samples.Last().time;
-  w.t0 = std::max(ctx.plot.Buckets().front().t0, w.t1 - (kTraceColumns - 1) * step);
+bool WindowAtTheEnd(const Probe& probe, PlotWindow& w) {
+  const InstrumentPanel& p = probe.panel;
+  if (probe.samples.Count() == 0 || p.Form() == 0) return false;
+  const double step = probe.secondsPerDivision / 16.0;
+  w.t1 = probe.samples.Last().time;
+  w.t0 = std::max(probe.plot.Buckets().front().t0, w.t1 - (kTraceColumns - 1) * step);
   const int range = std::clamp(p.State("CurRotaV1").value_or(0), 0, kRangePositions - 1);
   const bool divided = p.State("DivW").value_or(0) == 1;
   const int position = p.State("V50A1").value_or(5);
@@ -36,20 +36,19 @@ bool WindowAtTheEnd(const RunContext& ctx, PlotWindow& w) {
 
 }  // namespace
 
-int WritePlot(RunContext& ctx) {
-  const PlacedPart& ins = ctx.plan.parts[static_cast<size_t>(ctx.plan.instrument)];
+int WritePlot(RunContext& ctx, Probe& probe) {
   PlotData d;
   d.title = ctx.netlist.title;
-  d.instrument = ins.source.substr(1);
-  d.trace = &ctx.plot;
+  d.instrument = probe.name;
+  d.trace = &probe.plot;
   d.endTime = ctx.endSeconds;
-  d.haveWindow = WindowAtTheEnd(ctx, d.window);
+  d.haveWindow = WindowAtTheEnd(probe, d.window);
   std::string error;
-  if (!RenderPlot(d, ctx.options.plot, error)) {
+  if (!RenderPlot(d, probe.plotPath, error)) {
     *ctx.err << "workbench: " << Printable(error) << "\n";
     return kExitHostFault;
   }
-  *ctx.out << "plot: " << ctx.options.plot << "\n";
+  *ctx.out << "plot: " << probe.plotPath << "\n";
   return kContinue;
 }
 

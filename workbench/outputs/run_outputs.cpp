@@ -20,12 +20,12 @@
 namespace wb {
 namespace {
 
-// Settings of the opened instrument as its record now holds them.
-InstrumentSettings KeptSettings(const RunContext& ctx) {
-  const AComposant& a = ctx.tables.components.At(ctx.plan.instrument);
+// Settings of an opened instrument as its record now holds them.
+InstrumentSettings KeptSettings(const RunContext& ctx, const Probe& probe) {
+  const AComposant& a = ctx.tables.components.At(probe.part);
   InstrumentSettings s = FromKeptTexts(ReadField(a.ADonne[kEntryTimebase], 16), ReadField(a.ADonne[kEntryDivide], 16),
                                        ReadField(a.ADonne[kEntryRange], 16));
-  const PlacedPart& ins = ctx.plan.parts[static_cast<size_t>(ctx.plan.instrument)];
+  const PlacedPart& ins = ctx.plan.parts[static_cast<size_t>(probe.part)];
   s.designator = ins.source.substr(1);
   for (const InstrumentSettings& old : ctx.netlist.settings)
     if (Lower(old.designator) == Lower(s.designator)) {
@@ -43,50 +43,55 @@ constexpr auto kCloseLimit = std::chrono::seconds(60);
 int WriteOutputs(RunContext& ctx) {
   const RunOptions& o = ctx.options;
   int code = kContinue;
-  if (!o.png.empty()) {
-    if (ctx.panel.SavePng(o.png))
-      *ctx.out << "picture: " << o.png << "\n";
-    else {
-      *ctx.err << "workbench: " << o.png << ": the picture could not be written\n";
-      code = kExitHostFault;
+  for (const auto& probe : ctx.probes) {
+    Probe& pr = *probe;
+    if (!pr.png.empty()) {
+      if (pr.panel.SavePng(pr.png))
+        *ctx.out << "picture: " << pr.png << "\n";
+      else {
+        *ctx.err << "workbench: " << pr.png << ": the picture could not be written\n";
+        code = kExitHostFault;
+      }
     }
-  }
-  if (!o.samples.empty()) {
-    std::string error;
-    if (ctx.samples.Close(error))
-      *ctx.out << "samples: " << o.samples << " (" << ctx.samples.Count() << " rows)\n";
-    else {
-      *ctx.err << "workbench: " << o.samples << ": cannot be written: " << error << "\n";
-      code = kExitHostFault;
+    if (!pr.samplesPath.empty()) {
+      std::string error;
+      if (pr.samples.Close(error))
+        *ctx.out << "samples: " << pr.samplesPath << " (" << pr.samples.Count() << " rows)\n";
+      else {
+        *ctx.err << "workbench: " << pr.samplesPath << ": cannot be written: " << error << "\n";
+        code = kExitHostFault;
+      }
     }
-  }
-  if (!o.plot.empty() && WritePlot(ctx) != kContinue) code = kExitHostFault;
-  if (o.save) {
-    const InstrumentSettings s = KeptSettings(ctx);
-    const int line = ctx.plan.parts[static_cast<size_t>(ctx.plan.instrument)].line;
-    std::string error;
-    if (SaveSettings(o.file, s, LineOf(ctx.fileText, line), error)) {
-      *ctx.out << "settings saved: " << SettingsComment(s) << "\n";
-    } else {
-      *ctx.err << "workbench: " << o.file << ": " << error << "\n";
-      code = kExitHostFault;
+    if (!pr.plotPath.empty() && WritePlot(ctx, pr) != kContinue) code = kExitHostFault;
+    if (o.save) {
+      const InstrumentSettings s = KeptSettings(ctx, pr);
+      const int line = ctx.plan.parts[static_cast<size_t>(pr.part)].line;
+      std::string error;
+      if (SaveSettings(o.file, s, LineOf(ctx.fileText, line), error)) {
+        *ctx.out << "settings saved: " << SettingsComment(s) << "\n";
+      } else {
+        *ctx.err << "workbench: " << o.file << ": " << error << "\n";
+        code = kExitHostFault;
+      }
     }
   }
   return code;
 }
 
 void CloseInstrument(RunContext& ctx) {
-  InstrumentPanel& p = ctx.panel;
-  if (p.Form() == 0) return;
-  if (p.State("AM") == 1) p.Click("AM");
-  const int closed = ctx.host->WindowsClosed();
-  p.Close();
-  // The window tells the host when it has closed (message 1024 with 27, 1).
-  const auto started = std::chrono::steady_clock::now();
-  plat::RunMessageLoop([&] {
-    return ctx.host->WindowsClosed() == closed && std::chrono::steady_clock::now() - started < kCloseLimit;
-  });
-  p.ProcessMessages();
+  for (const auto& probe : ctx.probes) {
+    InstrumentPanel& p = probe->panel;
+    if (p.Form() == 0) continue;
+    if (p.State("AM") == 1) p.Click("AM");
+    const int closed = ctx.host->WindowsClosed();
+    p.Close();
+    // The window tells the host when it has closed (message 1024 with 27, 1).
+    const auto started = std::chrono::steady_clock::now();
+    plat::RunMessageLoop([&] {
+      return ctx.host->WindowsClosed() == closed && std::chrono::steady_clock::now() - started < kCloseLimit;
+    });
+    p.ProcessMessages();
+  }
 }
 
 // Prints the message area, one line per report, and keeps it in its file.
@@ -109,18 +114,22 @@ int PrintMessageArea(const RunContext& ctx) {
 }
 
 void PrintSummary(const RunContext& ctx) {
-  const CurrentStats s = ctx.samples.Figures();
   const double wall = std::chrono::duration<double>(ctx.ended - ctx.started).count();
-  const double simulated = ctx.samples.Last().time;
   char wallText[32];
   std::snprintf(wallText, sizeof wallText, "%.3f s", wall);
-  *ctx.out << "summary: " << Printable(ToUtf8(ctx.reason)) << " | " << ctx.samples.Count() << " display steps | "
-           << EngineeringSeconds(simulated) << " simulated | " << wallText << " wall | ";
-  if (ctx.samples.Count() == 0)
-    *ctx.out << "no samples: the instrument measured nothing\n";
-  else
-    *ctx.out << "current min " << EngineeringAmperes(s.min) << ", max " << EngineeringAmperes(s.max) << ", mean "
-             << EngineeringAmperes(s.mean) << ", rms " << EngineeringAmperes(s.rms) << "\n";
+  for (const auto& probe : ctx.probes) {
+    const Probe& pr = *probe;
+    const CurrentStats s = pr.samples.Figures();
+    const double simulated = pr.samples.Last().time;
+    *ctx.out << "summary" << (ctx.probes.size() > 1 ? " " + pr.name : std::string()) << ": "
+             << Printable(ToUtf8(pr.reason)) << " | " << pr.samples.Count() << " display steps | "
+             << EngineeringSeconds(simulated) << " simulated | " << wallText << " wall | ";
+    if (pr.samples.Count() == 0)
+      *ctx.out << "no samples: the instrument measured nothing\n";
+    else
+      *ctx.out << "current min " << EngineeringAmperes(s.min) << ", max " << EngineeringAmperes(s.max) << ", mean "
+               << EngineeringAmperes(s.mean) << ", rms " << EngineeringAmperes(s.rms) << "\n";
+  }
 }
 
 }  // namespace wb

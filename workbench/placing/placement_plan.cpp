@@ -82,7 +82,7 @@ std::string NumberText(double v) {
   return std::string(buf, r.ptr);
 }
 
-PlanResult PlanPlacement(const Netlist& n, const std::string& instrument) {
+PlanResult PlanPlacement(const Netlist& n, const std::vector<std::string>& instruments) {
   PlanResult r;
   PlacementPlan& plan = r.plan;
   auto fail = [&](int line, std::string what) { r.errors.push_back({line, std::move(what)}); };
@@ -220,20 +220,42 @@ PlanResult PlanPlacement(const Netlist& n, const std::string& instrument) {
   for (PlacedPart& p : plan.parts)
     if (!p.dependency.empty()) p.dependency = plan.parts.at(partIndex.at(p.dependency)).Designator();
 
-  // The instrument to open.
+  // The instruments to open.
+  std::vector<int> all;
+  std::string names;
   for (size_t i = 0; i < plan.parts.size(); ++i) {
     if (!plan.parts[i].instrument) continue;
-    const std::string wanted = Lower(instrument);
-    if (wanted.empty() || Lower(plan.parts[i].Designator()) == wanted ||
-        Lower(plan.parts[i].source.substr(1)) == wanted) {
-      plan.instrument = static_cast<int>(i);
-      break;
-    }
+    all.push_back(static_cast<int>(i));
+    names += (names.empty() ? "" : ", ") + plan.parts[i].source.substr(1);
   }
-  if (plan.instrument < 0)
-    fail(0, instrument.empty() ? "the netlist has no instrument: add a 0 V source named VIns1 in series "
-                                 "with the branch to measure ('VIns1 a b 0')"
-                               : "the netlist has no instrument " + instrument);
+  const bool every = instruments.size() == 1 && Lower(instruments[0]) == "all";
+  if (all.empty()) {
+    fail(0, "the netlist has no instrument: add a 0 V source named VIns1 in series "
+            "with the branch to measure ('VIns1 a b 0')");
+  } else if (instruments.empty()) {
+    plan.instruments = {all[0]};
+  } else if (every) {
+    plan.instruments = all;
+  } else {
+    std::set<int> chosen;
+    for (const std::string& name : instruments) {
+      const std::string wanted = Lower(name);
+      int found = -1;
+      for (int i : all) {
+        const PlacedPart& p = plan.parts[static_cast<size_t>(i)];
+        if (Lower(p.Designator()) == wanted || Lower(p.source.substr(1)) == wanted || Lower(p.source) == wanted)
+          found = i;
+      }
+      if (wanted == "all") {
+        fail(0, "--instrument all opens every instrument and takes no other names");
+      } else if (found < 0) {
+        fail(0, "the netlist has no instrument " + name + " (it has " + names + ")");
+      } else if (!chosen.insert(found).second) {
+        fail(0, "the instrument " + plan.parts[static_cast<size_t>(found)].source.substr(1) + " is named twice");
+      }
+    }
+    plan.instruments.assign(chosen.begin(), chosen.end());
+  }
 
   std::vector<std::vector<std::string>> pinNodes;
   for (const PlacedPart& p : plan.parts) pinNodes.push_back(p.pinNodes);

@@ -52,7 +52,7 @@ struct PlacedPart {
 struct PlacementPlan {
   std::vector<PlacedPart> parts;
   std::vector<std::vector<std::optional<PinRef>>> links;  // per part and pin
-  int instrument = -1;                 // index of the instrument to open
+  std::vector<int> instruments;        // indices of the instruments to open, in netlist order
   std::vector<std::string> warnings;   // things that may keep the circuit from running
   std::vector<std::string> notes;      // renumbered designators
 };
@@ -62,8 +62,9 @@ struct PlanResult {
   std::vector<NetlistError> errors;
 };
 
-// `instrument`: designator to open ("Ins3"), empty for the first instrument.
-PlanResult PlanPlacement(const Netlist& n, const std::string& instrument);
+// `instruments`: those to open, each named as its designator ("Ins3") or its
+// netlist name ("VIns3"), or "all"; none for the first instrument.
+PlanResult PlanPlacement(const Netlist& n, const std::vector<std::string>& instruments);
 
 // Shortest text that reads back as exactly `v`.
 std::string NumberText(double v);

@@ -1,5 +1,6 @@
 #include "workbench/run/run_passes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -40,41 +41,59 @@ bool StderrIsTerminal() {
 }  // namespace
 
 int RunInstrument(RunContext& ctx) {
-  InstrumentPanel& p = ctx.panel;
   std::string error;
-  if (!ctx.options.samples.empty() && !ctx.samples.Open(ctx.options.samples, error)) {
-    *ctx.err << "workbench: " << ctx.options.samples << ": cannot be written: " << error << "\n";
-    return kExitHostFault;
+  for (const auto& probe : ctx.probes) {
+    if (!probe->samplesPath.empty() && !probe->samples.Open(probe->samplesPath, error)) {
+      *ctx.err << "workbench: " << probe->samplesPath << ": cannot be written: " << error << "\n";
+      return kExitHostFault;
+    }
   }
   auto lastActivity = std::chrono::steady_clock::now();
   // [ui thread] The hook runs on the window's owner thread, this one, just
   // before the window handles the message; the worker waits meanwhile.
   plat::SetMessageHook([&ctx, &lastActivity](plat::Hwnd h, uint32_t msg, uintptr_t w, intptr_t) {
     // The workbench's own reading of the controls is no sign of a live run.
-    if (h != ctx.panel.Form() || IsAutomationMessage(msg)) return;
+    if (IsAutomationMessage(msg)) return;
+    Probe* probe = nullptr;
+    for (const auto& p : ctx.probes)
+      if (p->panel.Form() == h) probe = p.get();
+    if (probe == nullptr) return;
     lastActivity = std::chrono::steady_clock::now();
     if (msg == kMsgStep) {
-      ++ctx.steps;
+      ++probe->steps;
     } else if (msg == kMsgCurrent) {
       const auto bits = static_cast<uint32_t>(w);
       float current = 0;
       std::memcpy(&current, &bits, sizeof current);
-      const double time = static_cast<double>(ctx.steps) * ctx.secondsPerDivision / 16.0;
-      ctx.samples.Add({ctx.steps, time, current});
-      ctx.plot.Add(time, current);
+      const double time = static_cast<double>(probe->steps) * probe->secondsPerDivision / 16.0;
+      probe->samples.Add({probe->steps, time, current});
+      probe->plot.Add(time, current);
     }
   });
   // With the journal on, the worker's last message of a run it ends itself
-  // is the end notice, after the power-on notice of the switch.
+  // is the end notice, after the power-on notice of the switch: two notices
+  // per instrument.
   const bool journal = ctx.tables.params.At(param::kJournal) == 1.0;
-  const size_t endNotices = Notices(ctx) + 2;
+  const size_t endNotices = Notices(ctx) + 2 * ctx.probes.size();
   ctx.started = std::chrono::steady_clock::now();
   ctx.interrupt = InterruptSignal();  // a request during the setting up: the power stays off
-  if (ctx.interrupt == 0 && (!p.Click("AM") || p.State("AM") != 1)) {
-    plat::SetMessageHook({});
-    *ctx.err << "workbench: the instrument did not switch on\n";
-    return kExitHostFault;
+  for (const auto& probe : ctx.probes) {
+    InstrumentPanel& p = probe->panel;
+    if (ctx.interrupt == 0 && (!p.Click("AM") || p.State("AM") != 1)) {
+      plat::SetMessageHook({});
+      *ctx.err << "workbench: the instrument " << probe->name << " did not switch on\n";
+      return kExitHostFault;
+    }
   }
+  auto anyOn = [&ctx] {
+    for (const auto& probe : ctx.probes)
+      if (probe->panel.State("AM") == 1) return true;
+    return false;
+  };
+  auto switchOff = [&ctx] {
+    for (const auto& probe : ctx.probes)
+      if (probe->panel.State("AM") == 1) probe->panel.Click("AM");  // as a user would
+  };
   const bool progress = StderrIsTerminal();
   auto lastProgress = ctx.started;
   bool gaveUp = false;
@@ -83,13 +102,13 @@ int RunInstrument(RunContext& ctx) {
     const auto now = std::chrono::steady_clock::now();
     if (InterruptSignal() != 0) {
       ctx.interrupt = InterruptSignal();
-      if (p.State("AM") == 1) p.Click("AM");  // switch off as a user would
+      switchOff();
       return false;
     }
-    if (p.State("AM") != 1) {
-      // The worker released the power button and winds the run down: it
-      // restores the cursor and, with the journal on, sends the end notice
-      // as its last message.
+    if (!anyOn()) {
+      // The workers released the power buttons and wind their runs down:
+      // they restore the cursor and, with the journal on, send the end
+      // notice as their last message.
       const bool over = plat::GetCursor() == plat::kCursorDefault && (!journal || Notices(ctx) >= endNotices);
       if (over) return false;
       if (now - lastActivity <= kSilenceLimit) return true;
@@ -104,32 +123,40 @@ int RunInstrument(RunContext& ctx) {
     }
     if (progress && now - lastProgress > std::chrono::milliseconds(200)) {
       lastProgress = now;
-      *ctx.err << "\r  " << EngineeringSeconds(ctx.samples.Last().time) << " of " << EngineeringSeconds(ctx.endSeconds)
-               << "   " << std::flush;
+      double t = 0;
+      for (const auto& probe : ctx.probes) t = std::max(t, probe->samples.Last().time);
+      *ctx.err << "\r  " << EngineeringSeconds(t) << " of " << EngineeringSeconds(ctx.endSeconds) << "   " << std::flush;
     }
     return true;
   });
   if (progress) *ctx.err << "\r" << std::string(40, ' ') << "\r" << std::flush;
   ctx.ended = std::chrono::steady_clock::now();
-  if (gaveUp && p.State("AM") == 1) p.Click("AM");  // switch off as a user would
-  p.ProcessMessages();
+  if (gaveUp) switchOff();
+  for (const auto& probe : ctx.probes) probe->panel.ProcessMessages();
   plat::SetMessageHook({});
-  // The end reason is the report text of the run's last 0132 line.
-  for (const Report& r : ctx.host->MessageArea())
-    if (r.text.rfind(u"0132;", 0) == 0) ctx.reason = RunLineReport(r.text, ctx.caption);
-  // Without the journal no line tells the reason: the run reached its end
-  // time when the step after its last measurement lies at or beyond it.
-  const double next = ctx.samples.Count() == 0
-                          ? 0.0
-                          : static_cast<double>(ctx.samples.Last().step + 1) * ctx.secondsPerDivision / 16.0;
-  if (ctx.interrupt != 0) {
-    ctx.reason = ToUtf16(std::string("stopped by ") + SignalName(ctx.interrupt) + " (switched off by the workbench)");
-  } else {
-    if (ctx.reason.empty() && !gaveUp && next >= ctx.endSeconds * (1 - 1e-12)) ctx.reason = Message(ctx, 145);
-    if (ctx.reason.empty())
-      ctx.reason = gaveUp ? u"the run stopped without ending (switched off by the workbench)" : u"ended without a report";
+  for (const auto& probe : ctx.probes) {
+    Probe& pr = *probe;
+    // The end reason is the report text of the run's last 0132 line of this
+    // instrument (its caption names it).
+    for (const Report& r : ctx.host->MessageArea())
+      if (r.text.rfind(u"0132;", 0) == 0) {
+        const std::u16string text = RunLineReport(r.text, pr.caption);
+        if (!text.empty()) pr.reason = text;
+      }
+    // Without the journal no line tells the reason: the run reached its end
+    // time when the step after its last measurement lies at or beyond it.
+    const double next = pr.samples.Count() == 0
+                            ? 0.0
+                            : static_cast<double>(pr.samples.Last().step + 1) * pr.secondsPerDivision / 16.0;
+    if (ctx.interrupt != 0) {
+      pr.reason = ToUtf16(std::string("stopped by ") + SignalName(ctx.interrupt) + " (switched off by the workbench)");
+    } else {
+      if (pr.reason.empty() && !gaveUp && next >= ctx.endSeconds * (1 - 1e-12)) pr.reason = Message(ctx, 145);
+      if (pr.reason.empty())
+        pr.reason = gaveUp ? u"the run stopped without ending (switched off by the workbench)" : u"ended without a report";
+    }
+    pr.timeReached = ctx.interrupt == 0 && pr.reason == Message(ctx, 145);
   }
-  ctx.timeReached = ctx.interrupt == 0 && ctx.reason == Message(ctx, 145);
   return kContinue;
 }
 

@@ -30,8 +30,9 @@ int RunInstrument(RunContext& ctx);
 // or the exit code of a file that could not be written.
 int WriteOutputs(RunContext& ctx);
 void CloseInstrument(RunContext& ctx);
-// The whole-run plot (--plot), from the trace and the window's scales (plot_output.cpp).
-int WritePlot(RunContext& ctx);
+// The whole-run plot (--plot) of one instrument, from its trace and its
+// window's scales (plot_output.cpp).
+int WritePlot(RunContext& ctx, Probe& probe);
 int PrintMessageArea(const RunContext& ctx);
 void PrintSummary(const RunContext& ctx);
 

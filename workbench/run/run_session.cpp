@@ -44,11 +44,16 @@ int RunWorkbench(RunContext& ctx) {
     *ctx.err << "workbench: " << SignalName(ctx.interrupt) << ": the run was switched off; what it measured is kept\n";
     return InterruptExitCode(ctx.interrupt);
   }
-  if (ctx.timeReached) return kExitTimeReached;
-  *ctx.err << "workbench: the run ended before its end time: " << ToUtf8(ctx.reason) << "\n";
-  if (const auto why = ExplainEndReason(ctx.reason, [&ctx](int n) { return Message(ctx, n); }))
-    *ctx.err << "  what it means: " << *why << "\n";
-  return kExitRunFailed;
+  code = kExitTimeReached;
+  for (const auto& probe : ctx.probes) {
+    if (probe->timeReached) continue;
+    *ctx.err << "workbench: the run" << (ctx.probes.size() > 1 ? " of " + probe->name : std::string())
+             << " ended before its end time: " << ToUtf8(probe->reason) << "\n";
+    if (const auto why = ExplainEndReason(probe->reason, [&ctx](int n) { return Message(ctx, n); }))
+      *ctx.err << "  what it means: " << *why << "\n";
+    code = kExitRunFailed;
+  }
+  return code;
 }
 
 }  // namespace wb

@@ -29,6 +29,23 @@ inline constexpr int kExitRunFailed = 1;
 inline constexpr int kExitBadInput = 2;
 inline constexpr int kExitHostFault = 3;
 
+// One opened instrument, as a host with several instruments placed has
+// them: its own window (and so its own worker), its measurements, its files
+// and the reason its run ended.
+struct Probe {
+  int part = -1;                 // index of its placed component (and host record)
+  std::string name;              // "Ins2" as the netlist names it (VIns2)
+  InstrumentPanel panel;
+  double secondsPerDivision = 0; // in force for its run
+  SampleLog samples;             // every measurement, streamed to its samples file
+  PlotTrace plot;                // its whole run in bounded memory, for --plot
+  int64_t steps = 0;             // display steps begun (messages 1025)
+  std::u16string reason;         // end reason reported by its run
+  std::u16string caption;        // its window's caption
+  bool timeReached = false;
+  std::string png, samplesPath, plotPath;  // its files (empty: none)
+};
+
 struct RunContext {
   RunOptions options;
   std::ostream* out = nullptr;  // summary, message area
@@ -46,16 +63,10 @@ struct RunContext {
   std::unique_ptr<HostWindow> host;
   LibrarySet libraries;
   HostTables tables;
-  InstrumentPanel panel;
-  double secondsPerDivision = 0; // in force for the run
-  SampleLog samples;             // every measurement, streamed to the samples file
-  PlotTrace plot;                // the whole run in bounded memory, for --plot
-  int64_t steps = 0;             // display steps begun (messages 1025)
+  // The opened instruments, in netlist order (the plan's instruments).
+  std::vector<std::unique_ptr<Probe>> probes;
   int interrupt = 0;             // SIGINT / SIGTERM that stopped the run, or 0
   std::chrono::steady_clock::time_point started, ended;
-  std::u16string reason;         // end reason reported by the run
-  std::u16string caption;        // the instrument window's caption
-  bool timeReached = false;
 };
 
 // Runs every pass; returns the exit code (128 + the signal's number when

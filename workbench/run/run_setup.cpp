@@ -10,6 +10,7 @@
 #include "host/entry_points.h"
 #include "plat/module.h"
 #include "workbench/checks/circuit_checks.h"
+#include "workbench/outputs/instrument_paths.h"
 #include "workbench/netlist/circuit_listing.h"
 #include "workbench/netlist/default_circuit.h"
 #include "workbench/placing/host_parameters.h"
@@ -57,11 +58,13 @@ int ReadInput(RunContext& ctx) {
   PlanResult planned;
   CircuitFindings checked;
   if (parsed.errors.empty()) {
-    planned = PlanPlacement(parsed.netlist, o.instrument);
+    planned = PlanPlacement(parsed.netlist, o.instruments);
     parsed.errors = planned.errors;
   }
   if (parsed.errors.empty()) {
-    checked = CheckCircuit(parsed.netlist, {planned.plan.parts[static_cast<size_t>(planned.plan.instrument)].source});
+    std::vector<std::string> opened;
+    for (int i : planned.plan.instruments) opened.push_back(planned.plan.parts[static_cast<size_t>(i)].source);
+    checked = CheckCircuit(parsed.netlist, opened);
     parsed.errors = checked.errors;
   }
   if (!parsed.errors.empty()) {
@@ -167,28 +170,40 @@ int OpenInstrument(RunContext& ctx) {
     *ctx.err << "workbench: " << info.file << " exports no ChangeCompo\n";
     return kExitHostFault;
   }
-  // The table's entry of the instrument library counts its open windows.
-  for (int64_t i = 0; i < ctx.tables.libraries.Count(); ++i)
-    if (ctx.tables.libraries.At(i).Composant == info.code) ++ctx.tables.libraries.At(i).Activate;
-  // The window ChangeCompo opens is the form that this thread did not own before.
-  const std::vector<plat::Hwnd> before = WindowsOfThisThread();
-  change(ctx.host->Handle(), static_cast<uint16_t>(ctx.plan.instrument),
-         static_cast<uint16_t>(ctx.tables.components.Count() - 1), &ctx.tables.components, &ctx.tables.libraries,
-         &ctx.tables.params, ctx.language);
-  const plat::Hwnd form = FormCreatedSince(before);
-  if (form == 0) {
-    *ctx.err << "workbench: the instrument window did not open\n";
-    return kExitHostFault;
+  const RunOptions& o = ctx.options;
+  const bool several = ctx.plan.instruments.size() > 1;
+  for (int part : ctx.plan.instruments) {
+    auto probe = std::make_unique<Probe>();
+    probe->part = part;
+    const PlacedPart& ins = ctx.plan.parts[static_cast<size_t>(part)];
+    probe->name = ins.source.substr(1);
+    probe->png = several ? PerInstrumentPath(o.png, probe->name) : o.png;
+    probe->samplesPath = several ? PerInstrumentPath(o.samples, probe->name) : o.samples;
+    probe->plotPath = several ? PerInstrumentPath(o.plot, probe->name) : o.plot;
+    // The table's entry of the instrument library counts its open windows.
+    for (int64_t i = 0; i < ctx.tables.libraries.Count(); ++i)
+      if (ctx.tables.libraries.At(i).Composant == info.code) ++ctx.tables.libraries.At(i).Activate;
+    // The window ChangeCompo opens is the form that this thread did not own before.
+    const std::vector<plat::Hwnd> before = WindowsOfThisThread();
+    change(ctx.host->Handle(), static_cast<uint16_t>(part), static_cast<uint16_t>(ctx.tables.components.Count() - 1),
+           &ctx.tables.components, &ctx.tables.libraries, &ctx.tables.params, ctx.language);
+    const plat::Hwnd form = FormCreatedSince(before);
+    if (form == 0) {
+      *ctx.err << "workbench: the instrument window of " << probe->name << " did not open\n";
+      return kExitHostFault;
+    }
+    probe->panel.SetForm(form);
+    probe->caption = Message(ctx, 188) + u" " + ToUtf16(ins.Designator());
+    ctx.probes.push_back(std::move(probe));
   }
-  ctx.panel.SetForm(form);
-  const PlacedPart& ins = ctx.plan.parts[static_cast<size_t>(ctx.plan.instrument)];
-  ctx.caption = Message(ctx, 188) + u" " + ToUtf16(ins.Designator());
   return kContinue;
 }
 
-int SetControls(RunContext& ctx) {
+namespace {
+
+int SetControlsOf(RunContext& ctx, Probe& probe) {
   const RunOptions& o = ctx.options;
-  InstrumentPanel& p = ctx.panel;
+  InstrumentPanel& p = probe.panel;
   bool ok = true;
   if (o.timebase) ok &= p.Turn("Temps", *o.timebase);
   if (o.range) ok &= p.Turn("CurRotaV1", *o.range);
@@ -208,27 +223,37 @@ int SetControls(RunContext& ctx) {
   }
   const int position = p.State("Temps").value_or(0);
   const std::optional<double> dial = DialSecondsPerDivision(position);
-  ctx.secondsPerDivision = dial.value_or(ctx.tables.params.At(param::kOffTimePerDiv));
+  probe.secondsPerDivision = dial.value_or(ctx.tables.params.At(param::kOffTimePerDiv));
   // A run must advance and end: refused before the power goes on.
-  if (!(ctx.secondsPerDivision > 0) || !std::isfinite(ctx.secondsPerDivision)) {
+  if (!(probe.secondsPerDivision > 0) || !std::isfinite(probe.secondsPerDivision)) {
     *ctx.err << "workbench: the time base is Off and host parameter " << param::kOffTimePerDiv
-             << " (seconds per division at Off) is " << ctx.secondsPerDivision
+             << " (seconds per division at Off) is " << probe.secondsPerDivision
              << ": the run would not advance; give it a time above 0 (--param " << param::kOffTimePerDiv
              << "=S, or the .tran step) or turn the time base (--timebase N)\n";
     return kExitBadInput;
   }
-  const double steps = ctx.endSeconds / (ctx.secondsPerDivision / 16.0);
+  const double steps = ctx.endSeconds / (probe.secondsPerDivision / 16.0);
   const int64_t limit = o.maxSteps.value_or(kDefaultMaxSteps);
   if (!(steps <= static_cast<double>(limit))) {
     char text[160];
     std::snprintf(text, sizeof text, "%.3g display steps (%s at %s per step)", steps,
-                  EngineeringSeconds(ctx.endSeconds).c_str(), EngineeringSeconds(ctx.secondsPerDivision / 16).c_str());
+                  EngineeringSeconds(ctx.endSeconds).c_str(), EngineeringSeconds(probe.secondsPerDivision / 16).c_str());
     *ctx.err << "workbench: the run would take " << text << ", more than the limit of " << limit
              << "; raise it with --max-steps N, or end sooner (--end) or turn the time base to a longer time (--timebase N)\n";
     return kExitBadInput;
   }
   if (steps > kManySteps)
     *ctx.err << "workbench: note: about " << static_cast<int64_t>(steps) << " display steps to reach the end time\n";
+  return kContinue;
+}
+
+}  // namespace
+
+int SetControls(RunContext& ctx) {
+  for (const auto& probe : ctx.probes) {
+    const int code = SetControlsOf(ctx, *probe);
+    if (code != kContinue) return code;
+  }
   return kContinue;
 }
 

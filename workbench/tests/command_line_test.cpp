@@ -27,7 +27,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.png, "a.png");
   EXPECT_EQ(o.samples, "s.csv");
   EXPECT_TRUE(o.save);
-  EXPECT_EQ(o.instrument, "Ins3");
+  EXPECT_EQ(o.instruments, std::vector<std::string>{"Ins3"});
   EXPECT_EQ(o.outDir, "o");
 }
 

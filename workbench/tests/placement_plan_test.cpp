@@ -7,10 +7,10 @@
 namespace wb {
 namespace {
 
-PlanResult Plan(const char* text, const std::string& instrument = "") {
+PlanResult Plan(const char* text, const std::vector<std::string>& instruments = {}) {
   const ParseResult p = ParseNetlist(text);
   EXPECT_TRUE(p.errors.empty()) << p.errors[0].what;
-  return PlanPlacement(p.netlist, instrument);
+  return PlanPlacement(p.netlist, instruments);
 }
 
 TEST(PlacementPlan, PartsTextsNumbersAndGround) {
@@ -34,7 +34,7 @@ TEST(PlacementPlan, PartsTextsNumbersAndGround) {
   EXPECT_EQ(parts[1].Designator(), "R1");
   EXPECT_TRUE(parts[2].instrument);
   EXPECT_EQ(parts[2].Designator(), "Ins1");
-  EXPECT_EQ(r.plan.instrument, 2);
+  EXPECT_EQ(r.plan.instruments, std::vector<int>{2});
   EXPECT_EQ(parts[3].paramText, "1e-06 IC=0.5");
   // R1 and C1 share the passive library's code: C1 moves to a free number.
   EXPECT_EQ(parts[3].Designator(), "C2");
@@ -53,7 +53,8 @@ TEST(PlacementPlan, Faults) {
   EXPECT_EQ(Plan("t\nR1 a 0 1\n").errors.at(0).what,
             "the netlist has no instrument: add a 0 V source named VIns1 in series with the branch to "
             "measure ('VIns1 a b 0')");
-  EXPECT_EQ(Plan("t\nVIns1 a 0 0\nR1 a 0 1\n", "Ins2").errors.at(0).what, "the netlist has no instrument Ins2");
+  EXPECT_EQ(Plan("t\nVIns1 a 0 0\nR1 a 0 1\n", {"Ins2"}).errors.at(0).what,
+            "the netlist has no instrument Ins2 (it has Ins1)");
   EXPECT_EQ(Plan("t\nVIns1 a 0 0\nD1 a 0 dm\n.model dm D(CJO=1p)\n").errors.at(0).what,
             "D1: model dm parameter 'cjo' is not supported (IS N RS BV IBV are)");
   EXPECT_EQ(Plan("t\nVIns1 a 0 0\nL1 a 0 1\nL2 a 0 1\nL3 a 0 1\nK1 L1 L2 1\nK2 L2 L3 1\n").errors.at(0).what,
@@ -63,6 +64,27 @@ TEST(PlacementPlan, Faults) {
   EXPECT_EQ(floating.plan.warnings,
             (std::vector<std::string>{"no element touches node 0: the circuit has no ground",
                                       "node a has only one connection", "node c has only one connection"}));
+}
+
+// The instruments to open: by designator or netlist name, a list, or all.
+TEST(PlacementPlan, ChoosesTheInstrumentsToOpen) {
+  const char* text = "t\nV1 a 0 1\nVIns1 a b 0\nR1 b 0 1\nVIns2 a c 0\nR2 c 0 1\nVIns7 a d 0\nR3 d 0 1\n";
+  auto opened = [&](const std::vector<std::string>& names) {
+    const PlanResult r = Plan(text, names);
+    std::vector<std::string> out;
+    for (const NetlistError& e : r.errors) out.push_back("error: " + e.what);
+    if (!out.empty()) return out;  // the plan is unusable
+    for (int i : r.plan.instruments) out.push_back(r.plan.parts[static_cast<size_t>(i)].source);
+    return out;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(opened({}), V{"VIns1"});
+  EXPECT_EQ(opened({"all"}), (V{"VIns1", "VIns2", "VIns7"}));
+  EXPECT_EQ(opened({"VIns2"}), V{"VIns2"});
+  EXPECT_EQ(opened({"ins7", "Ins1"}), (V{"VIns1", "VIns7"}));
+  EXPECT_EQ(opened({"Ins2", "VIns2"}), V{"error: the instrument Ins2 is named twice"});
+  EXPECT_EQ(opened({"Ins3"}), V{"error: the netlist has no instrument Ins3 (it has Ins1, Ins2, Ins7)"});
+  EXPECT_EQ(opened({"all", "Ins1"}), V{"error: --instrument all opens every instrument and takes no other names"});
 }
 
 }  // namespace

@@ -107,6 +107,32 @@ class Program(unittest.TestCase):
         _, err = self.assertRuns(2, "run", "--plot", os.path.join(self.out, "x.pdf"))
         self.assertIn(".svg or .png", err)
 
+    # Every instrument of the netlist in one run, each with its own window,
+    # worker, files and summary; each measures what it measures alone.
+    def test_every_instrument_in_one_run(self):
+        both = os.path.join(self.out, "both")
+        out, _ = self.assertRuns(0, "run", example("two_circuits.cir"), "--instrument", "all", "--quiet",
+                                 "--out", both)
+        self.assertRegex(out, r"summary Ins1: Time reached \| 159 display steps")
+        self.assertRegex(out, r"summary Ins2: Time reached \| 159 display steps")
+        for name in ("two_circuits-Ins1.png", "two_circuits-Ins2.png", "two_circuits-Ins1.csv",
+                     "two_circuits-Ins2.csv", "two_circuits.messages.txt"):
+            self.assertTrue(os.path.exists(os.path.join(both, name)), name)
+        alone = os.path.join(self.out, "alone")
+        out, _ = self.assertRuns(0, "run", example("two_circuits.cir"), "--instrument", "VIns2", "--quiet",
+                                 "--out", alone)
+        self.assertIn("summary: Time reached", out)
+        self.assertEqual(open(os.path.join(both, "two_circuits-Ins2.csv")).read(),
+                         open(os.path.join(alone, "two_circuits.csv")).read())
+        out, _ = self.assertRuns(0, "run", example("two_circuits.cir"), "--instrument", "Ins2",
+                                 "--instrument", "Ins1", "--quiet", "--out", both)
+        self.assertIn("summary Ins1", out)
+        _, err = self.assertRuns(2, "run", example("two_circuits.cir"), "--instrument", "Ins1",
+                                 "--instrument", "ins1")
+        self.assertIn("named twice", err)
+        _, err = self.assertRuns(2, "run", example("two_circuits.cir"), "--instrument", "Ins5")
+        self.assertIn("no instrument Ins5 (it has Ins1, Ins2)", err)
+
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=1)

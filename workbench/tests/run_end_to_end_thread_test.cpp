@@ -72,7 +72,7 @@ RunOutcome RunFile(RunOptions o) {
   r.out = out.str();
   r.err = err.str();
   if (!ctx.options.samples.empty()) r.samples = ReadSamples(ctx.options.samples);
-  EXPECT_EQ(static_cast<int64_t>(r.samples.size()), ctx.samples.Count());
+  EXPECT_EQ(static_cast<int64_t>(r.samples.size()), ctx.probes.empty() ? 0 : ctx.probes[0]->samples.Count());
   return r;
 }
 
@@ -169,6 +169,30 @@ TEST_F(RunEndToEnd, NoEndTimeIsRefusedBeforeAnythingRuns) {
   EXPECT_EQ(r.code, kExitBadInput);
   EXPECT_NE(r.err.find("no end time"), std::string::npos) << r.err;
   EXPECT_TRUE(r.samples.empty());
+}
+
+// Two instruments in one run: two windows, two workers at once, each with
+// its own samples and end.
+TEST_F(RunEndToEnd, EveryInstrumentRunsAtOnce) {
+  const auto dir = TempDir("wb_all_instruments");
+  std::ostringstream out, err;
+  RunContext ctx;
+  ctx.options.file = WB_EXAMPLES_DIR "/two_circuits.cir";
+  ctx.options.outDir = dir.string();
+  ctx.options.instruments = {"all"};
+  ctx.options.quiet = true;
+  ctx.out = &out;
+  ctx.err = &err;
+  ASSERT_EQ(RunWorkbench(ctx), kExitTimeReached) << out.str() << err.str();
+  ASSERT_EQ(ctx.probes.size(), 2u);
+  for (const auto& probe : ctx.probes) {
+    EXPECT_EQ(probe->samples.Count(), 159) << probe->name;
+    EXPECT_TRUE(probe->timeReached) << probe->name;
+  }
+  EXPECT_EQ(ctx.probes[1]->name, "Ins2");
+  EXPECT_GT(ctx.probes[1]->samples.Figures().max, 10 * ctx.probes[0]->samples.Figures().max);
+  EXPECT_EQ(ctx.host->WindowsOpened(), 2);
+  EXPECT_EQ(ctx.host->WindowsClosed(), 2);
 }
 
 }  // namespace

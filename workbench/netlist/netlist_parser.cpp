@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "workbench/netlist/netlist_expand.h"
 #include "workbench/netlist/spice_value.h"
 #include "workbench/netlist/statements.h"
 
@@ -342,9 +343,10 @@ bool ParseSettingsComment(std::string_view text, InstrumentSettings& out, std::s
   return true;
 }
 
-ParseResult ParseNetlist(std::string_view text) {
+ParseResult ParseNetlist(std::string_view text, const NetlistSource& source) {
   ParseResult r;
   StatementList list = SplitStatements(text);
+  ExpandStatements(list, source);
   r.netlist.title = list.title;
   r.errors = std::move(list.errors);
   for (const Statement& s : list.statements) {
@@ -357,13 +359,13 @@ ParseResult ParseNetlist(std::string_view text) {
           if (r.netlist.tran) Fail(".tran: second .tran (first on line " + std::to_string(r.netlist.tran->line) + ")");
           r.netlist.tran = ReadTran(s);
         } else if (!IsIgnoredCommand(word)) {
-          Fail(word + ": command not supported (.tran, .model and .end are)");
+          Fail(word + ": command not supported (.tran, .model, .param, .include, .subckt/.ends and .end are)");
         }
       } else {
         r.netlist.elements.push_back(ReadElement(s));
       }
     } catch (const StatementError& e) {
-      r.errors.push_back({s.line, e.what});
+      r.errors.push_back({s.line, s.origin + e.what});
     }
   }
   for (const Statement& s : list.settings) {

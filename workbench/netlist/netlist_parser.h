@@ -1,11 +1,12 @@
 // Reading a SPICE-subset netlist into a Netlist, with every fault located by
-// its line. Pure: no file access, nothing loaded.
+// its line. No file access but through the source's reader (.include).
 #pragma once
 
 #include <string_view>
 #include <vector>
 
 #include "workbench/netlist/netlist.h"
+#include "workbench/netlist/netlist_expand.h"
 
 namespace wb {
 
@@ -14,7 +15,8 @@ struct ParseResult {
   std::vector<NetlistError> errors;  // in line order; the netlist is unusable when not empty
 };
 
-ParseResult ParseNetlist(std::string_view text);
+// `source`: where .include finds its files (by default it has none).
+ParseResult ParseNetlist(std::string_view text, const NetlistSource& source = {});
 
 // Whether the element is an instrument: a voltage source named V followed by
 // "Ins" (any case) and an optional number, e.g. "VIns3".

@@ -35,7 +35,7 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-StatementList SplitStatements(std::string_view text) {
+StatementList SplitStatements(std::string_view text, bool titleLine) {
   StatementList out;
   int lineNumber = 0;
   bool inControl = false;
@@ -49,14 +49,14 @@ StatementList SplitStatements(std::string_view text) {
     if (lastLine && raw.empty() && lineNumber > 0) break;
     ++lineNumber;
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-    if (lineNumber == 1) {
+    if (lineNumber == 1 && titleLine) {
       out.title = std::string(raw);
       continue;
     }
     std::string_view line = Trim(raw);
     if (line.empty()) continue;
     if (line.substr(0, 2) == "*@") {
-      if (!inControl) out.settings.push_back({lineNumber, std::string(Trim(line.substr(2)))});
+      if (!inControl) out.settings.push_back({lineNumber, std::string(Trim(line.substr(2))), {}});
       continue;
     }
     if (line.front() == '*') continue;
@@ -80,7 +80,7 @@ StatementList SplitStatements(std::string_view text) {
       continue;
     }
     if (IsDotWord(line, ".end")) return out;
-    out.statements.push_back({lineNumber, std::string(line)});
+    out.statements.push_back({lineNumber, std::string(line), {}});
   }
   if (inControl) out.errors.push_back({lineNumber, ".control block without .endc"});
   return out;

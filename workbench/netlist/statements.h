@@ -13,8 +13,9 @@
 namespace wb {
 
 struct Statement {
-  int line = 0;      // number of the statement's first line, from 1
-  std::string text;  // its lines joined by a blank, inline comments removed
+  int line = 0;        // number of the statement's first line, from 1
+  std::string text;    // its lines joined by a blank, inline comments removed
+  std::string origin;  // where it came from when not from the file's own line: "lib.inc:3: ", "X1: "
 };
 
 struct StatementList {
@@ -24,7 +25,9 @@ struct StatementList {
   std::vector<NetlistError> errors;    // line structure faults
 };
 
-StatementList SplitStatements(std::string_view text);
+// `titleLine`: whether line 1 is the title (a netlist) or a statement (an
+// included file).
+StatementList SplitStatements(std::string_view text, bool titleLine = true);
 
 // Words of a statement: separated by blanks, tabs and commas; "(", ")" and
 // "=" are words of their own.

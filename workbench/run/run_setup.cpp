@@ -54,7 +54,13 @@ int ReadInput(RunContext& ctx) {
     *ctx.err << Printable(name) << ": " << error << "\n";
     return kExitBadInput;
   }
-  ParseResult parsed = ParseNetlist(ctx.fileText);
+  // Included files are read as the netlist is, relative to its folder.
+  NetlistSource source;
+  if (o.file != kStandardInputName) source.path = o.file;
+  source.read = [](const std::string& path, std::string& text, std::string& error) {
+    return ReadNetlistFile(path, text, error);
+  };
+  ParseResult parsed = ParseNetlist(ctx.fileText, source);
   PlanResult planned;
   CircuitFindings checked;
   if (parsed.errors.empty()) {

@@ -133,6 +133,26 @@ class Program(unittest.TestCase):
         _, err = self.assertRuns(2, "run", example("two_circuits.cir"), "--instrument", "Ins5")
         self.assertIn("no instrument Ins5 (it has Ins1, Ins2)", err)
 
+    # .param, .include (relative to the including file) and subcircuits give
+    # the same run as the flat netlist.
+    def test_parameters_includes_and_subcircuits(self):
+        os.makedirs(os.path.join(self.out, "lib"))
+        self.write("lib/parts.inc", ".subckt sec in out params: r=1k c=1u\nR1 in mid {r}\nC1 mid out {c}\n.ends\n")
+        top = self.write("top.cir", "ladder\n.param rbase=500 vstep={2*2}\n.include lib/parts.inc\n"
+                                    "V1 in 0 PULSE(0 {vstep} 0 1n 1n 1 2)\nX1 in m sec r={rbase*2}\n"
+                                    "X2 m x sec c=2u\nVIns1 x 0 0\n.tran {1m/16} 10m\n")
+        flat = self.write("flat.cir", "flat\nV1 in 0 PULSE(0 4 0 1n 1n 1 2)\nR1 in m1 1k\nC1 m1 m 1u\n"
+                                      "R2 m m2 1k\nC2 m2 x 2u\nVIns1 x 0 0\n.tran 62.5u 10m\n")
+        out, _ = self.assertRuns(0, "run", top, "--out", os.path.join(self.out, "a"))
+        self.assertIn("R.X1.R1 (resistor) in x1.mid: 1000", out)
+        self.assertRuns(0, "run", flat, "--quiet", "--out", os.path.join(self.out, "b"))
+        self.assertEqual(open(os.path.join(self.out, "a", "top.csv")).read(),
+                         open(os.path.join(self.out, "b", "flat.csv")).read())
+        bad = self.write("bad.cir", "t\n.include lib/parts.inc\nX1 a 0 sec\nM1 a b c d nmos\nVIns1 a 0 0\n"
+                                    ".tran 1u 1m\n")
+        _, err = self.assertRuns(2, "run", bad)
+        self.assertIn("bad.cir:4: M1: element type 'M' is not supported", err)
+
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=1)

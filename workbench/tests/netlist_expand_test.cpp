@@ -1,0 +1,111 @@
+// .param, .include and subcircuits: the netlist as a flat circuit, and each
+// fault at the line of the file the user wrote, naming where it came from.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "workbench/netlist/expression.h"
+#include "workbench/netlist/netlist_parser.h"
+
+namespace wb {
+namespace {
+
+TEST(Expression, EvaluatesWhatNetlistsWrite) {
+  const ParamScope scope = {{"r", 1e3}, {"c", 1e-6}, {"n", 3}};
+  const std::pair<const char*, double> cases[] = {
+      {"1k*2", 2000},          {"1/(2*pi*r*c)", 1 / (2 * 3.14159265358979323846 * 1e-3)},
+      {"-2^2", -4},            {"2^3^2", 512},   {"2**3", 8},      {"n*1.5e-3", 4.5e-3},
+      {"sqrt(16)+abs(-1)", 5}, {"max(r, 2k)", 2e3}, {"10u + 5u", 15e-6}, {" ( r ) ", 1e3},
+  };
+  for (const auto& [text, value] : cases) {
+    std::string error;
+    const auto v = Evaluate(text, scope, error);
+    ASSERT_TRUE(v.has_value()) << text << ": " << error;
+    EXPECT_DOUBLE_EQ(*v, value) << text;
+  }
+  const std::pair<const char*, const char*> bad[] = {
+      {"rr*2", "unknown parameter 'rr'"}, {"1/(r-1k)", "division by zero"}, {"(1+2", "missing ')'"},
+      {"2*", "ends too early"},          {"sqrt(-1)", "sqrt of a negative"}, {"max(1)", "takes two arguments"},
+      {"1 2", "unexpected '2'"},
+  };
+  for (const auto& [text, what] : bad) {
+    std::string error;
+    EXPECT_FALSE(Evaluate(text, scope, error).has_value()) << text;
+    EXPECT_NE(error.find(what), std::string::npos) << text << ": " << error;
+  }
+}
+
+// Files of a fake folder, read as the workbench reads included files.
+NetlistSource Folder(std::map<std::string, std::string> files) {
+  NetlistSource s;
+  s.path = "dir/top.cir";
+  s.read = [files = std::move(files)](const std::string& path, std::string& text, std::string& error) {
+    const auto it = files.find(path);
+    if (it == files.end()) {
+      error = "cannot be read: No such file or directory";
+      return false;
+    }
+    text = it->second;
+    return true;
+  };
+  return s;
+}
+
+std::string Errors(const ParseResult& r) {
+  std::string out;
+  for (const NetlistError& e : r.errors) out += std::to_string(e.line) + ": " + e.what + "\n";
+  return out;
+}
+
+TEST(NetlistExpand, FlattensSubcircuitsWithParametersFromIncludedFiles) {
+  const NetlistSource src = Folder({{"dir/lib/parts.inc",
+                                     ".subckt sec in out params: r=1k c=1u\nR1 in mid {r}\nC1 mid out {c}\n.ends\n"
+                                     ".include ../more.inc\n"},
+                                    {"dir/lib/../more.inc", ".subckt two a b\nX1 a m sec r={base*2}\nX2 m b sec c=2u\n.ends\n"}});
+  const ParseResult r = ParseNetlist("t\n.param base=500 v={2*2}\n.include lib/parts.inc\nV1 in 0 {v}\n"
+                                     "XA in x two\nVIns1 x 0 0\n.tran {1m/16} 10m\n", src);
+  ASSERT_TRUE(r.errors.empty()) << Errors(r);
+  const auto& e = r.netlist.elements;
+  ASSERT_EQ(e.size(), 6u);
+  EXPECT_EQ(e[0].source.dc, 4);
+  EXPECT_EQ(e[1].name, "R.XA.X1.R1");
+  EXPECT_EQ(e[1].value, 1000);  // base*2 from the caller's scope
+  EXPECT_EQ(e[1].nodes, (std::vector<std::string>{"in", "xa.x1.mid"}));
+  EXPECT_EQ(e[2].nodes, (std::vector<std::string>{"xa.x1.mid", "xa.m"}));
+  EXPECT_EQ(e[4].name, "C.XA.X2.C1");
+  EXPECT_EQ(e[4].value, 2e-6);
+  EXPECT_EQ(e[4].nodes, (std::vector<std::string>{"xa.x2.mid", "x"}));
+  EXPECT_EQ(e[1].line, 5);  // the X line of the file the user runs
+  EXPECT_DOUBLE_EQ(r.netlist.tran->step, 62.5e-6);
+}
+
+TEST(NetlistExpand, FaultsNameTheirPlace) {
+  const NetlistSource src = Folder({{"dir/bad.inc", "R1 a b {nope}\n"}, {"dir/self.inc", ".include self.inc\n"},
+                                    {"dir/m.inc", "M1 a b c d nmos\n"}});
+  const struct {
+    std::string body;
+    const char* error;
+  } cases[] = {
+      {"R1 a 0 {k*2}\n", "2: R1: expression 'k*2': unknown parameter 'k'"},
+      {".include bad.inc\n", "2: bad.inc:1: R1: expression 'nope': unknown parameter 'nope'"},
+      {".include missing.inc\n", "2: .include missing.inc: dir/missing.inc cannot be read: No such file"},
+      {".include self.inc\n", "included more than 8 deep"},
+      {".include m.inc\n", "2: m.inc:1: M1: element type 'M' is not supported"},
+      {".subckt s a b\nR1 a b 1k\n", "2: .subckt s: no .ends closes it"},
+      {".subckt s a b\nR1 a b 1k\n.ends\nX1 n s\n", "5: X1: subcircuit s has 2 ports, the line gives 1"},
+      {"X1 a b nothere\n", "2: X1: no .subckt named 'nothere'"},
+      {".subckt s a b\nX1 a b s\n.ends\nX1 n 0 s\n", "nested more than 16 deep"},
+      {".subckt s a b\nQ1 a b c q\n.ends\nX7 n 0 s\n", "5: X7 (.subckt s line 3): Q.X7.Q1: element type 'Q' is not supported"},
+      {".ends\n", "2: .ends without a .subckt"},
+      {".param a=1 b\n", "2: .param: expected NAME=VALUE"},
+  };
+  for (const auto& c : cases) {
+    const ParseResult r = ParseNetlist("t\n" + c.body + "VIns1 a 0 0\n.tran 1u 1m\n", src);
+    EXPECT_NE(Errors(r).find(c.error), std::string::npos) << c.body << "\n" << Errors(r);
+  }
+  // Without a reader (standard input, the embedded circuit) nothing is included.
+  EXPECT_NE(Errors(ParseNetlist("t\n.include x.inc\n")).find("no folder to include files from"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace wb

@@ -78,8 +78,14 @@ TEST(PassiveCalCompo, CompanionEquations) {
   EXPECT_EQ(lib.Answer(kAnsFirst), 0.0);
   EXPECT_EQ(lib.Answer(kAnsSecond), 0.0);
 
-  // Describe and accept write nothing; an unknown operation neither.
-  for (uint16_t op : {kOpDescribe, kOpAccept, uint16_t{9}}) {
+  // Describe only says that there is nothing to accept; accept, the next
+  // corner (none) and an unknown operation write nothing.
+  for (const int record : {r, c, l}) {
+    ASSERT_TRUE(lib.Cal(kOpDescribe, record, 0, cap.vm.a, cap.par.a, 1e-3, kH, ok));
+    EXPECT_EQ(lib.Answer(kAnsNoAccept), 1.0);
+    EXPECT_EQ(lib.Answer(kAnsJunctionNvt), 0.0);
+  }
+  for (uint16_t op : {kOpAccept, kOpNextCorner, uint16_t{9}}) {
     ASSERT_TRUE(lib.Cal(op, c, 1, cap.vm.a, cap.par.a, 1e-3, kH, ok));
     EXPECT_EQ(ok, 0);
     EXPECT_EQ(lib.Answer(kAnsFirst), 0.0);
@@ -157,6 +163,58 @@ TEST(SourcesCalCompo, ValuesAtTheAskedTimeAndDependentGain) {
   EXPECT_FALSE(lib.Cal(kOpLoad, f, 2, at.vm.a, at.par.a, 1e-3, 1e-6, ok));
 }
 
+// The next corner of each source's time function, with the display step
+// handed in the input row, or taken as sub-step × sub-steps by a library
+// whose row is of the older length; the display step is also the length of
+// a zero rise time in the value itself.
+TEST(SourcesCalCompo, NextCornerAndTheDisplayStepHandedIn) {
+  ModuleHost lib("sources.dll", kSourcesCode);
+  ASSERT_TRUE(lib.loaded());
+  const int v = lib.Describe(lib.Place(kKindVoltageSource, u"PULSE(0 5 1m)", 1));
+  const int i = lib.Describe(lib.Place(kKindCurrentSource, u"PWL(0 0 1m 2m 2m 0)", 1));
+  const int f = lib.Describe(lib.Place(kKindCccs, u"3", 1, u"V1"));
+  const int dc = lib.Describe(lib.Place(kKindVoltageSource, u"DC 2", 2));
+  NumberBranches(lib);
+  lib.Record(f).LienCompo = v - f;
+  Point at(0, 0, 0, 0);
+  int16_t ok = 0;
+  auto corner = [&](int record, int branch, double t, double h, int32_t iB) {
+    EXPECT_TRUE(lib.Cal(kOpNextCorner, record, branch, at.vm.a, at.par.a, t, h, ok, iB));
+    return ok == 1 ? lib.Answer(kAnsCorner) : -1.0;
+  };
+  // Older input row: the display step is 50 µs × 2.
+  EXPECT_DOUBLE_EQ(corner(v, 0, 0.0, 50e-6, 2), 1e-3);
+  EXPECT_DOUBLE_EQ(corner(v, 0, 1e-3, 50e-6, 2), 1.1e-3);
+  lib.SetDisplayStep(0.2e-3);
+  struct Case {
+    int record, branch;
+    double t, expected;  // -1: no corner
+  };
+  const Case cases[] = {
+      {v, 0, 0.0, 1e-3},      {v, 0, 0.999e-3, 1e-3}, {v, 0, 1e-3, 1.2e-3}, {v, 0, 1.3e-3, -1.0},
+      {i, 1, 0.0, 1e-3},      {i, 1, 1e-3, 2e-3},     {i, 1, 2e-3, -1.0},   {f, 2, 0.0, -1.0},
+      {dc, 3, 0.0, -1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.t);
+    const double got = corner(c.record, c.branch, c.t, 1e-6, 1);
+    if (c.expected < 0) {
+      EXPECT_EQ(ok, 0);
+      EXPECT_EQ(lib.Answer(kAnsCorner), 0.0);
+    } else {
+      EXPECT_DOUBLE_EQ(got, c.expected);
+    }
+  }
+  // The rise lasts the display step handed in, whatever the sub-step.
+  ASSERT_TRUE(lib.Cal(kOpLoad, v, 0, at.vm.a, at.par.a, 1.1e-3, 1e-6, ok, 1));
+  EXPECT_NEAR(lib.Answer(kAnsSecond), 2.5, 1e-9);
+  // No source has anything to accept.
+  for (const int record : {v, i, f, dc}) {
+    ASSERT_TRUE(lib.Cal(kOpDescribe, record, 0, at.vm.a, at.par.a, 0.0, 1e-6, ok));
+    EXPECT_EQ(lib.Answer(kAnsNoAccept), 1.0);
+  }
+}
+
 TEST(SemisCalCompo, JunctionLinearisedAtTheGivenVoltage) {
   ModuleHost lib("semis.dll", kSemisCode);
   ASSERT_TRUE(lib.loaded());
@@ -173,9 +231,11 @@ TEST(SemisCalCompo, JunctionLinearisedAtTheGivenVoltage) {
   EXPECT_EQ(lib.Answer(kAnsJunctionRs), 0.0);  // RS is a record of its own
   const double knee = lib.Answer(kAnsJunctionBv);
   EXPECT_NEAR(knee, 50.0 - nvt * std::log(1.0 + 1e-3 / 1e-14), 1e-12);
+  EXPECT_EQ(lib.Answer(kAnsNoAccept), 0.0);  // it reports its breakdown on accept
   // The series record is a plain conductance and describes no junction.
   ASSERT_TRUE(lib.Cal(kOpDescribe, d + 1, 1, at.vm.a, at.par.a, 0, kH, ok));
   EXPECT_EQ(lib.Answer(kAnsJunctionNvt), 0.0);
+  EXPECT_EQ(lib.Answer(kAnsNoAccept), 1.0);
   ASSERT_TRUE(lib.Cal(kOpLoad, d + 1, 1, at.vm.a, at.par.a, 1e-3, kH, ok));
   EXPECT_EQ(ok, 1);
   EXPECT_DOUBLE_EQ(lib.Answer(kAnsFirst), 0.2);

@@ -99,6 +99,14 @@ class ModuleHost {
     const double in[kInputEntries] = {c0, c1, c2, h, vj, limited ? 1.0 : 0.0};
     for (int k = 0; k < kInputEntries; ++k) ty_rows_[1].At(k) = in[k];
   }
+  // Gives the input row the display step entry, as a library that hands it
+  // over does (without it the row has the older length).
+  void SetDisplayStep(double step) {
+    EnsureTy();
+    if (ty_rows_[1].Count() <= kInDisplayStep) host::ResizeHostArray(ty_rows_[1], kInDisplayStep + 1);
+    ty_rows_[1].At(kInDisplayStep) = step;
+    ty_.a.At(1) = ty_rows_[1];
+  }
   double Answer(int k) { return ty_rows_[0].At(k); }
 
   // Calls CalCompo for record `record` (branch `branch`) with the branch

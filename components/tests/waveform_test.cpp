@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "components/sources/waveform.h"
 
@@ -95,6 +96,44 @@ TEST(Waveform, RejectsMalformedValues) {
     std::string error;
     EXPECT_FALSE(ParseSource(text, &error));
     EXPECT_FALSE(error.empty());
+  }
+}
+
+// The first corner after t: every end of a PULSE's edges in each cycle up
+// to NP (a zero edge lasting tstep), a PWL point, a delayed SIN's start.
+TEST(Waveform, NextCorner) {
+  const TimeCase cases[] = {
+      // PULSE(0 5 1m 1m 2m 3m 10m): corners 1m, 2m, 5m, 7m, then +10m each.
+      {"PULSE(0 5 1m 1m 2m 3m 10m)", 0.0, 0, 1e-3},
+      {"PULSE(0 5 1m 1m 2m 3m 10m)", 1e-3, 0, 2e-3},
+      {"PULSE(0 5 1m 1m 2m 3m 10m)", 4e-3, 0, 5e-3},
+      {"PULSE(0 5 1m 1m 2m 3m 10m)", 6e-3, 0, 7e-3},
+      {"PULSE(0 5 1m 1m 2m 3m 10m)", 7e-3, 0, 11e-3},
+      {"PULSE(0 5 1m 1m 2m 3m 10m)", 95.5e-3, 0, 97e-3},
+      {"PULSE(0 5 0 1m 1m 3m 10m 1)", 5e-3, 0, INFINITY},  // one pulse only
+      {"PULSE(0 5 0 1m 1m 3m 10m 2)", 5e-3, 0, 10e-3},
+      {"PULSE(0 5 1m 0 0 0 0)", 1e-3, 0.1e-3, 1.1e-3},     // a zero edge lasts tstep
+      {"PULSE(0 5 1m 0 0 0 0)", 1.1e-3, 0.1e-3, INFINITY},  // then high forever
+      {"PULSE(2 2 1m 1m 1m 1m 5m)", 0.0, 0, INFINITY},     // no change, no corner
+      {"SIN(0 1 1k 2m)", 0.0, 0, 2e-3},
+      {"SIN(0 1 1k 2m)", 2e-3, 0, INFINITY},
+      {"SIN(0 1 1k)", 0.0, 0, INFINITY},
+      {"SIN(1 0 1k 2m)", 0.0, 0, INFINITY},
+      {"PWL(1m 1 2m 3 2m 5 3m 0)", 0.0, 0, 1e-3},
+      {"PWL(1m 1 2m 3 2m 5 3m 0)", 1e-3, 0, 2e-3},
+      {"PWL(1m 1 2m 3 2m 5 3m 0)", 2e-3, 0, 3e-3},
+      {"PWL(1m 1 2m 3 2m 5 3m 0)", 3e-3, 0, INFINITY},
+      {"DC 5", 0.0, 0, INFINITY},
+  };
+  for (const TimeCase& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " after " + std::to_string(c.t));
+    const auto s = ParseSource(c.text);
+    ASSERT_TRUE(s.has_value());
+    const double got = SourceNextCorner(*s, c.t, c.tstep);
+    if (std::isinf(c.expected))
+      EXPECT_TRUE(std::isinf(got)) << got;
+    else
+      EXPECT_NEAR(got, c.expected, 1e-15);
   }
 }
 

@@ -235,11 +235,12 @@ TEST(TransientState, FactorisationIsReusedWhileTheMatrixStays) {
 
 // Switched on through the 10 mΩ shunt alone, a capacitor charges within
 // nanoseconds: at display steps of 62.5 µs its current is 0 from the first
-// step on, not an alternation of ±100 A.
+// step on, not an alternation of ±100 A; so also after an edge between two
+// display steps later in the run.
 TEST(TransientState, FastModesDieOutAfterSwitchingOn) {
   for (const bool linear : {false, true}) {
     TestCircuit c;
-    c.AddVoltageSource(1, 0, Waveform::Dc(1.0));
+    c.AddVoltageSource(1, 0, Waveform::Pulse(1.0, 2.0, 100e-6, 1e-9, 1e-9, 1.0, 2.0));
     const int shunt = c.AddResistor(1, 2, 0.01);
     c.AddCapacitor(2, 0, 1e-6);
     c.Build();
@@ -247,7 +248,34 @@ TEST(TransientState, FastModesDieOutAfterSwitchingOn) {
       ASSERT_TRUE(linear ? c.StepLinear(62.5e-6) : c.StepNewton(62.5e-6));
       EXPECT_LT(std::fabs(c.Current(shunt)), 1e-6) << "step " << n << (linear ? " linear" : " Newton");
     }
+    EXPECT_NEAR(c.Voltage(2), 2.0, 1e-9);
   }
+}
+
+// A pulse of 20 µs between two display steps of 62.5 µs charges the
+// capacitor of an RC (100 µs) exactly as it should, corner to corner; the
+// trace then shows the discharge. Devices that do not answer the corner
+// operation (older component libraries) still run.
+TEST(TransientCorners, APulseBetweenDisplayStepsLeavesItsCharge) {
+  for (const bool corners : {true, false}) {
+    for (const bool linear : {false, true}) {
+      TestCircuit c;
+      c.AnswerCorners(corners);
+      c.AddVoltageSource(1, 0, Waveform::Pulse(0.0, 5.0, 100e-6, 1e-9, 1e-9, 20e-6, 1.0));
+      const int r = c.AddResistor(1, 2, 1e3);
+      c.AddCapacitor(2, 0, 100e-9);
+      c.Build();
+      c.SetRelativeTolerance(1e-4);
+      for (int n = 0; n < 4; ++n) ASSERT_TRUE(linear ? c.StepLinear(62.5e-6) : c.StepNewton(62.5e-6));
+      if (!corners) continue;
+      // Charged for 20 µs (minus the 1 ns edges), then discharging for 5 µs.
+      const double left = 5.0 * -std::expm1(-(20e-6 + 1e-9) / 100e-6) * std::exp(-(5e-6 - 1e-9) / 100e-6);
+      ASSERT_DOUBLE_EQ(c.Time(), 250e-6);
+      EXPECT_NEAR(c.Current(r), -left * std::exp(-125e-6 / 100e-6) / 1e3, 1e-4 * left / 1e3)
+          << (linear ? "linear" : "Newton");
+    }
+  }
+  TestCircuit::AnswerCorners(true);
 }
 
 // A source across a capacitor holding another voltage has no consistent

@@ -87,7 +87,7 @@ class TestCircuit {
   void UseMathLock(bool use) { useMathLock_ = use; }
   // Whether the test devices answer the corner operation (as older
   // component libraries do not).
-  void AnswerCorners(bool answer);
+  static void AnswerCorners(bool answer);
 
  private:
   int Add(int a, int b, const double (&data)[10]);

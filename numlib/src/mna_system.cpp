@@ -1,5 +1,6 @@
 #include "numlib/src/mna_system.h"
 
+#include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -11,6 +12,15 @@ namespace {
 // through current sources or capacitors at a standstill still has a defined
 // voltage. Small enough to leave every result unchanged at the tolerances.
 constexpr double kGmin = 1e-12;
+// A vertex voltage above this is held by the conductance to ground alone:
+// current sources drive a net current into a vertex with no other path.
+constexpr double kFloatingVoltage = 1e6;
+// Largest system whose undetermined unknowns are looked for (a dense
+// factorisation of the failed matrix).
+constexpr int kMostDiagnosedUnknowns = 400;
+// Share of the largest entry of a null vector above which an unknown counts
+// as undetermined.
+constexpr double kNullShare = 0.1;
 
 }  // namespace
 
@@ -168,6 +178,30 @@ MnaSystem::Kept* MnaSystem::Factorisation() {
   return kept_.front().get();
 }
 
+// The null space of the failed matrix names the unknowns no equation fixes.
+void MnaSystem::FindUndetermined() {
+  undetermined_ = Undetermined{};
+  const Pattern& p = *pattern_;
+  if (p.unknowns > kMostDiagnosedUnknowns) return;
+  std::copy(values_.begin(), values_.end(), matrix_.valuePtr());
+  const Eigen::MatrixXd dense(matrix_);
+  Eigen::FullPivLU<Eigen::MatrixXd> lu(dense);
+  lu.setThreshold(1e-10);
+  if (lu.rank() >= p.unknowns) return;
+  const Eigen::VectorXd null = lu.kernel().col(0);
+  const double largest = null.cwiseAbs().maxCoeff();
+  if (!(largest > 0.0)) return;
+  for (int u = 0; u < p.unknowns; ++u) {
+    if (std::fabs(null[u]) < kNullShare * largest) continue;
+    if (u + 1 < p.vertexCount) {
+      undetermined_.vertices.push_back(u + 1);
+      continue;
+    }
+    for (std::size_t k = 0; k < p.currentIndex.size(); ++k)
+      if (p.currentIndex[k] == u) undetermined_.branches.push_back(static_cast<int>(k));
+  }
+}
+
 bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
                       const std::vector<BranchEquation>& eqs, std::vector<double>& voltages,
                       std::vector<double>& currents) {
@@ -183,12 +217,22 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
   Emit(p, eqs, sink);
 
   x_.setZero(p.unknowns);
+  undetermined_ = Undetermined{};
   if (p.unknowns > 0) {
     Kept* k = Factorisation();
-    if (k == nullptr) return false;
+    if (k == nullptr) {
+      FindUndetermined();
+      return false;
+    }
     x_ = k->lu.solve(rhs_);
     ++solutions_;
-    if (!x_.allFinite()) return false;
+    if (!x_.allFinite()) {
+      FindUndetermined();
+      return false;
+    }
+    for (int n = 0; n + 1 < p.vertexCount; ++n)
+      if (std::fabs(x_[n]) > kFloatingVoltage) undetermined_.vertices.push_back(n + 1);
+    if (!undetermined_.Empty()) return false;
   }
   const Eigen::VectorXd& x = x_;
 

@@ -18,6 +18,15 @@
 
 namespace numlib {
 
+// What a failed solution leaves undetermined: the vertices whose voltage
+// and the branches whose current no equation fixes (a loop of voltage
+// sources, a vertex fed only by current sources).
+struct Undetermined {
+  std::vector<int> vertices;
+  std::vector<int> branches;
+  bool Empty() const { return vertices.empty() && branches.empty(); }
+};
+
 class MnaSystem {
  public:
   MnaSystem();
@@ -32,6 +41,12 @@ class MnaSystem {
   bool Solve(const std::vector<BranchEnds>& ends, int vertexCount,
              const std::vector<BranchEquation>& equations, std::vector<double>& voltages,
              std::vector<double>& currents);
+
+  // After Solve failed on a singular matrix or on a vertex that only the
+  // conductance to ground holds (fed by current sources alone): what the
+  // equations leave undetermined (empty when not known, e.g. for a system
+  // too large to analyse).
+  const Undetermined& LastUndetermined() const { return undetermined_; }
 
   // Number of numerical factorisations and of solutions done so far (for
   // tests and benchmarks of the re-use).
@@ -56,6 +71,9 @@ class MnaSystem {
   // that replaces the least recently used. Null when the matrix is singular.
   Kept* Factorisation();
 
+  void FindUndetermined();
+
+  Undetermined undetermined_;
   std::unique_ptr<Pattern> pattern_;
   Eigen::SparseMatrix<double> matrix_;
   std::vector<std::unique_ptr<Kept>> kept_;  // most recently used first

@@ -1,8 +1,10 @@
 #include "numlib/src/numlib_api.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "numlib/src/engineering_text.h"
 #include "numlib/src/loop_matrix.h"
@@ -42,6 +44,51 @@ CallSettings SettingsOf(const TBlockPar& block) {
   s.reltol = RelativeTolerance(block.VPci);
   s.stop = block.Termine;
   return s;
+}
+
+std::u16string Decimal(long long value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+// The designator of record r ("V1"), or "record r" when the block holds no
+// placed component for it.
+std::u16string RecordName(const TBlockPar& block, int r) {
+  std::u16string fallback = u"record " + Decimal(r);
+  if (block.PR == nullptr || block.Pa == nullptr || r < 0 || r >= block.PR->Count()) return fallback;
+  const int32_t c = block.PR->Data[r].AffiCompo;
+  if (c < 0 || c >= block.Pa->Count()) return fallback;
+  const AComposant& a = block.Pa->Data[c];
+  return std::u16string(host::FieldText(a.RTypCompo)) + Decimal(a.RangCompo);
+}
+
+// "a", "a and b", "a, b and c".
+std::u16string Listed(const std::vector<std::u16string>& names) {
+  std::u16string out;
+  for (std::size_t n = 0; n < names.size(); ++n) {
+    if (n > 0) out += n + 1 == names.size() ? u" and " : u", ";
+    out += names[n];
+  }
+  return out;
+}
+
+// The report of a step without a unique solution, naming what the
+// equations leave undetermined.
+std::u16string NoSolutionReport(const RunContext& c, const TBlockPar& block) {
+  const Undetermined& u = c.core.LastUndetermined();
+  std::vector<std::u16string> parts;
+  std::vector<std::u16string> currents, voltages;
+  for (int k : u.branches)
+    if (k >= 0 && static_cast<std::size_t>(k) < c.recordOf.size())
+      currents.push_back(RecordName(block, c.recordOf[static_cast<std::size_t>(k)]));
+  for (int v : u.vertices) voltages.push_back(u"vertex " + Decimal(v));
+  if (!currents.empty()) parts.push_back(u"the current of " + Listed(currents) + u" (a loop of voltage sources)");
+  if (!voltages.empty())
+    parts.push_back(u"the voltage of " + Listed(voltages) + u" (fed by current sources alone)");
+  char time[32];
+  std::snprintf(time, sizeof time, "%.6g", block.Dxt);
+  std::u16string t(time, time + std::char_traits<char>::length(time));
+  return u"No solution at t = " + t + u" s: the circuit does not fix " + Listed(parts) + u";";
 }
 
 // Integrates the engine's step of the block; on kConverged its iterate
@@ -142,6 +189,12 @@ Boolean NewtonCall(TBlockPar* block) noexcept {
                         c.failed.length == block->T && c.failed.start == block->Vm.Data;
     if (repeat) return 1;
     const Outcome o = IntegrateStep(c, *block, true);
+    if (o == Outcome::kFailed && !c.core.LastUndetermined().Empty()) {
+      // No refinement helps: the step is handed on so that the accept can
+      // fail with the report that names the cause.
+      c.failureReport = NoSolutionReport(c, *block);
+      return 0;
+    }
     c.failed = RunContext::FailedStep{o != Outcome::kConverged, block->Dxt, block->T, block->Vm.Data};
     if (o != Outcome::kConverged) return 1;
     block->Preci = 1;
@@ -166,6 +219,12 @@ Boolean FuncCompoCall(TBlockPar* blockCopy, uint16_t operation, int32_t recordIn
       ProtocolDevices devices(*blockCopy, c.recordOf, c.ty);
       std::u16string reports;
       std::swap(reports, c.pendingReports);
+      if (!c.failureReport.empty()) {
+        reports += c.failureReport;
+        c.failureReport.clear();
+        AppendTexts(text, textUnits, reports);
+        return 1;
+      }
       const bool accepted = !c.core.NeedsAccept(branchIndex) || devices.Accept(branchIndex, &reports);
       AppendTexts(text, textUnits, reports);
       if (!accepted) return 1;

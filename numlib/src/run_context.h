@@ -48,6 +48,9 @@ class RunContext {
   std::vector<const double*> rows;    // incidence rows as last read
   AnswerMatrix ty;                    // TY of the CalCompo calls
   std::u16string pendingReports;      // texts for the next accept, each ended by ";"
+  // The report of a step that has no solution, for the next accept, which
+  // then fails (ended by ";"; empty: none).
+  std::u16string failureReport;
   // The engine step whose integration failed last (its end time, length and
   // start voltages), so that the engine's further iterations of the same
   // step answer at once.

@@ -79,6 +79,8 @@ class TransientCore {
   Outcome IterateToConvergence(DeviceSet& devices, IterateArrays& a, const EquationRequest& request,
                                double reltol, const volatile uint8_t* stop, int maxIterations);
 
+  // What the last failed solution left undetermined.
+  const Undetermined& LastUndetermined() const { return mna_.LastUndetermined(); }
   int64_t Factorisations() const { return mna_.Factorisations(); }
   int64_t Solutions() const { return mna_.Solutions(); }
 

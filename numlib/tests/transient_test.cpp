@@ -305,17 +305,45 @@ TEST(TransientState, StopRequestEndsALinearStep) {
   EXPECT_EQ(c.Current(1), 0.0);
 }
 
-// A voltage source across a capacitor loop has no consistent solution at
-// a singular matrix: the step fails instead of giving numbers.
-TEST(TransientState, SingularCircuitFails) {
-  TestCircuit c;
-  c.AddCurrentSource(0, 1, Waveform::Dc(1e-3));
-  c.AddCurrentSource(1, 0, Waveform::Dc(2e-3));
-  c.AddVoltageSource(2, 0, Waveform::Dc(1.0));
-  c.AddVoltageSource(2, 0, Waveform::Dc(2.0));
-  c.Build();
-  EXPECT_FALSE(c.StepLinear(1e-4));
-  EXPECT_FALSE(c.StepNewton(1e-4, 5, 4));
+// A circuit without a unique solution fails its step: in the Newton mode
+// with a report that names what the equations leave open, through the
+// accept that follows; the linear mode has no report path and just fails.
+TEST(TransientState, CircuitWithoutASolutionFailsNamingItsCause) {
+  struct Case {
+    const char* name;
+    std::function<void(TestCircuit&)> build;
+    std::u16string report;
+  };
+  const Case cases[] = {
+      {"two voltage sources in parallel",
+       [](TestCircuit& c) {
+         c.AddResistor(1, 0, 1e3);
+         c.AddVoltageSource(1, 0, Waveform::Dc(1.0));
+         c.AddVoltageSource(1, 0, Waveform::Dc(2.0));
+       },
+       u"No solution at t = 0.0001 s: the circuit does not fix the current of B2 and B3 (a loop of voltage "
+       u"sources);"},
+      {"a vertex fed by a current source alone",
+       [](TestCircuit& c) {
+         c.AddCurrentSource(0, 1, Waveform::Dc(1e-3));
+         c.AddVoltageSource(2, 0, Waveform::Dc(1.0));
+         c.AddResistor(2, 0, 1e3);
+       },
+       u"No solution at t = 0.0001 s: the circuit does not fix the voltage of vertex 1 (fed by current sources "
+       u"alone);"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TestCircuit linear;
+    k.build(linear);
+    linear.Build();
+    EXPECT_FALSE(linear.StepLinear(1e-4));
+    TestCircuit newton;
+    k.build(newton);
+    newton.Build();
+    EXPECT_FALSE(newton.StepNewton(1e-4, 5, 4));
+    EXPECT_NE(newton.Reports().find(k.report), std::u16string::npos) << std::string(newton.Reports().begin(), newton.Reports().end());
+  }
 }
 
 }  // namespace

@@ -311,6 +311,11 @@ void TestCircuit::Build() {
   for (int k = 0; k < nb; ++k) tadr_.At(k) = &TestCalCompo;
   host::ResizeHostArray(gest_, records);
   host::ResizeHostArray(components_, records);
+  // Branch k belongs to the placed component "B<k+1>".
+  for (int k = 0; k < nb; ++k) {
+    host::SetFieldText(components_.At(k + 1).RTypCompo, u"B");
+    components_.At(k + 1).RangCompo = static_cast<uint16_t>(k + 1);
+  }
   host::ResizeHostArray(parameters_, 20);
   block_ = TBlockPar{};
   block_.j = nb - 1;

@@ -23,13 +23,21 @@ constexpr auto kSilenceLimit = std::chrono::seconds(60);
 // (a missing numerical-library function leaves the power button on).
 constexpr auto kSilenceAfterError = std::chrono::seconds(2);
 
-// Reports "0101;..." with lParam 3 in the message area: the power-on notice
-// and, with the journal on, the notice that ends a run.
-size_t Notices(const RunContext& ctx) {
-  size_t n = 0;
-  for (const Report& r : ctx.host->MessageArea()) n += r.lparam == 3 && r.text.rfind(u"0101;", 0) == 0;
-  return n;
-}
+// The reports of the message area that tell how a run goes, counted as
+// they arrive (each report is looked at once).
+struct ReportCount {
+  size_t seen = 0;
+  size_t notices = 0;  // "0101;" with lParam 3: power-on notice, end notice
+  bool error = false;  // "0101;" with lParam 0: a numerical-library error
+  void Update(const std::vector<Report>& area) {
+    for (; seen < area.size(); ++seen) {
+      const Report& r = area[seen];
+      if (r.text.rfind(u"0101;", 0) != 0) continue;
+      if (r.lparam == 3) ++notices;
+      if (r.lparam == 0) error = true;
+    }
+  }
+};
 
 // Progress is shown only when standard error is a terminal.
 bool StderrIsTerminal() {
@@ -74,7 +82,9 @@ int RunInstrument(RunContext& ctx) {
   // is the end notice, after the power-on notice of the switch: two notices
   // per instrument.
   const bool journal = ctx.tables.params.At(param::kJournal) == 1.0;
-  const size_t endNotices = Notices(ctx) + 2 * ctx.probes.size();
+  ReportCount reports;
+  reports.Update(ctx.host->MessageArea());
+  const size_t endNotices = reports.notices + 2 * ctx.probes.size();
   ctx.started = std::chrono::steady_clock::now();
   ctx.interrupt = InterruptSignal();  // a request during the setting up: the power stays off
   for (const auto& probe : ctx.probes) {
@@ -100,6 +110,7 @@ int RunInstrument(RunContext& ctx) {
   plat::RunMessageLoop([&] {
     if (ctx.interrupt != 0) return false;
     const auto now = std::chrono::steady_clock::now();
+    reports.Update(ctx.host->MessageArea());
     if (InterruptSignal() != 0) {
       ctx.interrupt = InterruptSignal();
       switchOff();
@@ -109,15 +120,13 @@ int RunInstrument(RunContext& ctx) {
       // The workers released the power buttons and wind their runs down:
       // they restore the cursor and, with the journal on, send the end
       // notice as their last message.
-      const bool over = plat::GetCursor() == plat::kCursorDefault && (!journal || Notices(ctx) >= endNotices);
+      const bool over = plat::GetCursor() == plat::kCursorDefault && (!journal || reports.notices >= endNotices);
       if (over) return false;
       if (now - lastActivity <= kSilenceLimit) return true;
       gaveUp = true;
       return false;
     }
-    bool errorReported = false;
-    for (const Report& r : ctx.host->MessageArea()) errorReported |= r.lparam == 0 && r.text.rfind(u"0101;", 0) == 0;
-    if (now - lastActivity > kSilenceLimit || (errorReported && now - lastActivity > kSilenceAfterError)) {
+    if (now - lastActivity > kSilenceLimit || (reports.error && now - lastActivity > kSilenceAfterError)) {
       gaveUp = true;
       return false;
     }

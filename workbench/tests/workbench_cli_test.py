@@ -226,11 +226,12 @@ class Saving(Case):
 
     def test_edits_during_the_run(self):
         """The file is edited while the run goes on (once its samples file has
-        appeared): an edit elsewhere is kept, an edit that removes the
-        instrument's place is refused and the file kept as edited."""
+        appeared; the run is then stopped with SIGINT, which saves too): an
+        edit elsewhere is kept, an edit that removes the instrument's place
+        is refused and the file kept as edited."""
         original = example().replace(b"*@ Ins1 timebase=12 range=7 divide=0\n", b"")
         cases = [
-            ("line added", lambda t: t.replace(b"R1 in a 1k", b"* added\nR1 in a 1k"), 0),
+            ("line added", lambda t: t.replace(b"R1 in a 1k", b"* added\nR1 in a 1k"), 130),
             ("instrument gone", lambda t: t.replace(b"VIns1 a b 0\n", b""), 3),
         ]
         for name, edit, code in cases:
@@ -240,16 +241,17 @@ class Saving(Case):
                 if os.path.exists(csv):
                     os.remove(csv)
                 p = subprocess.Popen([WORKBENCH, "run", netlist, "--quiet", "--timebase", "12", "--save",
-                                      "--end", "00:00:00:125000", "--samples", csv, "--out", self.path("o")],
+                                      "--end", "00:01:02:500000", "--samples", csv, "--out", self.path("o")],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
                 while not os.path.exists(csv) and p.poll() is None:
                     time.sleep(0.005)
                 edited = edit(original)
                 self.write("e.cir", edited)
+                p.send_signal(signal.SIGINT)
                 err = p.communicate(timeout=120)[1].decode()
                 self.assertEqual(p.returncode, code, err)
                 now = self.read("e.cir")
-                if code == 0:
+                if code == 130:
                     self.assertEqual(now.replace(b"*@ Ins1 timebase=12\n", b""), edited)
                     self.assertIn(b"*@ Ins1 timebase=12\nVIns1", now)
                 else:

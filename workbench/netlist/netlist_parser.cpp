@@ -350,6 +350,10 @@ ParseResult ParseNetlist(std::string_view text, const NetlistSource& source) {
   r.netlist.title = list.title;
   r.errors = std::move(list.errors);
   for (const Statement& s : list.statements) {
+    if (r.errors.size() >= kMaxNetlistErrors) {
+      r.errors.push_back({s.line, "too many errors: the rest of the file is not read"});
+      break;
+    }
     try {
       if (s.text[0] == '.') {
         const std::string word = Lower(SplitWords(s.text)[0]);

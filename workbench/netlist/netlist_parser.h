@@ -15,6 +15,10 @@ struct ParseResult {
   std::vector<NetlistError> errors;  // in line order; the netlist is unusable when not empty
 };
 
+// Errors after which the rest of a file is not read (a binary or garbled
+// file would otherwise be read line by line to its end).
+inline constexpr size_t kMaxNetlistErrors = 1000;
+
 // `source`: where .include finds its files (by default it has none).
 ParseResult ParseNetlist(std::string_view text, const NetlistSource& source = {});
 

@@ -122,7 +122,7 @@ class EchoedText(Case):
         self.assertEqual(r.returncode, 2)
         lines = r.stderr.decode().splitlines()
         self.assertEqual(len(lines), 21, lines[-3:])
-        self.assertRegex(lines[-1], r"\.\.\. and 99980 more errors$")
+        self.assertRegex(lines[-1], r"\.\.\. and 981 more errors$")
 
 
 class Outputs(Case):

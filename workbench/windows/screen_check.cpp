@@ -12,6 +12,7 @@
 //   window X Y          the client area's top left corner on the screen
 //   click X Y           the power button: then "power on"
 //   wheel X Y           the time-base dial, one notch: then "dial P LTEXT"
+//   drag X0 Y0 X1 Y1    the dial dragged round: then "dial P LTEXT"
 //   close               the close keys while on: refused ("still open")
 //   click X Y           the power button again: then "power off"
 //   close               the close keys: then "closed"
@@ -96,6 +97,15 @@ int main(int argc, char** argv) {
     return Fail("the wheel did not turn the time-base dial");
   Ask("dial " + std::to_string(p.State("Temps").value_or(-1)) + " " + wb::ToUtf8(p.Text("LTemps")));
   if (p.State("Temps").value_or(-1) != before + 1) return Fail("one notch turned the dial by more than one position");
+
+  // A drag from above the knob's centre to its right: the pointer follows
+  // the mouse, a quarter turn clockwise of the top is 80 % of the sweep.
+  Ask("drag " + std::to_string(x + kDialX) + " " + std::to_string(y + kDialY - 15) + " " +
+      std::to_string(x + kDialX + 20) + " " + std::to_string(y + kDialY));
+  constexpr int kDragged = 21;  // 0 + 0.8 * 26, rounded
+  if (!HandleUntil([&] { return p.State("Temps") == kDragged; }, 20))
+    return Fail("the drag left the dial at " + std::to_string(p.State("Temps").value_or(-1)));
+  Ask("dial " + std::to_string(kDragged) + " " + wb::ToUtf8(p.Text("LTemps")));
 
   Ask("close");
   HandleUntil([&] { return !plat::IsWindow(form); }, 1.0);

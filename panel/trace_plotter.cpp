@@ -1,6 +1,7 @@
 #include "panel/trace_plotter.h"
 
 #include <algorithm>
+#include <array>
 
 #include "panel/trace_point.h"
 
@@ -11,28 +12,9 @@ constexpr std::int32_t kLastColumn = kTraceWidth - 1;
 
 }  // namespace
 
-// The picture holds the background and the segments between the stored rows
-// of neighbouring columns, nothing else. A segment from column c - 1 to c
-// sets pixels in those two columns only, on rows between its two ends. So
-// restoring, in each column, the rows between the lowest and the highest of
-// its own and its neighbours' stored rows erases the whole trace.
-bool TracePlotter::EraseTrace(std::span<const std::int32_t, 160> rows, TraceCanvas& canvas) {
-  for (std::int32_t c = 0; c < kTraceWidth; ++c) {
-    std::int32_t lo = rows[c], hi = rows[c];
-    for (std::int32_t n : {c - 1, c + 1}) {
-      if (n < 0 || n > kLastColumn) continue;
-      lo = std::min(lo, rows[n]);
-      hi = std::max(hi, rows[n]);
-    }
-    if (!canvas.RestoreBackground(c, lo, hi)) return false;
-  }
-  return true;
-}
-
-// Moves the stored trace one column to the left and shows it; leaves the
-// pen at column 158.
-void TracePlotter::Scroll(std::span<std::int32_t, 160> rows, TraceCanvas& canvas) {
-  if (!shiftable_ || !EraseTrace(rows, canvas)) canvas.ReloadBackground();
+// Redraws the full trace over a reloaded background.
+void TracePlotter::Redraw(std::span<std::int32_t, 160> rows, TraceCanvas& canvas) {
+  canvas.ReloadBackground();
   for (std::int32_t c = 0; c < kLastColumn; ++c) rows[c] = rows[c + 1];
   canvas.SelectTracePen();
   canvas.MoveTo(0, rows[0]);
@@ -40,6 +22,56 @@ void TracePlotter::Scroll(std::span<std::int32_t, 160> rows, TraceCanvas& canvas
     canvas.SelectTracePen();
     canvas.LineTo(c, rows[c]);
   }
+}
+
+// The picture holds the background and the segments between the stored rows
+// of neighbouring columns, nothing else. A segment from column c - 1 to c
+// sets pixels in those two columns only, on rows between its two ends, and
+// the same segment one column to the left sets the same pixels one column to
+// the left. So a column whose segments to both sides move along with it
+// (flat stretches of the trace) stays as it is, and any other column is
+// erased by restoring the rows between the lowest and the highest of its
+// own and its neighbours' rows; then the segments that touch an erased
+// column are drawn again.
+bool TracePlotter::ScrollInPlace(std::span<std::int32_t, 160> rows, TraceCanvas& canvas) {
+  std::array<bool, kTraceWidth> redo{};
+  for (std::int32_t c = 0; c < kTraceWidth; ++c) {
+    // Columns 158 and 159 take the new sample's segment.
+    redo[c] = c >= kLastColumn - 1 || (c > 0 && rows[c - 1] != rows[c]) || rows[c] != rows[c + 1] ||
+              rows[c + 1] != rows[c + 2];
+  }
+  bool first = true;
+  for (std::int32_t c = 0; c < kTraceWidth; ++c) {
+    if (!redo[c]) continue;
+    std::int32_t lo = rows[c], hi = rows[c];
+    for (std::int32_t n : {c - 1, c + 1}) {
+      if (n < 0 || n > kLastColumn) continue;
+      lo = std::min(lo, rows[n]);
+      hi = std::max(hi, rows[n]);
+    }
+    if (!canvas.RestoreBackground(c, lo, hi)) {
+      if (first) return false;  // nothing changed yet
+      Redraw(rows, canvas);
+      return true;
+    }
+    first = false;
+  }
+  for (std::int32_t c = 0; c < kLastColumn; ++c) rows[c] = rows[c + 1];
+  canvas.SelectTracePen();
+  for (std::int32_t c = 1; c < kLastColumn; ++c) {
+    if (!redo[c - 1] && !redo[c]) continue;
+    canvas.MoveTo(c - 1, rows[c - 1]);
+    canvas.LineTo(c, rows[c]);
+  }
+  canvas.MoveTo(kLastColumn - 1, rows[kLastColumn - 1]);
+  return true;
+}
+
+// Moves the stored trace one column to the left and shows it; leaves the
+// pen at column 158.
+void TracePlotter::Scroll(std::span<std::int32_t, 160> rows, TraceCanvas& canvas) {
+  if (shiftable_ && ScrollInPlace(rows, canvas)) return;
+  Redraw(rows, canvas);
 }
 
 bool TracePlotter::Plot(std::span<std::int32_t, 160> rows, std::int32_t column, std::int32_t row,

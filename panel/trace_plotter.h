@@ -31,8 +31,9 @@ inline constexpr std::int32_t kSweepStartRow = 80;
 
 // Plots samples on one trace image. Once scrolling, the picture is exactly
 // the stored rows drawn over the background, so the next scroll erases the
-// old trace where it lies (a few pixels per column) and draws the moved one,
-// instead of reloading the whole background; the picture is the same either
+// old trace where it lies (a few pixels per column, none where the trace is
+// flat) and draws the moved one there, instead of reloading the whole
+// background and redrawing every segment; the picture is the same either
 // way.
 class TracePlotter {
  public:
@@ -49,7 +50,8 @@ class TracePlotter {
 
  private:
   void Scroll(std::span<std::int32_t, 160> rows, TraceCanvas& canvas);
-  static bool EraseTrace(std::span<const std::int32_t, 160> rows, TraceCanvas& canvas);
+  static bool ScrollInPlace(std::span<std::int32_t, 160> rows, TraceCanvas& canvas);
+  static void Redraw(std::span<std::int32_t, 160> rows, TraceCanvas& canvas);
 
   bool shiftable_ = false;  // the picture is the stored rows over the background
 };

@@ -128,7 +128,8 @@ TEST(TracePlotter, ErasingScrollsLeaveThePictureAReloadWould) {
   int column = 1;
   for (int step = 0; step < 900; ++step) {
     int32_t row = static_cast<int32_t>(next() >> 24) - 48;  // -48 … 207: clamped at both edges
-    if (step % 7 < 3) row = 80 + (step % 5);                 // flat stretches too
+    if ((step / 25) % 3 == 0) row = 90;                       // flat stretches too,
+    if (step % 9 < 2) row = 60;                               // and short ones
     if (step == 400 || step == 650) {                        // the background reloaded
       shifted.ReloadBackground();
       plotter.PictureReplaced();

@@ -26,7 +26,7 @@ int PixelsDifferentFrom(const TBitmap& b, TRect r, TColor background) {
 
 const char* kWorldForm = R"(form World
   Caption = "Mesure du circuit"
-  ClientSize = 240 90
+  ClientSize = 240 130
   Color = #808080
   Font = "MS Sans Serif" 8 #FFFFFF
   BorderIcons = systemmenu
@@ -38,17 +38,17 @@ object Arabic TLabel
 end
 object Hindi TLabel
   Parent = World
-  Bounds = 4 24 10 13
+  Bounds = 4 34 10 13
   Caption = "धारा मापन"
 end
 object Japanese TLabel
   Parent = World
-  Bounds = 4 44 10 13
+  Bounds = 4 64 10 13
   Caption = "電流の測定"
 end
 object Hebrew TLabel
   Parent = World
-  Bounds = 4 64 10 13
+  Bounds = 4 94 10 13
   Caption = "מדידת זרם"
 end
 object Trace TImage
@@ -74,9 +74,9 @@ TEST(FormRender, PngRoundTripHasTheClientSizeExactImagePixelsAndDrawnText) {
   const TBitmap a = ReadPng(plain);
   const TBitmap b = ReadPng(framed);
   ASSERT_EQ(a.Width(), 240);
-  ASSERT_EQ(a.Height(), 90);
+  ASSERT_EQ(a.Height(), 130);
   ASSERT_EQ(b.Width(), 240);
-  ASSERT_EQ(b.Height(), 90 + TForm::CaptionHeight());
+  ASSERT_EQ(b.Height(), 130 + TForm::CaptionHeight());
 
   // The image appears pixel for pixel at its place, also below the caption.
   for (int y = 0; y < 40; ++y) {

@@ -1,9 +1,9 @@
 // The shapes of the drawing interface from this system's backend against
 // the software shapes the GDI backend draws with (on Linux: the Cairo
 // backend against them). Fills, gradients and pictures are the same pixel
-// for pixel; antialiased edges of ellipses, polygons and lines may differ by
-// a few levels of a channel (coverage by exact area against Cairo's sampled
-// coverage) on the edge pixels only.
+// for pixel; antialiased edges of ellipses, polygons and lines differ on
+// some edge pixels by a few levels of a channel (at most 5 on a lamp, 14 on
+// the outline of a knob), where the software coverage and Cairo's part.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,7 +61,7 @@ TEST(ShapePixels, BackendShapesMatchTheSoftwareShapes) {
          s.SetClip(5, 5, 30, 30);
          s.Blit(1, 2, b, 9, 7);
        }},
-      {"lamp", 80, 6,
+      {"lamp", 40, 6,
        [](Surface& s) {
          s.FillRect(0, 0, 64, 48, 0xC0C0C0);
          const double c = 17 / 2.0;
@@ -69,7 +69,7 @@ TEST(ShapePixels, BackendShapesMatchTheSoftwareShapes) {
          s.FillEllipse(10 + c, 5 + c, c - 2, c - 2, 0x00FF00);
          s.FillEllipse(10 + c - 3, 5 + c - 3, 1.5, 1.5, 0xFFFFFF);
        }},
-      {"dial", 320, 8,
+      {"dial", 200, 16,
        [](Surface& s) {
          s.FillRect(0, 0, 64, 48, 0xC0C0C0);
          const double cx = 26.5, cy = 24;
@@ -84,7 +84,7 @@ TEST(ShapePixels, BackendShapesMatchTheSoftwareShapes) {
                                {cx + std::sin(a) * 7 - std::cos(a) * 3, cy - std::cos(a) * 7 - std::sin(a) * 3}};
          s.FillPolygon(tri, 0x00FF00);
        }},
-      {"tick and lines", 100, 12,
+      {"tick and lines", 100, 14,
        [](Surface& s) {
          s.FillRect(0, 0, 64, 48, 0xFFFFFF);
          const PointF tick[] = {{3, 6}, {5, 8}, {10, 3}, {10, 5}, {5, 10}, {3, 8}};

@@ -1,8 +1,11 @@
 // RasterSurface: every shape of the drawing interface drawn in software on
 // a plain pixel buffer, with the geometry and the antialiasing of the Cairo
-// backend (curves flattened the same way, coverage of each pixel by exact
-// area, the same 8-bit blending), so that a backend without such shapes of
-// its own (GDI) gives the same pixels. Text is the deriving backend's.
+// backend (curves flattened the same way, the same 1/256 pixel grid, 15
+// sample rows per pixel row or the exact area of rows no edge starts or
+// ends in, the same 8-bit blending), so that a backend without such shapes
+// of its own (GDI) gives the same pixels: fills, frames, gradients and
+// pictures exactly, antialiased edges within a few levels. Text is the
+// deriving backend's.
 #pragma once
 
 #include <cstdint>

@@ -11,9 +11,8 @@
 #include <cstdint>
 #include <new>
 
-#include <pthread.h>
-
 #include "plat/sync.h"
+#include "plat/thread.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -54,9 +53,15 @@ constinit MutexTable table;
 
 MutexTable& Table() { return table; }
 
-// The calling thread as owner: unique among the live threads and read
-// without a call into the thread-local storage machinery.
-uint64_t Self() { return static_cast<uint64_t>(pthread_self()); }
+// The calling thread as owner: its system thread id (Thread::CurrentThreadId),
+// which is not handed to a new thread soon after the owner has ended, kept in
+// a thread-local word that is read without a call into the thread-local
+// storage machinery.
+uint64_t Self() {
+  static thread_local uint64_t self __attribute__((tls_model("initial-exec"))) = 0;
+  if (self == 0) self = Thread::CurrentThreadId();
+  return self;
+}
 
 // The live slot of a handle, or null.
 MutexSlot* Find(MutexHandle handle) {

@@ -34,6 +34,12 @@ inline constexpr uint32_t kSemisCode = 0x2E808432;
 inline constexpr uint16_t kKindDiode = 1;        // placed; record: the junction
 inline constexpr uint16_t kKindDiodeSeries = 2;  // record only: series resistance RS
 
+// controlled.dll: controlled sources (components/controlled/controlled_records.h).
+inline constexpr uint32_t kControlledCode = 0x2E808433;
+inline constexpr uint16_t kKindVcvs = 1;  // placed: E, four pins
+inline constexpr uint16_t kKindVccs = 2;  // placed: G, four pins
+inline constexpr uint16_t kKindCcvs = 3;  // placed: H, two pins, entry 1 the controlling source
+
 // RABorn value of a record end that stands for no pin of the placed
 // component (an internal node between two records of one component).
 inline constexpr int16_t kInternalEnd = -1;

@@ -78,10 +78,15 @@ class Checker {
         case Element::Kind::Inductor: role = Role::Inductor; break;
         case Element::Kind::VoltageSource: role = Role::Source; break;
         case Element::Kind::CurrentSource:
-        case Element::Kind::CurrentControlledCurrent: role = Role::Current; break;
+        case Element::Kind::CurrentControlledCurrent:
+        case Element::Kind::VoltageControlledCurrent: role = Role::Current; break;
+        case Element::Kind::VoltageControlledVoltage:
+        case Element::Kind::CurrentControlledVoltage: role = Role::Source; break;
         case Element::Kind::Coupling: break;
       }
       if (role && e.nodes.size() >= 2) branches_.push_back({&e, Node(e.nodes[0]), Node(e.nodes[1]), *role});
+      // E and G sense their control pins through a branch of 1 Gohm.
+      if (e.nodes.size() == 4) branches_.push_back({&e, Node(e.nodes[2]), Node(e.nodes[3]), Role::Conductor});
     }
   }
 

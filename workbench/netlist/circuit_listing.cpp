@@ -18,6 +18,9 @@ const char* KindName(const Element& e) {
     case Element::Kind::Diode: return "diode";
     case Element::Kind::Coupling: return "coupling";
     case Element::Kind::CurrentControlledCurrent: return "current-controlled current source";
+    case Element::Kind::VoltageControlledVoltage: return "voltage-controlled voltage source";
+    case Element::Kind::VoltageControlledCurrent: return "voltage-controlled current source";
+    case Element::Kind::CurrentControlledVoltage: return "current-controlled voltage source";
   }
   return "?";
 }

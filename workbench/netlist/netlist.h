@@ -30,16 +30,17 @@ struct SourceValue {
 // One element line of the netlist.
 struct Element {
   enum class Kind { Resistor, Capacitor, Inductor, VoltageSource, CurrentSource, Diode,
-                    Coupling, CurrentControlledCurrent };
+                    Coupling, CurrentControlledCurrent, VoltageControlledVoltage,
+                    VoltageControlledCurrent, CurrentControlledVoltage };
   Kind kind = Kind::Resistor;
   std::string name;                // as written, e.g. "R1", "VIns3"
-  std::vector<std::string> nodes;  // lower-case node names; ground is kGroundNode
-  double value = 0;                // R ohms, C farads, L henries, K coupling, F gain
+  std::vector<std::string> nodes;  // lower-case node names; ground is kGroundNode (E, G: out+ out- c+ c-)
+  double value = 0;                // R ohms, C farads, L henries, K coupling, F E G H gain
   std::optional<double> ic;        // C initial voltage or L initial current (IC=)
   SourceValue source;              // V and I
   std::string model;               // D: model name, lower case
   double area = 1;                 // D: area factor
-  std::vector<std::string> refs;   // K: the two inductors; F: the controlling source (lower case)
+  std::vector<std::string> refs;   // K: the two inductors; F, H: the controlling source (lower case)
   std::string text;                // the statement's value part as written (after the nodes)
   int line = 0;                    // line number of the statement's first line
 };

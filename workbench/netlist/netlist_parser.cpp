@@ -123,7 +123,8 @@ void ReadSource(Cursor& c, Element& e) {
 }
 
 void ReadNodes(Cursor& c, Element& e, int count) {
-  for (int i = 0; i < count; ++i) e.nodes.push_back(NodeName(c.Take(e.name, i == 0 ? "first node" : "second node")));
+  static const char* const kWhat[] = {"first node", "second node", "first control node", "second control node"};
+  for (int i = 0; i < count; ++i) e.nodes.push_back(NodeName(c.Take(e.name, kWhat[i])));
 }
 
 // Text of the statement after its name and `skip` further words.
@@ -193,15 +194,28 @@ Element ReadElement(const Statement& s) {
       c.ExpectEnd(e.name);
       break;
     case 'F':
-      e.kind = Element::Kind::CurrentControlledCurrent;
+    case 'H':
+      e.kind = std::toupper(static_cast<unsigned char>(e.name[0])) == 'F' ? Element::Kind::CurrentControlledCurrent
+                                                                          : Element::Kind::CurrentControlledVoltage;
       ReadNodes(c, e, 2);
       e.refs.push_back(Lower(c.Take(e.name, "controlling source")));
       e.text = ValueText(s.text, 3);
       e.value = Value(e.name, c.Take(e.name, "gain"), "gain");
       c.ExpectEnd(e.name);
       break;
+    case 'E':
+    case 'G':
+      e.kind = std::toupper(static_cast<unsigned char>(e.name[0])) == 'E' ? Element::Kind::VoltageControlledVoltage
+                                                                          : Element::Kind::VoltageControlledCurrent;
+      ReadNodes(c, e, 4);
+      e.text = ValueText(s.text, 4);
+      if (!c.AtEnd() && !ParseSpiceValue(c.Peek()))
+        Fail(e.name + ": only the linear form 'name n+ n- nc+ nc- gain' is supported, not '" + c.Peek() + "'");
+      e.value = Value(e.name, c.Take(e.name, "gain"), "gain");
+      c.ExpectEnd(e.name);
+      break;
     default:
-      Fail(e.name + ": element type '" + e.name.substr(0, 1) + "' is not supported (R C L V I D K F are)");
+      Fail(e.name + ": element type '" + e.name.substr(0, 1) + "' is not supported (R C L V I D K E F G H are)");
   }
   return e;
 }
@@ -282,7 +296,7 @@ void CheckReferences(const Netlist& n, std::vector<NetlistError>& errors) {
       }
       if (e.refs[0] == e.refs[1]) errors.push_back({e.line, e.name + ": couples an inductor with itself"});
     }
-    if (e.kind == Element::Kind::CurrentControlledCurrent) {
+    if (e.kind == Element::Kind::CurrentControlledCurrent || e.kind == Element::Kind::CurrentControlledVoltage) {
       const auto it = byName.find(e.refs[0]);
       if (it == byName.end() || it->second->kind != Element::Kind::VoltageSource)
         errors.push_back({e.line, e.name + ": '" + e.refs[0] + "' is not a voltage source of this netlist"});

@@ -17,6 +17,7 @@ constexpr uint16_t kKindGround = 0;
 constexpr uint16_t kKindResistor = 1, kKindCapacitor = 2, kKindInductor = 3, kKindCoupled = 4;
 constexpr uint16_t kKindVoltage = 1, kKindCurrent = 2, kKindCccs = 3;
 constexpr uint16_t kKindDiode = 1;
+constexpr uint16_t kKindVcvs = 1, kKindVccs = 2, kKindCcvs = 3;
 
 std::string WaveText(const SourceValue& s) {
   const char* fn = nullptr;
@@ -65,6 +66,7 @@ const std::vector<LibraryInfo>& Libraries() {
   static const std::vector<LibraryInfo> libs = {
       {Library::Basis, "basis.dll", 0x2E808424},     {Library::Passive, "passive.dll", 0x2E808430},
       {Library::Sources, "sources.dll", 0x2E808431}, {Library::Semis, "semis.dll", 0x2E808432},
+      {Library::Controlled, "controlled.dll", 0x2E808433},
       {Library::Instrument, "quellmar.dll", kInstrumentCode},
   };
   return libs;
@@ -165,6 +167,18 @@ PlanResult PlanPlacement(const Netlist& n, const std::vector<std::string>& instr
         p.kind = kKindCccs;
         p.paramText = NumberText(e.value);
         p.dependency = e.refs[0];  // resolved to a designator below
+        break;
+      case Element::Kind::CurrentControlledVoltage:
+        p.library = Library::Controlled;
+        p.kind = kKindCcvs;
+        p.paramText = NumberText(e.value);
+        p.dependency = e.refs[0];
+        break;
+      case Element::Kind::VoltageControlledVoltage:
+      case Element::Kind::VoltageControlledCurrent:
+        p.library = Library::Controlled;
+        p.kind = e.kind == Element::Kind::VoltageControlledVoltage ? kKindVcvs : kKindVccs;
+        p.paramText = NumberText(e.value);
         break;
     }
     if (p.paramText.size() > kParamTextMaxUnits)

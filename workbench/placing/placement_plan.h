@@ -16,7 +16,7 @@
 namespace wb {
 
 // The component libraries the workbench loads, in library-table order.
-enum class Library { Basis, Passive, Sources, Semis, Instrument };
+enum class Library { Basis, Passive, Sources, Semis, Controlled, Instrument };
 
 struct LibraryInfo {
   Library library;

@@ -25,11 +25,11 @@ constexpr double kSafety = 0.9;
 constexpr int kMostGrowth = 2;
 constexpr int kMostShrink = 8;
 
-// The relative tolerance of the local error of a step: half the relative
+// The relative tolerance of the local error of a step: a quarter of the relative
 // tolerance of the iterations (the errors of the steps add up over a
 // ringing), not below 1e-5 (finer costs many steps and gains nothing at the
 // display's resolution).
-constexpr double kErrorShare = 0.5;
+constexpr double kErrorShare = 0.25;
 constexpr double kFinestErrorTolerance = 1e-5;
 double ErrorTolerance(double reltol) { return std::max(kErrorShare * reltol, kFinestErrorTolerance); }
 

@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
   for (auto pass : {wb::ReadInput, wb::OpenHost, wb::PlaceCircuit, wb::OpenInstrument, wb::SetControls}) {
     if (const int rc = pass(ctx); rc != wb::kContinue) return Fail("setting up (exit " + std::to_string(rc) + ")");
   }
-  const wb::InstrumentPanel& p = ctx.panel;
+  if (ctx.probes.empty() || !ctx.probes.front()) return Fail("no instrument opened");
+  const wb::InstrumentPanel& p = ctx.probes.front()->panel;
   const plat::Hwnd form = p.Form();
   int x = 0, y = 0;
   // The window is painted and placed once its first messages have run.

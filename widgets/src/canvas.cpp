@@ -68,9 +68,30 @@ void TCanvas::LineTo(int x, int y) {
     first = std::max<int64_t>(first, start - (size - 1));
     last = std::min<int64_t>(last, start);
   }
-  for (int64_t i = first; i <= last; ++i) {
-    const TPoint p = s.At(i);
-    target_->SetPixel(p.X, p.Y, pen_.Color);
+  if (first <= last) {
+    // The minor coordinate's share round(i * |minor| / n), halves up, kept
+    // as a quotient and remainder of (2 i |minor| + n) / 2n and stepped by
+    // one addition per pixel.
+    const int64_t major = s.xMajor ? s.dx : s.dy, minor = s.xMajor ? s.dy : s.dx;
+    const int64_t m2 = 2 * std::llabs(minor), n2 = 2 * s.n;
+    const __int128 num = static_cast<__int128>(first) * m2 + s.n;
+    int64_t share = static_cast<int64_t>(num / n2), rem = static_cast<int64_t>(num % n2);
+    const int64_t majorStep = major >= 0 ? 1 : -1, minorStep = minor >= 0 ? 1 : -1;
+    int64_t majorPos = (s.xMajor ? s.x0 : s.y0) + majorStep * first;
+    const int64_t minorStart = s.xMajor ? s.y0 : s.x0;
+    for (int64_t i = first; i <= last; ++i) {
+      const int64_t minorPos = minorStart + minorStep * share;
+      const int64_t px = s.xMajor ? majorPos : minorPos, py = s.xMajor ? minorPos : majorPos;
+      if (px >= INT32_MIN && px <= INT32_MAX && py >= INT32_MIN && py <= INT32_MAX) {
+        target_->SetPixel(static_cast<int>(px), static_cast<int>(py), pen_.Color);
+      }
+      majorPos += majorStep;
+      rem += m2;
+      if (rem >= n2) {
+        ++share;
+        rem -= n2;
+      }
+    }
   }
   penPos_ = {x, y};
 }

@@ -67,6 +67,21 @@ TEST(Canvas, DrawingIsClippedAndFarCoordinatesAreCheap) {
   EXPECT_THROW(c.Pixel(160, 0), std::out_of_range);
 }
 
+TEST(Canvas, LineToSetsExactlyTheLinePointsInsideTheBitmap) {
+  // Lines inside, across and outside the edges, in every direction.
+  const int lines[][4] = {{3, 80, 159, 12},  {159, 0, 0, 159},   {-40, -7, 200, 90}, {80, 80, 81, 300},
+                          {10, -5, 10, 170}, {170, 50, -20, 51}, {5, 5, 6, 7},       {-3, 20, 9, 18}};
+  for (const auto& l : lines) {
+    TBitmap drawn(160, 160, clBlack), expected(160, 160, clBlack);
+    TCanvas c(&drawn);
+    c.Pen().Color = clWhite;
+    c.MoveTo(l[0], l[1]);
+    c.LineTo(l[2], l[3]);
+    for (const TPoint& p : LinePoints(l[0], l[1], l[2], l[3])) expected.SetPixel(p.X, p.Y, clWhite);
+    EXPECT_EQ(drawn, expected) << l[0] << "," << l[1] << " to " << l[2] << "," << l[3];
+  }
+}
+
 TEST(Image, ReassigningThePictureRestoresItsPixelsExactly) {
   TImage img;
   std::vector<uint32_t> pic(16 * 16);

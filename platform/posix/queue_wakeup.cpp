@@ -18,12 +18,14 @@ namespace plat::posix {
 namespace {
 
 // How long a waiter spins before it sleeps adapts to how soon its
-// notifications come: it grows while they come during the spin and halves
-// each time the waiter has to sleep anyway, within these bounds. So a quick
-// ping-pong of messages stays in user space, and a thread whose partner
-// takes long (or has no processor to run on) soon stops burning its own.
+// notifications come, within these bounds: it grows while they come during
+// the spin, halves each time the waiter has to sleep, and after a sleep
+// that a notification ended within the upper bound it covers that wait. So
+// a quick ping-pong of messages stays in user space, and a thread whose
+// partner takes long (or has no processor to run on) soon stops burning its
+// own.
 constexpr int64_t kSpinMinNs = 1'000;
-constexpr int64_t kSpinMaxNs = 50'000;
+constexpr int64_t kSpinMaxNs = 20'000;
 
 inline void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -75,7 +77,14 @@ bool QueueWakeup::Wait(int timeoutMs) {
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     timeoutMs = spent.count() >= timeoutMs ? 1 : timeoutMs - static_cast<int>(spent.count());
   }
-  return Sleep(timeoutMs);
+  const bool woken = Sleep(timeoutMs);
+  if (woken) {
+    // Had the spin been a little longer, it would have caught this one.
+    const int64_t took =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    if (took <= kSpinMaxNs) spinNs_ = std::max(spinNs_, std::min(kSpinMaxNs, took + took / 4));
+  }
+  return woken;
 }
 
 bool QueueWakeup::PrepareToSleep() {

@@ -1,6 +1,7 @@
 #include "workbench/outputs/run_summary.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -50,10 +51,23 @@ CurrentStats Stats(const std::vector<Sample>& samples) {
   return r.Figures();
 }
 
+// The same text as printf's "%lld,%.17g,%.9g\n", by std::to_chars (several
+// times faster, and a long run writes one row per display step).
 size_t FormatSampleRow(const Sample& s, char (&buf)[kSampleRowBytes]) {
-  const int n = std::snprintf(buf, sizeof buf, "%lld,%.17g,%.9g\n", static_cast<long long>(s.step), s.time,
-                              static_cast<double>(s.current));
-  return n > 0 ? std::min(static_cast<size_t>(n), sizeof buf - 1) : 0;
+  char* const end = buf + sizeof buf - 1;
+  char* p = buf;
+  auto put = [&](std::to_chars_result r) { return r.ec == std::errc() ? r.ptr : nullptr; };
+  p = put(std::to_chars(p, end, static_cast<long long>(s.step)));
+  if (p == nullptr || p == end) return 0;
+  *p++ = ',';
+  p = put(std::to_chars(p, end, s.time, std::chars_format::general, 17));
+  if (p == nullptr || p == end) return 0;
+  *p++ = ',';
+  p = put(std::to_chars(p, end, static_cast<double>(s.current), std::chars_format::general, 9));
+  if (p == nullptr || p == end) return 0;
+  *p++ = '\n';
+  *p = '\0';
+  return static_cast<size_t>(p - buf);
 }
 
 std::string SampleRow(const Sample& s) {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
 
 namespace wb {
 namespace {
@@ -38,6 +42,33 @@ TEST(RunSummary, StatisticsAndCsvKeepTheValuesAsSent) {
   const std::string row = SampleRow(samples[2]);
   EXPECT_EQ(std::stof(row.substr(row.rfind(',') + 1)), 1e-7f);
   EXPECT_EQ(SampleRow(samples[1]), "2,0.000125,-1\n");
+}
+
+// Rows are written without printf; their text stays exactly printf's, so
+// files written before and after read the same.
+TEST(RunSummary, SampleRowsAreTheTextPrintfWrites) {
+  std::mt19937_64 rng(5);
+  std::vector<Sample> samples = {{0, 0.0, 0.0f},
+                                 {1, 1e-5, -0.0f},
+                                 {9223372036854775807LL, 1e300, std::numeric_limits<float>::max()},
+                                 {-1, -4.9406564584124654e-324, std::numeric_limits<float>::denorm_min()},
+                                 {42, std::numeric_limits<double>::infinity(), std::nanf("")},
+                                 {7, 0.1 + 0.2, 1.0f / 3.0f}};
+  for (int i = 0; i < 20000; ++i) {
+    uint64_t t = rng(), c = rng();
+    double time;
+    float current;
+    std::memcpy(&time, &t, sizeof time);
+    const uint32_t c32 = static_cast<uint32_t>(c);
+    std::memcpy(&current, &c32, sizeof current);
+    samples.push_back({static_cast<int64_t>(rng() >> (rng() % 64)), time, current});
+  }
+  for (const Sample& x : samples) {
+    char want[128];
+    std::snprintf(want, sizeof want, "%lld,%.17g,%.9g\n", static_cast<long long>(x.step), x.time,
+                  static_cast<double>(x.current));
+    ASSERT_EQ(SampleRow(x), want);
+  }
 }
 
 }  // namespace

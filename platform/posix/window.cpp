@@ -11,6 +11,8 @@
 // thread waits for: a new call, the reply to its own send, WakeThread.
 #include "plat/window.h"
 
+#include <poll.h>
+
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "common/window_dispatch.h"
 #include "common/window_registry.h"
 #include "plat/thread.h"
+#include "posix/display_wait.h"
 #include "posix/queue_wakeup.h"
 
 namespace plat {
@@ -211,6 +214,15 @@ bool SendAcross(ThreadQueue& owner, PendingCall& call) {
 // Owner queue and handler of a live window.
 bool Lookup(Hwnd hwnd, WindowRecord& out) { return Windows().Find(hwnd, out); }
 
+// The screen's events are handled when the wait saw them or a repaint
+// became due, and otherwise every few milliseconds while calls keep arriving,
+// so that input and repaints go on during a stream of messages without a
+// look at the connection for every message.
+constexpr auto kDisplayTurn = std::chrono::milliseconds(4);
+constexpr auto kDisplaySpin = std::chrono::microseconds(20);
+thread_local bool displayDue = true;
+thread_local std::chrono::steady_clock::time_point nextDisplayTurn{};
+
 }  // namespace
 
 Hwnd CreateWindow(WindowHandler handler) {
@@ -223,6 +235,7 @@ Hwnd CreateWindow(WindowHandler handler) {
 }
 
 void DestroyWindow(Hwnd hwnd) {
+  posix::ForgetPresentation(hwnd);
   Windows().Take(hwnd);  // its handler is released outside the table's lock
 }
 
@@ -282,16 +295,55 @@ bool CallOnWindowThread(Hwnd hwnd, std::function<void()> fn) {
 int ProcessPendingMessages() {
   try {
     const std::shared_ptr<ThreadQueue>& self = MyQueue();
+    const bool display = posix::DisplayFd() >= 0;
+    auto turn = [&] {
+      if (!display) return;
+      const auto now = std::chrono::steady_clock::now();
+      if (!displayDue && now < nextDisplayTurn) return;
+      displayDue = false;
+      nextDisplayTurn = now + kDisplayTurn;
+      posix::ServeDisplay();
+    };
+    turn();
     int count = 0;
     while (PendingCall* call = TakeOne(*self)) {
       Serve(*call);
       ++count;
+      turn();
     }
     return count;
   } catch (...) {
     return 0;
   }
 }
+
+namespace {
+
+// The wait of a thread connected to the screen: after a short spin, poll()
+// on the queue's wake-up and the display's connection together, no longer
+// than the next repaint is due. Returns whether the display has something
+// to handle.
+bool WaitWithDisplay(ThreadQueue& self, int displayFd, int wait) {
+  const int limit = posix::DisplayWaitLimitMs();
+  if (limit == 0) return true;
+  if (wait < 0 || (limit >= 0 && limit < wait)) wait = limit;
+  // The other side of a synchronous message usually answers within a few
+  // microseconds: look for it for a moment before sleeping.
+  const auto spinEnd = std::chrono::steady_clock::now() + kDisplaySpin;
+  do {
+    if (self.wakeup.Wait(0)) return false;
+  } while (std::chrono::steady_clock::now() < spinEnd);
+  bool displayReady = false;
+  if (!self.wakeup.PrepareToSleep()) {
+    pollfd fds[2] = {{displayFd, POLLIN, 0}, {self.wakeup.Fd(), POLLIN, 0}};
+    const int ready = poll(fds, self.wakeup.Fd() >= 0 ? 2 : 1, wait);
+    displayReady = ready == 0 || (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+  }
+  self.wakeup.FinishSleep();
+  return displayReady;
+}
+
+}  // namespace
 
 bool WaitForMessages(int timeoutMs) {
   try {
@@ -306,10 +358,17 @@ bool WaitForMessages(int timeoutMs) {
         // Rounded up, so that the wait does not end just before the deadline.
         wait = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
       }
+      if (const int displayFd = posix::DisplayFd(); displayFd >= 0) {
+        if (WaitWithDisplay(self, displayFd, wait)) {
+          displayDue = true;
+          break;
+        }
+        continue;
+      }
       self.wakeup.Wait(wait);
     }
     self.woken.store(false, std::memory_order_relaxed);
-    return self.hasCalls.load(std::memory_order_acquire);
+    return self.hasCalls.load(std::memory_order_acquire) || (displayDue && posix::DisplayFd() >= 0);
   } catch (...) {
     return false;
   }

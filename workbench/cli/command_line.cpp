@@ -77,6 +77,10 @@ std::string UsageText() {
          "                        file is named (default: workbench-out in the current folder)\n"
          "  --save                write the instrument's settings back into FILE (needs FILE)\n"
          "  --quiet               do not list the circuit\n"
+         "  --window              show the host's window and the instrument windows on the screen,\n"
+         "                        live during the run and open after it until they are closed\n"
+         "                        (--save then keeps the settings left on the dials)\n"
+         "  --pace N              simulated time at most N times wall time (default: full speed)\n"
          "  --verbose             also tell which components are placed under other numbers\n"
          "  --max-steps N         most display steps a run may take (default 10000000)\n"
          "  --version             the workbench's version\n"
@@ -173,6 +177,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       o.log = true;
     } else if (opt == "--save" && !inlineValue) {
       o.save = true;
+    } else if (opt == "--window" && !inlineValue) {
+      o.window = true;
+    } else if (opt == "--pace") {
+      double d = 0;
+      if (!value(v) || !ParseDouble(v, d) || !(d > 0) || !std::isfinite(d))
+        return fail("--pace needs a positive number N: simulated time at most N times wall time");
+      o.pace = d;
     } else if (opt == "--quiet" && !inlineValue) {
       o.quiet = true;
     } else if (opt == "--verbose" && !inlineValue) {

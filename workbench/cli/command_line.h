@@ -33,6 +33,8 @@ struct RunOptions {
   // lists add up (empty: the first instrument of the netlist).
   std::vector<std::string> instruments;
   bool quiet = false;                     // --quiet: no circuit listing
+  bool window = false;                    // --window: the windows on the screen, open until closed
+  std::optional<double> pace;             // --pace N: simulated time at most N times wall time
   bool verbose = false;                   // --verbose: notes about renumbered components
   std::optional<int64_t> maxSteps;        // --max-steps N: most display steps a run may take
 };

@@ -63,16 +63,23 @@ int WriteOutputs(RunContext& ctx) {
       }
     }
     if (!pr.plotPath.empty() && WritePlot(ctx, pr) != kContinue) code = kExitHostFault;
-    if (o.save) {
-      const InstrumentSettings s = KeptSettings(ctx, pr);
-      const int line = ctx.plan.parts[static_cast<size_t>(pr.part)].line;
-      std::string error;
-      if (SaveSettings(o.file, s, LineOf(ctx.fileText, line), error)) {
-        *ctx.out << "settings saved: " << SettingsComment(s) << "\n";
-      } else {
-        *ctx.err << "workbench: " << o.file << ": " << error << "\n";
-        code = kExitHostFault;
-      }
+  }
+  if (o.save && !ctx.onScreen && SaveKeptSettings(ctx) != kContinue) code = kExitHostFault;
+  return code;
+}
+
+int SaveKeptSettings(RunContext& ctx) {
+  const RunOptions& o = ctx.options;
+  int code = kContinue;
+  for (const auto& probe : ctx.probes) {
+    const InstrumentSettings s = KeptSettings(ctx, *probe);
+    const int line = ctx.plan.parts[static_cast<size_t>(probe->part)].line;
+    std::string error;
+    if (SaveSettings(o.file, s, LineOf(ctx.fileText, line), error)) {
+      *ctx.out << "settings saved: " << SettingsComment(s) << "\n";
+    } else {
+      *ctx.err << "workbench: " << o.file << ": " << error << "\n";
+      code = kExitHostFault;
     }
   }
   return code;
@@ -81,7 +88,7 @@ int WriteOutputs(RunContext& ctx) {
 void CloseInstrument(RunContext& ctx) {
   for (const auto& probe : ctx.probes) {
     InstrumentPanel& p = probe->panel;
-    if (p.Form() == 0) continue;
+    if (p.Form() == 0 || !plat::IsWindow(p.Form())) continue;  // closed by the user on the screen
     if (p.State("AM") == 1) p.Click("AM");
     const int closed = ctx.host->WindowsClosed();
     p.Close();

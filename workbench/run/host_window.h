@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +43,8 @@ class HostWindow {
   // did not lend, a buffer never given back).
   const std::vector<std::string>& ProtocolFaults() const { return faults_; }
   size_t BuffersOnLoan() const { return lent_.size(); }
+  // Runs after each text added to the message area (for a view of it).
+  std::function<void()> OnMessageAreaChanged;
 
  private:
   // [ui thread] Every message sent to the window; senders on other threads

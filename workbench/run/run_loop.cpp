@@ -11,6 +11,7 @@
 #include "workbench/outputs/run_summary.h"
 #include "workbench/placing/host_parameters.h"
 #include "workbench/run/interrupt.h"
+#include "workbench/run/pace.h"
 
 namespace wb {
 namespace {
@@ -69,6 +70,8 @@ int RunInstrument(RunContext& ctx) {
     lastActivity = std::chrono::steady_clock::now();
     if (msg == kMsgStep) {
       ++probe->steps;
+      PaceStep(ctx, *probe);
+      lastActivity = std::chrono::steady_clock::now();
     } else if (msg == kMsgCurrent) {
       const auto bits = static_cast<uint32_t>(w);
       float current = 0;
@@ -100,6 +103,11 @@ int RunInstrument(RunContext& ctx) {
       if (probe->panel.State("AM") == 1) return true;
     return false;
   };
+  auto anyPaused = [&ctx] {
+    for (const auto& probe : ctx.probes)
+      if (probe->panel.State("Pause") == 1) return true;
+    return false;
+  };
   auto switchOff = [&ctx] {
     for (const auto& probe : ctx.probes)
       if (probe->panel.State("AM") == 1) probe->panel.Click("AM");  // as a user would
@@ -120,12 +128,16 @@ int RunInstrument(RunContext& ctx) {
       // The workers released the power buttons and wind their runs down:
       // they restore the cursor and, with the journal on, send the end
       // notice as their last message.
-      const bool over = plat::GetCursor() == plat::kCursorDefault && (!journal || reports.notices >= endNotices);
+      // A run the user switched off on the screen sends no end notice.
+      const bool over = plat::GetCursor() == plat::kCursorDefault &&
+                        (!journal || reports.notices >= endNotices || ctx.onScreen);
       if (over) return false;
       if (now - lastActivity <= kSilenceLimit) return true;
       gaveUp = true;
       return false;
     }
+    // A run the user holds on the screen is not silent.
+    if (ctx.onScreen && anyPaused()) lastActivity = now;
     if (now - lastActivity > kSilenceLimit || (reports.error && now - lastActivity > kSilenceAfterError)) {
       gaveUp = true;
       return false;

@@ -29,6 +29,9 @@ int RunInstrument(RunContext& ctx);
 // area and the summary. WriteOutputs and PrintMessageArea return kContinue
 // or the exit code of a file that could not be written.
 int WriteOutputs(RunContext& ctx);
+// --save: the instruments' kept settings into the netlist file; WriteOutputs
+// does it, except on the screen, where it waits until the windows are closed.
+int SaveKeptSettings(RunContext& ctx);
 void CloseInstrument(RunContext& ctx);
 // The whole-run plot (--plot) of one instrument, from its trace and its
 // window's scales (plot_output.cpp).

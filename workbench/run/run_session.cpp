@@ -4,6 +4,7 @@
 #include "workbench/run/interrupt.h"
 #include "workbench/checks/end_reasons.h"
 #include "workbench/run/run_passes.h"
+#include "workbench/run/screen.h"
 #include "workbench/cli/utf.h"
 
 namespace wb {
@@ -27,13 +28,22 @@ int RunWorkbench(RunContext& ctx) {
   using Pass = int (*)(RunContext&);
   CatchInterrupts();
   int code = kContinue;
-  for (Pass pass : {ReadInput, PlanOutputs, OpenHost, PlaceCircuit, OpenInstrument, SetControls, RunInstrument}) {
+  for (Pass pass :
+       {ReadInput, PlanOutputs, OpenHost, OpenScreen, PlaceCircuit, OpenInstrument, SetControls, RunInstrument}) {
     code = pass(ctx);
     if (code != kContinue) break;
   }
   const bool ran = code == kContinue;
   if (ran) code = WriteOutputs(ctx);
+  // On the screen the windows stay until the user closes them, and --save
+  // keeps the settings the user left on the dials.
+  KeepOpenUntilClosed(ctx);
+  if (ran && ctx.onScreen && ctx.options.save && ctx.interrupt == 0) {
+    const int saved = SaveKeptSettings(ctx);
+    if (code == kContinue) code = saved;
+  }
   CloseInstrument(ctx);
+  CloseScreen(ctx);
   const int messages = ctx.host ? PrintMessageArea(ctx) : kContinue;
   ReleaseInterrupts();
   if (!ran) return code;

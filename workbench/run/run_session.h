@@ -66,6 +66,8 @@ struct RunContext {
   // The opened instruments, in netlist order (the plan's instruments).
   std::vector<std::unique_ptr<Probe>> probes;
   int interrupt = 0;             // SIGINT / SIGTERM that stopped the run, or 0
+  bool onScreen = false;         // the windows are on the screen (--window with a screen)
+  bool hostClosed = false;       // the user closed the host's window
   std::chrono::steady_clock::time_point started, ended;
 };
 

@@ -11,7 +11,8 @@
 //
 // Where there is no screen (no display, or a backend without one) ShowOnScreen
 // returns false and the window stays a message target only; a program need
-// not care.
+// not care. On POSIX systems a program connects to the screen first
+// (ConnectScreen); until it does, every program runs headless.
 #pragma once
 
 #include <cstdint>
@@ -78,6 +79,19 @@ struct ScreenCallbacks {
   // [window's owner thread] One user input. May destroy the window.
   std::function<void(const InputEvent&)> input;
 };
+
+// [ui thread] Connects the calling thread to the screen: from then on its
+// windows can be shown on it, and its message wait (WaitForMessages,
+// RunMessageLoop) also wakes for the screen's input, handled by
+// ProcessPendingMessages in order with the window messages. On POSIX
+// systems the X display named by DISPLAY; false, with the reason in `why`,
+// when there is none or it cannot be opened. On Windows the screen is always
+// there (true).
+PLAT_API bool ConnectScreen(std::string* why);
+
+// [ui thread, the one connected] Takes every window off the screen and
+// disconnects.
+PLAT_API void DisconnectScreen();
 
 // [window's owner thread] Shows the window on the screen with `style`, or
 // updates the style of one already shown (callbacks replaced). Returns false

@@ -1,9 +1,14 @@
-// Showing windows on the screen: this backend has no screen, so every window
-// stays a message target only.
+// Showing windows on the screen without a display backend (a POSIX build
+// without Xlib): every window stays a message target only.
 #include "plat/screen.h"
 
 namespace plat {
 
+bool ConnectScreen(std::string* why) {
+  if (why) *why = "this build has no display support (built without Xlib)";
+  return false;
+}
+void DisconnectScreen() {}
 bool ShowOnScreen(Hwnd, const ScreenStyle&, ScreenCallbacks) { return false; }
 void HideFromScreen(Hwnd) {}
 bool IsOnScreen(Hwnd) { return false; }

@@ -75,6 +75,9 @@ Flow AssembleComponents(RunContext& ctx) {
   const LibraryFinder libraries(st.PD);
   const uint64_t owner = host::ApplicationOwner();
   for (int64_t i = 0; i <= st.INbrComposant; ++i) {
+    // The libraries' calls are the long part of the preparation of a large
+    // circuit: a stop request ends the run between two components.
+    if (ctx.StopRequested()) return Flow::Quiet;
     AComposant& component = host::AtVar(st.PA, i);
     const TabLibDll* library = libraries.Find(component.RComposant);
     if (library == nullptr) return Fail(ctx, kTextTabDll);

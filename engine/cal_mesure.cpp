@@ -1,7 +1,9 @@
 #include "engine/cal_mesure.h"
 
 #include <atomic>
+#include <mutex>
 #include <new>
+#include <unordered_map>
 
 #include "engine/run.h"
 #include "engine/run_context.h"
@@ -12,6 +14,7 @@ namespace {
 
 // Starts still to fail on purpose (tests of the failure path).
 std::atomic<int> g_failingStarts{0};
+std::atomic<int> g_liveWorkers{0};
 
 bool StartFailsForTesting() {
   int n = g_failingStarts.load();
@@ -21,9 +24,35 @@ bool StartFailsForTesting() {
   return false;
 }
 
+// The workers of one state: the one that runs (or finishes) and the one that
+// waits for it. A state has an entry while it has a worker.
+struct Queue {
+  TCalMesure* running = nullptr;
+  TCalMesure* waiting = nullptr;
+  std::shared_ptr<plat::Event> waitingGate;
+};
+
+std::mutex& QueuesLock() {
+  static std::mutex* lock = new std::mutex;  // never destroyed: workers may outlive statics
+  return *lock;
+}
+std::unordered_map<const TVarDll*, Queue>& Queues() {
+  static auto* queues = new std::unordered_map<const TVarDll*, Queue>;
+  return *queues;
+}
+
 }  // namespace
 
 void TCalMesure::FailStartsForTesting(int count) { g_failingStarts.store(count > 0 ? count : 0); }
+
+int TCalMesure::LiveCountForTesting() { return g_liveWorkers.load(); }
+
+int TCalMesure::QueuedForTesting(const TVarDll& state) {
+  std::lock_guard<std::mutex> hold(QueuesLock());
+  auto it = Queues().find(&state);
+  if (it == Queues().end()) return 0;
+  return (it->second.running != nullptr ? 1 : 0) + (it->second.waiting != nullptr ? 1 : 0);
+}
 
 // [ui thread]
 TCalMesure* TCalMesure::Create(TVarDll* state, plat::Hwnd window) noexcept {
@@ -35,57 +64,114 @@ TCalMesure* TCalMesure::Create(TVarDll* state, plat::Hwnd window) noexcept {
 }
 
 // [ui thread]
-TCalMesure::TCalMesure(TVarDll* state, plat::Hwnd window)
-    : done_(std::make_shared<plat::Event>()) {
+TCalMesure::TCalMesure(TVarDll* state, plat::Hwnd window) : gate_(std::make_shared<plat::Event>()) {
   SetFreeOnTerminate(true);
   PDDllT = state;
   Hwdle = window;
-  // The state stays alive until this worker has ended, and a previous worker
-  // that is still finishing must leave the state before this one starts.
-  if (state != nullptr) {
-    host::RetainVarDll(state);
-    if (state->PCalMesure != nullptr) previous_done_ = state->PCalMesure->done_;
-  }
+  // The state stays alive until this worker has ended.
+  host::RetainVarDll(state);  // ignores nullptr
   SetPriority(plat::Priority::Normal);
+  g_liveWorkers.fetch_add(1);
+  // The thread starts behind its gate, so the object lives on at least until
+  // the gate opens below.
   if (StartFailsForTesting() || !Start()) {
     // No thread: Execute never runs, so nothing would ever free this object
     // or drop its reference to the state. Undo both here and tell the
     // creator, which must not store the object (the new-expression frees it).
-    host::ReleaseVarDll(state);  // ignores nullptr
-    done_->Set();
+    host::ReleaseVarDll(state);
     throw StartError();
   }
+  std::shared_ptr<plat::Event> open = gate_;
+  std::shared_ptr<plat::Event> replaced;
+  {
+    std::lock_guard<std::mutex> hold(QueuesLock());
+    Queue& q = Queues()[state];
+    if (q.running == nullptr) {
+      q.running = this;
+    } else {
+      // A previous worker still finishes: wait for it, in place of the
+      // worker that waited for it so far, if any (a newer power-on wins).
+      if (q.waiting != nullptr) {
+        q.waiting->discarded_.store(true);
+        replaced = q.waitingGate;
+      }
+      q.waiting = this;
+      q.waitingGate = gate_;
+      open.reset();
+    }
+  }
+  if (replaced) replaced->Set();
+  if (open) open->Set();
 }
 
-TCalMesure::~TCalMesure() = default;
+TCalMesure::~TCalMesure() { g_liveWorkers.fetch_sub(1); }
+
+// [worker]
+void TCalMesure::HandOver() {
+  std::shared_ptr<plat::Event> next;
+  {
+    std::lock_guard<std::mutex> hold(QueuesLock());
+    auto it = Queues().find(PDDllT);
+    if (it == Queues().end() || it->second.running != this) return;
+    Queue& q = it->second;
+    q.running = q.waiting;
+    next = q.waitingGate;
+    q.waiting = nullptr;
+    q.waitingGate.reset();
+    if (q.running == nullptr) Queues().erase(it);
+  }
+  if (next) next->Set();
+}
 
 // [worker]
 void TCalMesure::Execute() {
-  if (previous_done_) {
-    previous_done_->Wait();
-    previous_done_.reset();
+  {
+    const std::shared_ptr<plat::Event> gate = gate_;
+    gate->Wait();
   }
   TVarDll* state = PDDllT;
-  auto done = done_;
+  if (discarded_.load()) {
+    // Replaced by a newer worker before it could run: it never touched the
+    // state and leaves it alone.
+    host::ReleaseVarDll(state);
+    return;
+  }
   if (state == nullptr) {
-    done->Set();
+    HandOver();
     return;
   }
   try {
-    engine::RunContext ctx(*state, Hwdle, *this);
-    ctx.self = this;
-    engine::RunToEnd(ctx);
+    // A worker switched off while it waited for its predecessor does not run.
+    if (!StopRequested()) {
+      engine::RunContext ctx(*state, Hwdle, *this);
+      ctx.self = this;
+      engine::RunToEnd(ctx);
+    }
   } catch (...) {
     // RunToEnd reports what it can; nothing may leave the thread body.
   }
+  bool handedOver = false;
   try {
     // Last use of the window: forget this worker there, so that the window
-    // never addresses it once it is gone.
+    // never addresses it once it is gone, and let the next worker start.
     plat::CallOnWindowThread(Hwdle, [&] {
       if (state->PCalMesure == this) state->PCalMesure = nullptr;
+      HandOver();
+      handedOver = true;
     });
   } catch (...) {
   }
+  if (!handedOver) HandOver();
   host::ReleaseVarDll(state);
-  done->Set();
+}
+
+// [ui thread]
+void TCalMesure::StopAndWaitForWorkers(TVarDll& state) {
+  for (;;) {
+    TCalMesure* worker = state.PCalMesure;
+    if (worker == nullptr) return;
+    worker->Terminate();
+    // The worker's last step is a call handed to this thread, which wakes it.
+    if (plat::ProcessPendingMessages() == 0 && state.PCalMesure != nullptr) plat::WaitForMessages(-1);
+  }
 }

@@ -14,8 +14,11 @@
 // - A power-on while the previous worker of the same state is still
 //   finishing (it has been asked to stop but has not yet seen the request)
 //   is safe: the new worker waits, on its own thread, until the previous one
-//   has left the state before it touches anything. A worker that is no
-//   longer the state's PCalMesure makes no change to the window.
+//   has left the state before it touches anything. At most one worker waits
+//   so: a newer power-on replaces a worker that is still waiting, which then
+//   ends at once without touching anything, so fast on/off clicks leave at
+//   most the finishing worker and one waiting worker behind them. A worker
+//   that is no longer the state's PCalMesure makes no change to the window.
 // - Only the worker clears PCalMesure; the window sets it at power-on and
 //   otherwise leaves it alone (power-off just calls Terminate()).
 // - A worker whose thread the system cannot create never runs: creating it
@@ -24,6 +27,7 @@
 //   power as off again.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -75,6 +79,20 @@ class TCalMesure final : public plat::Thread {
   // (holding no lock), then tells whether a stop has been requested.
   bool StopRequested() { return WaitWhilePaused(); }
 
+  // [ui thread] Asks the state's current worker to stop and runs the ui
+  // thread's messages until no worker of the state is left (PCalMesure nil):
+  // from then on no worker reads the host's tables or calls its libraries
+  // for this state. The window calls it before it tells the host that it
+  // has closed, so that the host may free its tables then.
+  static void StopAndWaitForWorkers(TVarDll& state);
+
+  // [any thread] For tests: worker objects that exist (running, waiting for
+  // their predecessor, or finishing).
+  static int LiveCountForTesting();
+  // [any thread] For tests: the state's workers that may still run (the
+  // running or finishing one and the one waiting for it): 0, 1 or 2.
+  static int QueuedForTesting(const TVarDll& state);
+
  protected:
   // [worker] The thread body: assembly, topology, solution, end of the run.
   void Execute() override;
@@ -82,10 +100,13 @@ class TCalMesure final : public plat::Thread {
  private:
   ~TCalMesure() override;
 
+  // [worker] Hands the state over to the waiting worker, if any.
+  void HandOver();
+
   TVarDll* PDDllT = nullptr;  // the instrument state of the starting window
   plat::Hwnd Hwdle = 0;       // the instrument window: target of messages
-  // Set when this worker no longer touches the state (end of Execute).
-  std::shared_ptr<plat::Event> done_;
-  // The done event of the worker this one replaced, if it was still running.
-  std::shared_ptr<plat::Event> previous_done_;
+  // Opened when this worker may run: at once, or when the worker before it
+  // has left the state, or when a newer worker replaces it (discarded_).
+  std::shared_ptr<plat::Event> gate_;
+  std::atomic<bool> discarded_{false};
 };

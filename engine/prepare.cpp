@@ -79,9 +79,11 @@ Flow Prepare(RunContext& ctx) {
 
   if (!Sized(ctx, kTextSetLengthTC, [&] { SizeMatrix(ctx.TC, branches, ctx.b - st.l + 1); }))
     return Flow::Report;
+  if (ctx.StopRequested()) return Flow::Quiet;
   const TCycMat cycMat = outside::GetCycMat();
   if (cycMat == nullptr) return Flow::Quiet;
   if (cycMat(&ctx.TA_, ctx.b, st.l - 1, &ctx.TC, ctx.b - st.l)) return FailMessage(ctx, kMsgCycMat);
+  if (ctx.StopRequested()) return Flow::Quiet;
 
   if (!Sized(ctx, kTextSetLengthTV, [&] {
         for (TI* a : {&ctx.TV, &ctx.TVj, &ctx.TX, &ctx.TVp, &ctx.Ai, &ctx.AV, &ctx.AVj}) Fill(*a, branches, 0.0);

@@ -39,6 +39,9 @@ Flow RunPasses(RunContext& ctx) {
   };
   try {
     for (Pass pass : kPasses) {
+      // A worker switched off while it prepares the run ends there, as at
+      // the top of a display step: the window has reset itself already.
+      if (ctx.StopRequested()) return Flow::Quiet;
       const Flow flow = pass(ctx);
       if (flow != Flow::Continue) return flow;
     }

@@ -1,4 +1,5 @@
 // TMesure: closing, destruction and help.
+#include "engine/cal_mesure.h"
 #include "host/messages.h"
 #include "panel/library_table.h"
 #include "panel/mesure.h"
@@ -15,6 +16,13 @@ void TMesure::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   Guard([this] {
     DeleteOwnOscFile();
     Record().RInterdit = host::kRInterditNormal;
+  });
+  // A worker switched off just before may still read the host's tables and
+  // call its libraries; the host may free them as soon as it hears of the
+  // closing, so it hears of it only once no worker is left. The wait runs
+  // this thread's messages, so the worker's last calls here are answered.
+  Guard([this] {
+    if (PDDllF != nullptr) TCalMesure::StopAndWaitForWorkers(*PDDllF);
   });
   // The host hears of the closing also when the record could not be reached.
   host::NotifyWindowClosing();

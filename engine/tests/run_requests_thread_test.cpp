@@ -1,5 +1,5 @@
-// Stop and pause requests at each point where a run tests them: the first
-// test after the assembly, the top of a display step, before the output, after
+// Stop and pause requests at each point where a run tests them: between the
+// components of the assembly, the top of a display step, before the output, after
 // a failed Newton iteration, and after a sub-step that ran no iteration at all.
 // For each point: a stop, a pause that is resumed, and a pause that is ended
 // by a stop. A paused worker must be held at the point, without the
@@ -29,6 +29,7 @@ struct Point {
   bool stopResets;        // a stop there ends through the stop-and-report routine
   int messagesAfterStop;  // window messages of a run stopped there
   const char* endText;    // report text of the resumed run
+  bool prepared;          // a run stopped there has prepared the solution (CycMat)
 };
 
 void PrintTo(const Point& point, std::ostream* os) { *os << point.name; }
@@ -40,7 +41,7 @@ std::u16string U(const char* s) {
 }
 
 const Point kPoints[] = {
-    {"AfterAssembly",
+    {"DuringAssembly",
      [](Bench& b, std::function<void()> fire) {
        auto& hooks = run_harness::ComponentHooks(b.components);
        hooks.init = [init = hooks.init, fire, fired = false](auto... args) mutable {
@@ -51,14 +52,14 @@ const Point kPoints[] = {
          return init(args...);
        };
      },
-     0, false, 0, "Time reached"},
+     0, false, 0, "Time reached", false},
     {"TopOfDisplayStep",
      [](Bench& b, std::function<void()> fire) {
        b.onWindowMessage = [fire](uint32_t msg, int n) {
          if (msg == 1024 && n == 1) fire();
        };
      },
-     2, false, 2, "Time reached"},
+     2, false, 2, "Time reached", true},
     {"BeforeOutput",
      [](Bench& b, std::function<void()> fire) {
        b.funcOk = [fire, fired = false](uint16_t op, int32_t) mutable -> int16_t {
@@ -69,7 +70,7 @@ const Point kPoints[] = {
          return 1;
        };
      },
-     1, false, 1, "Time reached"},
+     1, false, 1, "Time reached", true},
     {"AfterFailedIteration",
      [](Bench& b, std::function<void()> fire) {
        b.newtonConverges = [fire, calls = 0](const TBlockPar&) mutable {
@@ -78,7 +79,7 @@ const Point kPoints[] = {
          return false;
        };
      },
-     1, true, 1, "Time reached"},
+     1, true, 1, "Time reached", true},
     // Display step 1 is linear and its solve fails, leaving the block's Err
     // set; step 2 runs Newton with 0 iterations, so that Err still says "not
     // converged" and the request is seen after the (empty) iterations.
@@ -93,7 +94,7 @@ const Point kPoints[] = {
          fire();
        };
      },
-     3, true, 3, "Number of points reached"},
+     3, true, 3, "Number of points reached", true},
 };
 
 class RunRequests : public testing::TestWithParam<std::tuple<Point, Request>> {};
@@ -164,9 +165,12 @@ TEST_P(RunRequests, AreHonouredWhereTheRunTestsThem) {
     EXPECT_EQ(bench.window.calls.back(), "cursor");
     return;
   }
-  // Stopped: preparation has been done even when the stop came during the
-  // assembly, since only the solution loop tests the request.
-  EXPECT_FALSE(bench.cycMatArgs.empty());
+  // Stopped during the assembly: no further library is called, and the
+  // solution is not prepared.
+  EXPECT_EQ(bench.cycMatArgs.empty(), !point.prepared);
+  if (!point.prepared) {
+    EXPECT_EQ(bench.initCalls.size(), 1u);
+  }
   EXPECT_EQ(static_cast<int>(bench.windowMessages.size()), point.messagesAfterStop);
   if (point.stopResets) {
     // Through the stop-and-report routine with an empty text: no 0132 line.

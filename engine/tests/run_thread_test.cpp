@@ -612,6 +612,54 @@ TEST(Run, SecondPowerOnWaitsForThePreviousWorker) {
             (std::vector<std::string>{"status0", "power:Off", "pause", "status0", "cursor"}));
 }
 
+// Fast power clicks while a worker is busy in a component library: the
+// worker stops at the next component, at most the finishing worker and one
+// waiting worker exist at any time (each newer power-on replaces the waiting
+// one), and no replaced or switched-off worker calls a library again.
+TEST(Run, ManyFastPowerClicksLeaveOneFinishingAndOneWaitingWorker) {
+  Bench bench;
+  bench.StandardCircuit();
+  bench.Prepare(1000);
+  std::promise<void> entered, release;
+  auto releaseFuture = release.get_future().share();
+  auto& hooks = run_harness::ComponentHooks(bench.components);
+  hooks.rin = [rin = hooks.rin, &entered, releaseFuture, first = true](AComposant* a, PTabd pd,
+                                                                        PPTp parms) mutable {
+    if (first) {
+      first = false;
+      entered.set_value();
+      releaseFuture.wait();  // the library is busy while the user clicks
+    }
+    return rin(a, pd, parms);
+  };
+  bench.Start();
+  entered.get_future().wait();
+  int maxLive = 0;
+  bench.OnUi([&] {
+    for (int click = 0; click < 1000; ++click) {
+      bench.state->PCalMesure->Terminate();  // off
+      TCalMesure* next = TCalMesure::Create(bench.state, bench.window.hwnd);  // on
+      ASSERT_NE(next, nullptr);
+      bench.state->PCalMesure = next;
+      maxLive = std::max(maxLive, TCalMesure::QueuedForTesting(*bench.state));
+    }
+    bench.state->PCalMesure->Terminate();
+  });
+  release.set_value();
+  ASSERT_TRUE(bench.WaitEnd());
+  EXPECT_EQ(maxLive, 2);
+  // Only the first worker assembled, and it stopped after the component its
+  // library was busy with.
+  EXPECT_EQ(bench.initCalls.size(), 1u);
+  EXPECT_TRUE(bench.cycMatArgs.empty());
+  EXPECT_TRUE(bench.windowMessages.empty());
+  // The replaced workers end by themselves, touching nothing.
+  for (int i = 0; i < 5000 && TCalMesure::LiveCountForTesting() > 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(TCalMesure::LiveCountForTesting(), 0);
+  EXPECT_EQ(bench.state->RefCount.load(), 1);
+}
+
 // The time base chosen on the window is read on the window's thread when the
 // run takes its start values: a dial turned while the window is still busy
 // after switching on counts, and is never read while being written.

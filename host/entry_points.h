@@ -63,7 +63,8 @@ typedef int32_t (*TRInCompo)(uint64_t appHandle, AComposant* component, PTabd pd
 // the language; sets Divers of this library's own table entry to 0.
 QM_EXPORT void PElectro(uint64_t appHandle, uint64_t mainWindow, uint16_t language, TabDll* tabDll);
 // [any thread] Copies the five constant strings as length-prefixed 8-bit
-// strings; each capacity's low byte is the most characters the buffer takes.
+// strings; each capacity's low byte is the most characters the buffer takes
+// (after its length byte); a negative capacity gets nothing.
 QM_EXPORT void Identity(uint8_t* description, int32_t descriptionCap, uint8_t* author,
                         int32_t authorCap, uint8_t* version, int32_t versionCap, uint8_t* web,
                         int32_t webCap, uint8_t* moduleName, int32_t moduleNameCap);

@@ -7,7 +7,8 @@
 namespace host {
 
 void CopyShortString(uint8_t* dest, int32_t capacity, std::string_view text) {
-  if (dest == nullptr) return;
+  // A negative capacity states no buffer at all: nothing is written.
+  if (dest == nullptr || capacity < 0) return;
   const std::size_t cap = static_cast<uint32_t>(capacity) & 0xFFu;
   const std::size_t n = text.size() < cap ? text.size() : cap;
   dest[0] = static_cast<uint8_t>(n);

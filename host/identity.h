@@ -25,7 +25,8 @@ inline constexpr std::size_t kPrintNameUnits = 5000;
 inline constexpr int32_t kPrintLines = 2;
 
 // Copies `text` into a length-prefixed 8-bit string buffer: the length byte,
-// then at most (capacity & 0xFF) characters. A nil destination is left alone.
+// then at most (capacity & 0xFF) characters, so at most (capacity & 0xFF) + 1
+// bytes. A nil destination and a negative capacity are left alone.
 void CopyShortString(uint8_t* dest, int32_t capacity, std::string_view text);
 
 // Line `line` of the print listing (0 or 1), given the catalogue name; nullopt

@@ -6,7 +6,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "host/identity.h"
 #include "host/tests/fake_host.h"
 #include "plat/bitmap.h"
 #include "plat/module.h"
@@ -103,6 +105,82 @@ INSTANTIATE_TEST_SUITE_P(Module, GetCompoTest,
                                            GetCompoCase{40, 12, u"Mesure simple de courant"},
                                            GetCompoCase{40, 2, u"Measure current single"},
                                            GetCompoCase{0, 9, u""}, GetCompoCase{-5, 9, u""}));
+
+// Every entry point that writes into a buffer of a stated size stays inside
+// it, whatever the size: each buffer is followed by a guard zone that must
+// come back untouched, and a nil buffer or an impossible size gives the
+// neutral result and writes nothing.
+TEST_F(EntryPoints, NoEntryPointWritesPastTheSizeItIsGiven) {
+  constexpr std::size_t kGuard = 64;
+  struct Case {
+    const char* entry;
+    int32_t size;  // the size stated in the call
+    int32_t line;  // PrintCompo: the line asked for
+  };
+  const Case cases[] = {
+      {"Identity", -1, 0},  {"Identity", 0, 0},    {"Identity", 1, 0},   {"Identity", 5, 0},
+      {"Identity", 255, 0}, {"Identity", 256, 0},  {"Identity", 0x7FFFFFFF, 0},
+      {"GetCompo", -1, 0},  {"GetCompo", 0, 0},    {"GetCompo", 1, 0},   {"GetCompo", 2, 0},
+      {"GetCompo", 7, 0},   {"GetCompo", 5000, 0}, {"PrintCompo", -3, 0}, {"PrintCompo", 0, 1},
+      {"PrintCompo", 1, 0}, {"PrintCompo", 2, 1},  {"PrintCompo", 20, 1}, {"PrintCompo", 20, 7},
+      {"PrintCompo", 5001, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.entry << " size " << c.size << " line " << c.line);
+    const bool identity = std::string(c.entry) == "Identity";
+    // Bytes the stated size allows: a length byte and (size & 0xFF)
+    // characters for Identity, size code units for the others.
+    const std::size_t allowed = c.size < 0 ? 0
+                                : identity ? (static_cast<std::size_t>(c.size) & 0xFF) + 1
+                                           : static_cast<std::size_t>(c.size) * sizeof(char16_t);
+    std::vector<uint8_t> buffer(allowed + kGuard, 0xA5);
+    if (identity) {
+      std::vector<std::vector<uint8_t>> five(5, buffer);
+      Fn<TIdentity>("Identity")(five[0].data(), c.size, five[1].data(), c.size, five[2].data(), c.size,
+                                five[3].data(), c.size, five[4].data(), c.size);
+      for (const auto& b : five) {
+        for (std::size_t k = allowed; k < b.size(); ++k) ASSERT_EQ(b[k], 0xA5) << "byte " << k;
+        if (allowed > 0) {
+          EXPECT_LE(b[0], allowed - 1) << "length byte";
+        }
+      }
+      continue;
+    }
+    auto* text = reinterpret_cast<char16_t*>(buffer.data());
+    if (std::string(c.entry) == "GetCompo") {
+      Fn<TGetCompo>("GetCompo")(text, c.size, 9, 0);
+    } else {
+      uint64_t value = 0;
+      double number = 0;
+      Boolean end = 0;
+      EXPECT_EQ(Fn<TPrintCompo>("PrintCompo")(0, text, c.size, c.line, 9, 0, &value, &number, &end), 0);
+    }
+    for (std::size_t k = allowed; k < buffer.size(); ++k) ASSERT_EQ(buffer[k], 0xA5) << "byte " << k;
+    if (c.size < 1) {
+      for (uint8_t b : buffer) ASSERT_EQ(b, 0xA5);
+    } else if (c.line < host::kPrintLines) {
+      // A text that fits, with its terminator inside the buffer.
+      const std::u16string_view units(text, static_cast<std::size_t>(c.size));
+      EXPECT_NE(units.find(u'\0'), std::u16string_view::npos);
+    }
+  }
+  // Nil buffers with sizes that would allow a text: nothing happens.
+  Fn<TGetCompo>("GetCompo")(nullptr, 40, 9, 0);
+  EXPECT_EQ(Fn<TPrintCompo>("PrintCompo")(0, nullptr, 40, 0, 9, 0, nullptr, nullptr, nullptr), 0);
+  // InitParCompo with a record index beyond the record array: refused, and
+  // the array and the counter stay as they were.
+  host::ResizeHostArray(records, 2);
+  uint16_t index = 2;
+  uint16_t running = 7;
+  EXPECT_EQ(Fn<TInitParCompo>("InitParCompo")(0, 0, &index, nullptr, &records, nullptr, &running, nullptr, 9,
+                                              TI{nullptr}, 0),
+            0);
+  EXPECT_EQ(running, 7);
+  EXPECT_EQ(Fn<TInitParCompo>("InitParCompo")(0, 0, &index, nullptr, nullptr, nullptr, &running, nullptr, 9,
+                                              TI{nullptr}, 0),
+            0);
+  EXPECT_EQ(running, 7);
+}
 
 TEST_F(EntryPoints, PrintListingHasTwoLines) {
   auto print = Fn<TPrintCompo>("PrintCompo");

@@ -1,6 +1,7 @@
 #include "engine/cal_mesure.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <new>
 #include <unordered_map>
@@ -41,6 +42,43 @@ std::unordered_map<const TVarDll*, Queue>& Queues() {
   return *queues;
 }
 
+// Signalled whenever a state's last worker has left it (the queues may be
+// empty). Never destroyed: workers may still signal it at exit.
+std::condition_variable& QueuesEmptied() {
+  static auto* cv = new std::condition_variable;
+  return *cv;
+}
+
+// Stops the workers when the process ends (or the library is unloaded): its
+// destructor runs with the library's static destructors, before those of the
+// library's own statics and of every module loaded before the first worker
+// started (it is made then), so the workers still find everything they use.
+// It asks every worker to stop and waits until none is left. It runs no
+// messages: the exiting thread's own windows no longer take any (their sends
+// fail, so a worker sending to them goes on to its next stop test), and the
+// windows of other threads are served by those threads.
+class ExitGuard {
+ public:
+  ExitGuard() = default;
+  ExitGuard(const ExitGuard&) = delete;
+  ExitGuard& operator=(const ExitGuard&) = delete;
+  ~ExitGuard() {
+    try {
+      std::unique_lock<std::mutex> hold(QueuesLock());
+      // Under the lock a queued worker is alive: it leaves its queue under
+      // the lock before it ends.
+      for (auto& [state, q] : Queues()) {
+        if (q.running != nullptr) q.running->Terminate();
+        if (q.waiting != nullptr) q.waiting->Terminate();
+      }
+      QueuesEmptied().wait(hold, [] { return Queues().empty(); });
+    } catch (...) {
+    }
+  }
+};
+
+void EnsureExitGuard() { static ExitGuard guard; }
+
 }  // namespace
 
 void TCalMesure::FailStartsForTesting(int count) { g_failingStarts.store(count > 0 ? count : 0); }
@@ -71,6 +109,7 @@ TCalMesure::TCalMesure(TVarDll* state, plat::Hwnd window) : gate_(std::make_shar
   // The state stays alive until this worker has ended.
   host::RetainVarDll(state);  // ignores nullptr
   SetPriority(plat::Priority::Normal);
+  EnsureExitGuard();
   g_liveWorkers.fetch_add(1);
   // The thread starts behind its gate, so the object lives on at least until
   // the gate opens below.
@@ -118,7 +157,10 @@ void TCalMesure::HandOver() {
     next = q.waitingGate;
     q.waiting = nullptr;
     q.waitingGate.reset();
-    if (q.running == nullptr) Queues().erase(it);
+    if (q.running == nullptr) {
+      Queues().erase(it);
+      QueuesEmptied().notify_all();
+    }
   }
   if (next) next->Set();
 }

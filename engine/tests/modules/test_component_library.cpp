@@ -1,8 +1,10 @@
 // A component library for the engine's tests: RInCompo, InitParCompo and
 // CalCompo forward to hooks that the test sets.
+#include "engine/tests/modules/finalised_guard.h"
 #include "engine/tests/test_modules.h"
 
 namespace {
+test_module::FinalisedGuard g_finalisedGuard;
 TestComponentHooks g_hooks;
 }
 
@@ -12,6 +14,7 @@ __attribute__((visibility("default"))) TestComponentHooks* GetTestComponentHooks
 
 __attribute__((visibility("default"))) int32_t RInCompo(uint64_t, AComposant* component, PTabd pd,
                                                         PPTp parms) {
+  test_module::RefuseWhenFinalised("RInCompo");
   try {
     return g_hooks.rin ? g_hooks.rin(component, pd, parms) : 1;
   } catch (...) {
@@ -24,6 +27,7 @@ __attribute__((visibility("default"))) Boolean InitParCompo(uint64_t, uint16_t c
                                                             PTabd pd, uint16_t* running, PPTp parms,
                                                             uint16_t language, TI values,
                                                             Boolean flag) {
+  test_module::RefuseWhenFinalised("InitParCompo");
   try {
     return g_hooks.init ? g_hooks.init(component, recordIndex, pa, pr, pd, running, parms, language,
                                        values, flag)

@@ -4,14 +4,14 @@
 #include "host/catalogue.h"
 #include "host/library_state.h"
 #include "host/messages.h"
-#include "panel/format.h"
+#include "host/formats.h"
 #include "plat/locale.h"
 
 namespace engine {
 
 std::u16string RunLine(double runTime, std::u16string_view text, std::u16string_view timeOfDay) {
   std::u16string line(host::kPrefixRun);
-  line += panel::MmSs(runTime);
+  line += host::MmSs(runTime);
   line += u"*";
   line += text;
   line += u" ";

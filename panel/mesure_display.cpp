@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "host/messages.h"
-#include "panel/format.h"
+#include "host/formats.h"
 #include "panel/mesure.h"
 #include "panel/mesure_texts.h"
 #include "panel/trace_background.h"
@@ -68,10 +68,10 @@ void TMesure::WMAffMesTd(TMessage& Message) {
     }
     TVarDll& state = *PDDllF;
     state.ri = static_cast<uint32_t>(Message.WParam);
-    Edit1->SetCaption(mun(state.r1) + std::u16string(kAmpere));
+    Edit1->SetCaption(host::mun(state.r1) + std::u16string(kAmpere));
     if (log1->Checked() && state.r1 != 0.0f) state.r1 = LogCompressed(state.r1, state.Dy1);
     const int32_t row = TraceRow(state.r1, state.Dy1, state.Ipos1);
-    Tps->SetCaption(MmSs(state.Dxt2));
+    Tps->SetCaption(host::MmSs(state.Dxt2));
     const int32_t column = TraceColumn(state.Dxt2, state.Dt);
     ImageTraceCanvas canvas(*Image1);
     if (!tracePlotter_.Plot(std::span<int32_t, kMesVIColumns>(state.MesVI), column, row, canvas)) {

@@ -2,7 +2,7 @@
 #include "engine/cal_mesure.h"
 #include "host/catalogue.h"
 #include "host/messages.h"
-#include "panel/format.h"
+#include "host/formats.h"
 #include "panel/mesure.h"
 #include "panel/mesure_texts.h"
 #include "panel/trace_background.h"
@@ -101,7 +101,7 @@ std::u16string TMesure::StatusLine(uint16_t message) {
 double TMesure::EndTime() const {
   // The mask shows "0" in an empty position, so the field always converts;
   // a text that does not is taken as no end time.
-  const double seconds = TryFMmSs(T2->EditText()).value_or(0.0);
+  const double seconds = host::TryFMmSs(T2->EditText()).value_or(0.0);
   return seconds == 0.0 ? kNoEndTime : seconds;
 }
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/tests/run_harness.h"
-#include "panel/format.h"
+#include "host/formats.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ TEST(Run, EndsAtTheEndTimeWithTheReportsOfAStandardEnd) {
   // Journal on: the 0132 line of the end reason, then the status line as a notice.
   const auto reports = bench.Reports();
   ASSERT_EQ(reports.size(), 2u);
-  const std::u16string line = u"0|0132;Quellmar.dll;" + panel::MmSs(3 * kStep) +
+  const std::u16string line = u"0|0132;Quellmar.dll;" + host::MmSs(3 * kStep) +
                               u"*Measure layout Ins1:Time reached ";
   EXPECT_TRUE(StartsWith(reports[0], line)) << run_harness::FakeWindow::Narrow(reports[0]);
   EXPECT_EQ(reports[1], u"3|0101;Quellmar.dll;" + status);

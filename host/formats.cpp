@@ -1,6 +1,6 @@
 // Read-out formats: engineering-prefixed numbers, simulated time of day, and
 // the end-time text back to seconds.
-#include "panel/format.h"
+#include "host/formats.h"
 
 #include <cmath>
 #include <cstdint>
@@ -9,7 +9,7 @@
 
 #include "plat/locale.h"
 
-namespace panel {
+namespace host {
 namespace {
 
 // Digits of a finite value with exactly `decimals` decimals, rounded half away
@@ -163,4 +163,4 @@ double FMmSs(std::u16string_view S) {
   return *seconds;
 }
 
-}  // namespace panel
+}  // namespace host

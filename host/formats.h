@@ -1,5 +1,7 @@
 // Number and time formats of the instrument window's read-outs, using the
-// user's regional formats (decimal separator, long time format).
+// user's regional formats (decimal separator, long time format). Shared by
+// the window (panel/) and the worker's run reports (engine/), so they live
+// below both.
 #pragma once
 
 #include <optional>
@@ -7,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace panel {
+namespace host {
 
 // Thrown by FMmSs for a text that does not convert.
 class ConvertError : public std::runtime_error {
@@ -36,4 +38,4 @@ std::optional<double> TryFMmSs(std::u16string_view S);
 // As TryFMmSs, throwing ConvertError for a text that does not convert.
 double FMmSs(std::u16string_view S);
 
-}  // namespace panel
+}  // namespace host

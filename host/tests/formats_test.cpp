@@ -1,4 +1,4 @@
-#include "panel/format.h"
+#include "host/formats.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ struct MunCase {
 
 class MunTest : public FormatTest, public ::testing::WithParamInterface<MunCase> {};
 
-TEST_P(MunTest, ScalesRoundsAndPrefixes) { EXPECT_EQ(panel::mun(GetParam().value), GetParam().expected); }
+TEST_P(MunTest, ScalesRoundsAndPrefixes) { EXPECT_EQ(host::mun(GetParam().value), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     Format, MunTest,
@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FormatTest, MunUsesTheRegionalDecimalSeparator) {
   UseFormats(u',', "%H:%M:%S");
-  EXPECT_EQ(panel::mun(0.0123), u"012,300m");
-  EXPECT_EQ(panel::mun(0.0), u"0,00000f");
+  EXPECT_EQ(host::mun(0.0123), u"012,300m");
+  EXPECT_EQ(host::mun(0.0), u"0,00000f");
 }
 
 struct TimeCase {
@@ -65,7 +65,7 @@ struct TimeCase {
 
 class MmSsTest : public FormatTest, public ::testing::WithParamInterface<TimeCase> {};
 
-TEST_P(MmSsTest, TruncatesEveryComponent) { EXPECT_EQ(panel::MmSs(GetParam().seconds), GetParam().expected); }
+TEST_P(MmSsTest, TruncatesEveryComponent) { EXPECT_EQ(host::MmSs(GetParam().seconds), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(Format, MmSsTest,
                          ::testing::Values(TimeCase{3725.25, u"01:02:05:250000"},
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Format, MmSsTest,
 
 TEST_F(FormatTest, MmSsRendersTheTimeOfDayInTheLongTimeFormat) {
   UseFormats(u'.', "%I.%M.%S %p");
-  EXPECT_EQ(panel::MmSs(13 * 3600 + 5.5), u"01.00.05 PM:500000");
+  EXPECT_EQ(host::MmSs(13 * 3600 + 5.5), u"01.00.05 PM:500000");
 }
 
 struct EndTimeCase {
@@ -96,13 +96,13 @@ class FMmSsTest : public ::testing::TestWithParam<EndTimeCase> {};
 
 TEST_P(FMmSsTest, ConvertsOrRefuses) {
   const EndTimeCase& c = GetParam();
-  const std::optional<double> got = panel::TryFMmSs(c.text);
+  const std::optional<double> got = host::TryFMmSs(c.text);
   ASSERT_EQ(got.has_value(), c.seconds.has_value());
   if (c.seconds) {
     EXPECT_DOUBLE_EQ(*got, *c.seconds);
-    EXPECT_DOUBLE_EQ(panel::FMmSs(c.text), *c.seconds);
+    EXPECT_DOUBLE_EQ(host::FMmSs(c.text), *c.seconds);
   } else {
-    EXPECT_THROW(panel::FMmSs(c.text), panel::ConvertError);
+    EXPECT_THROW(host::FMmSs(c.text), host::ConvertError);
   }
 }
 

@@ -305,6 +305,12 @@ class Expander {
                    " deep (does " + sc.name + " contain itself?)");
       return;
     }
+    if (out.size() + sc.body.size() > kMaxFlatStatements) {
+      if (!tooLarge_) Error(s, name + ": the subcircuits expand to more than " + std::to_string(kMaxFlatStatements) +
+                                   " statements");
+      tooLarge_ = true;
+      return;
+    }
     const std::string inner = path.empty() ? name : path + "." + name;
     std::map<std::string, std::string> innerPorts;
     for (size_t i = 0; i < sc.ports.size(); ++i) innerPorts[Lower(sc.ports[i])] = MapNode(w[i + 1], path, ports);
@@ -334,6 +340,7 @@ class Expander {
   const NetlistSource& source_;
   std::map<std::string, Subcircuit> subcircuits_;
   ParamScope globals_;
+  bool tooLarge_ = false;
 };
 
 }  // namespace

@@ -16,6 +16,9 @@ namespace wb {
 
 inline constexpr int kMaxIncludeDepth = 8;
 inline constexpr int kMaxSubcircuitDepth = 16;
+// Most statements the subcircuits may expand to: instances that call
+// several instances of a subcircuit that does the same grow exponentially.
+inline constexpr size_t kMaxFlatStatements = 100'000;
 
 // Reads an included file; false with `error`, a sentence after the name.
 using IncludeReader = std::function<bool(const std::string& path, std::string& text, std::string& error)>;

@@ -97,6 +97,13 @@ TEST(NetlistExpand, FaultsNameTheirPlace) {
       {".subckt s a b\nX1 a b s\n.ends\nX1 n 0 s\n", "nested more than 16 deep"},
       {".subckt s a b\nQ1 a b c q\n.ends\nX7 n 0 s\n", "5: X7 (.subckt s line 3): Q.X7.Q1: element type 'Q' is not supported"},
       {".ends\n", "2: .ends without a .subckt"},
+      {".subckt a p\nR1 p 0 1\nR2 p 0 1\n.ends\n.subckt b p\nXa p a\nXb p a\nXc p a\nXd p a\n.ends\n"
+       ".subckt c p\nXa p b\nXb p b\nXc p b\nXd p b\n.ends\n.subckt d p\nXa p c\nXb p c\nXc p c\nXd p c\n.ends\n"
+       ".subckt e p\nXa p d\nXb p d\nXc p d\nXd p d\n.ends\n.subckt f p\nXa p e\nXb p e\nXc p e\nXd p e\n.ends\n"
+       ".subckt g p\nXa p f\nXb p f\nXc p f\nXd p f\n.ends\n.subckt h p\nXa p g\nXb p g\nXc p g\nXd p g\n.ends\n"
+       ".subckt i p\nXa p h\nXb p h\nXc p h\nXd p h\n.ends\n.subckt j p\nXa p i\nXb p i\nXc p i\nXd p i\n.ends\n"
+       ".subckt k p\nXa p j\nXb p j\nXc p j\nXd p j\n.ends\nX1 n k\n",
+       "the subcircuits expand to more than 100000 statements"},
       {".param a=1 b\n", "2: .param: expected NAME=VALUE"},
   };
   for (const auto& c : cases) {

@@ -6,11 +6,13 @@
 - the wheel turns the time-base dial on the open window;
 - the close box ends the program cleanly, and --save writes the setting the
   user left on the dial into the netlist;
-- without a display, --window says so and the run goes on headless.
+- without a display, --window says so and the run goes on headless;
+- --pace N holds the simulated time to at most N times the wall time.
 
 Usage: window_run_check.py WORKBENCH CLOSE_REQUEST EXAMPLES_DIR
 """
 import os
+import re
 import select
 import shutil
 import subprocess
@@ -91,6 +93,14 @@ def main():
                            capture_output=True, text=True, timeout=60)
         if r.returncode != 0 or "no display" not in r.stderr or "summary: Time reached" not in r.stdout:
             fail("without a display: exit %d\nstdout:\n%s\nstderr:\n%s" % (r.returncode, r.stdout, r.stderr))
+
+        # --pace 0.02: 1 ms simulated takes at least 50 ms of wall time
+        # (a lower bound only: a loaded machine may take longer).
+        r = subprocess.run([workbench, "run", netlist, "--end", "00:00:00:001000", "--pace", "0.02", "--quiet",
+                            "--out", work], env=env, capture_output=True, text=True, timeout=60)
+        wall = re.search(r"\| ([0-9.]+) s wall", r.stdout)
+        if r.returncode != 0 or wall is None or float(wall.group(1)) < 0.05:
+            fail("--pace 0.02 over 1 ms: exit %d\nstdout:\n%s\nstderr:\n%s" % (r.returncode, r.stdout, r.stderr))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("window run: ok")

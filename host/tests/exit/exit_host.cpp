@@ -22,6 +22,16 @@
 #include "plat/window.h"
 #include "widgets/automation.h"
 
+// Text measuring starts Pango's font set-up on a thread of its own, which
+// works on fontconfig's caches under locks that ThreadSanitizer cannot see
+// (the system libraries are not instrumented). Those reports are not about
+// this code; everything of ours stays checked.
+extern "C" __attribute__((visibility("default"))) const char* __tsan_default_suppressions() {
+  return "race:libfontconfig.so.1\n"
+         "race:libglib-2.0.so.0\n"
+         "race:libpango-1.0.so.0\n";
+}
+
 namespace {
 
 constexpr uint32_t kResistor = 0x1001;

@@ -151,7 +151,6 @@ void Draw(cairo_t* cr, const PlotData& d) {
   cairo_rectangle(cr, x0 + 0.5, y1 + 0.5, x1 - x0, y0 - y1);
   cairo_stroke(cr);
   if (tr.Count() > 0) {
-    const double tm = std::max(std::fabs(tr.Max().time), std::fabs(tr.Min().time));
     for (const auto& [e, name, below] : {std::tuple{tr.Max(), "max", false}, std::tuple{tr.Min(), "min", true}}) {
       const double x = t.Map(e.time, x0, x1), y = i.Map(e.current, y0, y1);
       cairo_set_source_rgb(cr, 0.05, 0.05, 0.05);
@@ -159,7 +158,7 @@ void Draw(cairo_t* cr, const PlotData& d) {
       cairo_fill(cr);
       const std::string label = std::string(name) + " " +
                                 Engineering(e.current, "A", std::fabs(e.current), "%.4g") + " at " +
-                                Engineering(e.time, "s", std::max(tm, 1e-15), "%.4g");
+                                Engineering(e.time, "s", std::max(std::fabs(e.time), 1e-15), "%.4g");
       const double align = x > (x0 + x1) / 2 ? 1.0 : 0.0;
       Text(cr, x + (align > 0 ? -8 : 8), y + (below ? 10 : -18), label, align, 1);
     }

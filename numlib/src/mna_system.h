@@ -52,6 +52,7 @@ class MnaSystem {
   // tests and benchmarks of the re-use).
   int64_t Factorisations() const { return factorisations_; }
   int64_t Solutions() const { return solutions_; }
+  void ResetCounts() { factorisations_ = solutions_ = 0; }
 
   // Most factorisations kept at once.
   static constexpr std::size_t kKeptFactorisations = 16;

@@ -37,8 +37,8 @@ int32_t CalCirLinCall(TBlockPar* block, int32_t mode, double value) noexcept;
 // [any thread] Engineering text of a value, zero-terminated within textUnits.
 void FloatToStrElcCall(double value, char16_t* text, int32_t textUnits) noexcept;
 
-// Test and benchmark hooks: the work done so far for the run of this block
-// (all -1 when the library holds no context for it).
+// Test and benchmark hooks: the work done since the start of the run of this
+// block (all -1 when the library holds no context for it).
 struct RunCounts {
   int64_t factorisations = -1;  // numerical LU factorisations
   int64_t solutions = -1;       // linear solutions (one per Newton iteration)

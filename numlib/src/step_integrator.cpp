@@ -61,6 +61,10 @@ Outcome StepIntegrator::Integrate(TransientCore& core, DeviceSet& devices, Engin
   bool discontinuity = false;
 
   if (timeZero) {
+    // A new run: its work is counted from here (a context may serve a new
+    // run whose arrays lie where an earlier one's did).
+    core.ResetCounts();
+    steps_ = rejections_ = 0;
     core.StartIterate(a.it, a.v0, a.i0);
     EquationRequest r;
     r.timeZero = true;

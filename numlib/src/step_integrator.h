@@ -62,7 +62,7 @@ class StepIntegrator {
   Outcome Integrate(TransientCore& core, DeviceSet& devices, EngineArrays& a, std::span<double> startV,
                     std::span<double> startI, const CallSettings& s, bool* timeZeroFailed);
 
-  // Internal steps accepted and rejected so far.
+  // Internal steps accepted and rejected since the start of the run.
   int64_t Steps() const { return steps_; }
   int64_t Rejections() const { return rejections_; }
 

@@ -83,6 +83,7 @@ class TransientCore {
   const Undetermined& LastUndetermined() const { return mna_.LastUndetermined(); }
   int64_t Factorisations() const { return mna_.Factorisations(); }
   int64_t Solutions() const { return mna_.Solutions(); }
+  void ResetCounts() { mna_.ResetCounts(); }
 
  private:
   bool FindStorage(DeviceSet& devices);

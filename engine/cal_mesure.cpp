@@ -62,6 +62,7 @@ class ExitGuard {
   ExitGuard() = default;
   ExitGuard(const ExitGuard&) = delete;
   ExitGuard& operator=(const ExitGuard&) = delete;
+  // [the thread that ends the process or unloads the library]
   ~ExitGuard() {
     try {
       std::unique_lock<std::mutex> hold(QueuesLock());
@@ -145,7 +146,7 @@ TCalMesure::TCalMesure(TVarDll* state, plat::Hwnd window) : gate_(std::make_shar
 
 TCalMesure::~TCalMesure() { g_liveWorkers.fetch_sub(1); }
 
-// [worker]
+// [worker, or the ui thread inside the worker's last call]
 void TCalMesure::HandOver() {
   std::shared_ptr<plat::Event> next;
   {

@@ -100,7 +100,9 @@ class TCalMesure final : public plat::Thread {
  private:
   ~TCalMesure() override;
 
-  // [worker] Hands the state over to the waiting worker, if any.
+  // [worker, or the ui thread inside the worker's last call there] Leaves
+  // the state's queue as the worker's last step that others can see: opens
+  // the gate of the worker waiting for this one, if any.
   void HandOver();
 
   TVarDll* PDDllT = nullptr;  // the instrument state of the starting window

@@ -58,6 +58,12 @@ bool QueueWakeup::TakePending() {
 }
 
 bool QueueWakeup::Wait(int timeoutMs) {
+  bool unused = false;
+  return Wait(timeoutMs, -1, unused);
+}
+
+bool QueueWakeup::Wait(int timeoutMs, int alsoFd, bool& alsoReady) {
+  alsoReady = false;
   if (TakePending()) return true;
   if (timeoutMs == 0) return false;
   const auto start = std::chrono::steady_clock::now();
@@ -77,7 +83,7 @@ bool QueueWakeup::Wait(int timeoutMs) {
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     timeoutMs = spent.count() >= timeoutMs ? 1 : timeoutMs - static_cast<int>(spent.count());
   }
-  const bool woken = Sleep(timeoutMs);
+  const bool woken = Sleep(timeoutMs, alsoFd, &alsoReady);
   if (woken) {
     // Had the spin been a little longer, it would have caught this one.
     const int64_t took =
@@ -104,12 +110,13 @@ void QueueWakeup::FinishSleep() {
   }
 }
 
-bool QueueWakeup::Sleep(int timeoutMs) {
+bool QueueWakeup::Sleep(int timeoutMs, int alsoFd, bool* alsoReady) {
   if (!PrepareToSleep()) {
-    if (fd_ >= 0) {
-      pollfd p{fd_, POLLIN, 0};
-      while (poll(&p, 1, timeoutMs) < 0 && errno == EINTR) {
+    if (fd_ >= 0 || alsoFd >= 0) {
+      pollfd p[2] = {{fd_, POLLIN, 0}, {alsoFd, POLLIN, 0}};
+      while (poll(p, 2, timeoutMs) < 0 && errno == EINTR) {
       }
+      if (alsoReady && (p[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) *alsoReady = true;
     } else {
       sched_yield();
     }

@@ -31,6 +31,10 @@ class QueueWakeup {
   // only looks). May return true for a notification whose effect the caller
   // has already seen: callers re-check their condition in a loop.
   bool Wait(int timeoutMs);
+  // [owner thread] The same, sleeping on `alsoFd` too (the display's
+  // connection): when that has something to read, returns false with
+  // `alsoReady` set.
+  bool Wait(int timeoutMs, int alsoFd, bool& alsoReady);
 
   // [owner thread] For a waiter that polls Fd() itself: announces the sleep
   // and returns true if a notification is already pending (then it must not
@@ -41,7 +45,7 @@ class QueueWakeup {
 
  private:
   bool TakePending();
-  bool Sleep(int timeoutMs);
+  bool Sleep(int timeoutMs, int alsoFd, bool* alsoReady);
 
   static constexpr uint32_t kPending = 1;   // a notification not yet taken
   static constexpr uint32_t kSleeping = 2;  // the waiter sleeps (or is about to) on fd_

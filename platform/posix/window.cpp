@@ -11,7 +11,6 @@
 // thread waits for: a new call, the reply to its own send, WakeThread.
 #include "plat/window.h"
 
-#include <poll.h>
 
 #include <atomic>
 #include <chrono>
@@ -219,7 +218,6 @@ bool Lookup(Hwnd hwnd, WindowRecord& out) { return Windows().Find(hwnd, out); }
 // so that input and repaints go on during a stream of messages without a
 // look at the connection for every message.
 constexpr auto kDisplayTurn = std::chrono::milliseconds(4);
-constexpr auto kDisplaySpin = std::chrono::microseconds(20);
 thread_local bool displayDue = true;
 thread_local std::chrono::steady_clock::time_point nextDisplayTurn{};
 
@@ -319,28 +317,18 @@ int ProcessPendingMessages() {
 
 namespace {
 
-// The wait of a thread connected to the screen: after a short spin, poll()
-// on the queue's wake-up and the display's connection together, no longer
-// than the next repaint is due. Returns whether the display has something
-// to handle.
+// The wait of a thread connected to the screen: the queue's wake-up and the
+// display's connection together, no longer than until the next repaint is
+// due. Returns whether the display has something to handle.
 bool WaitWithDisplay(ThreadQueue& self, int displayFd, int wait) {
   const int limit = posix::DisplayWaitLimitMs();
   if (limit == 0) return true;
   if (wait < 0 || (limit >= 0 && limit < wait)) wait = limit;
-  // The other side of a synchronous message usually answers within a few
-  // microseconds: look for it for a moment before sleeping.
-  const auto spinEnd = std::chrono::steady_clock::now() + kDisplaySpin;
-  do {
-    if (self.wakeup.Wait(0)) return false;
-  } while (std::chrono::steady_clock::now() < spinEnd);
+  // The queue's own wait, sleeping on the display's connection as well; a
+  // wait that ran out is the next repaint falling due.
   bool displayReady = false;
-  if (!self.wakeup.PrepareToSleep()) {
-    pollfd fds[2] = {{displayFd, POLLIN, 0}, {self.wakeup.Fd(), POLLIN, 0}};
-    const int ready = poll(fds, self.wakeup.Fd() >= 0 ? 2 : 1, wait);
-    displayReady = ready == 0 || (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
-  }
-  self.wakeup.FinishSleep();
-  return displayReady;
+  const bool woken = self.wakeup.Wait(wait, displayFd, displayReady);
+  return displayReady || (!woken && wait >= 0 && wait == limit);
 }
 
 }  // namespace

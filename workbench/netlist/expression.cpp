@@ -9,6 +9,9 @@
 namespace wb {
 namespace {
 
+// Deepest nesting of parentheses, signs and calls read (the reader recurses).
+constexpr int kMaxDepth = 200;
+
 class Parser {
  public:
   Parser(std::string_view text, const ParamScope& scope) : s_(text), scope_(scope) {}
@@ -82,7 +85,16 @@ class Parser {
     return v;
   }
 
+  // Counts one level of nesting while it lives.
+  struct Level {
+    explicit Level(int& depth) : depth_(depth) { ++depth_; }
+    ~Level() { --depth_; }
+    int& depth_;
+  };
+
   std::optional<double> Unary() {
+    const Level level(depth_);
+    if (depth_ > kMaxDepth) return Fail("nested more than " + std::to_string(kMaxDepth) + " deep");
     if (Eat("-")) {
       const auto v = Unary();
       return v ? std::optional<double>(-*v) : v;
@@ -176,6 +188,7 @@ class Parser {
   std::string_view s_;
   const ParamScope& scope_;
   size_t pos_ = 0;
+  int depth_ = 0;
   std::string error_;
 };
 

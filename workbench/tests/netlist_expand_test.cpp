@@ -27,6 +27,9 @@ TEST(Expression, EvaluatesWhatNetlistsWrite) {
       {"rr*2", "unknown parameter 'rr'"}, {"1/(r-1k)", "division by zero"}, {"(1+2", "missing ')'"},
       {"2*", "ends too early"},          {"sqrt(-1)", "sqrt of a negative"}, {"max(1)", "takes two arguments"},
       {"1 2", "unexpected '2'"},
+      {"((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((("
+       "((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((("
+       "((((((((((1", "nested more than 200 deep"},
   };
   for (const auto& [text, what] : bad) {
     std::string error;

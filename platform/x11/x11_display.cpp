@@ -23,6 +23,17 @@ std::atomic<DisplayState*> current{nullptr};
 std::unique_ptr<DisplayState> retired;
 thread_local bool displayThread = false;
 
+// A request the server refused (a window that went away meanwhile, say):
+// reported once, then counted, instead of Xlib's default of ending the
+// program.
+int refusedRequests = 0;
+int OnServerError(::Display*, XErrorEvent* e) {
+  if (refusedRequests++ == 0)
+    std::fprintf(stderr, "plat: the X server refused a request (error %d, request %d); going on\n", e->error_code,
+                 e->request_code);
+  return 0;
+}
+
 // Whether 0x00RRGGBB words can go to the server as they are: a 24- or 32-bit
 // true-colour visual with the usual masks, 32 bits per pixel, least
 // significant byte first.
@@ -132,6 +143,7 @@ bool ConnectScreen(std::string* why) {
     if (why) *why = std::string("cannot open display \"") + name + "\"";
     return false;
   }
+  XSetErrorHandler(OnServerError);
   auto s = std::make_unique<DisplayState>();
   s->display = d;
   s->thread = Thread::CurrentThreadId();

@@ -124,6 +124,8 @@ int RunInstrument(RunContext& ctx) {
       switchOff();
       return false;
     }
+    // The user closed the host's window on the screen: the program ends.
+    if (ctx.hostClosed && anyOn()) switchOff();
     if (!anyOn()) {
       // The workers released the power buttons and wind their runs down:
       // they restore the cursor and, with the journal on, send the end
@@ -173,6 +175,8 @@ int RunInstrument(RunContext& ctx) {
       pr.reason = ToUtf16(std::string("stopped by ") + SignalName(ctx.interrupt) + " (switched off by the workbench)");
     } else {
       if (pr.reason.empty() && !gaveUp && next >= ctx.endSeconds * (1 - 1e-12)) pr.reason = Message(ctx, 145);
+      if (pr.reason.empty() && ctx.onScreen && !gaveUp)
+        pr.reason = ctx.hostClosed ? u"switched off: the host's window was closed" : u"switched off on the screen";
       if (pr.reason.empty())
         pr.reason = gaveUp ? u"the run stopped without ending (switched off by the workbench)" : u"ended without a report";
     }

@@ -37,7 +37,7 @@ int RunWorkbench(RunContext& ctx) {
   if (ran) code = WriteOutputs(ctx);
   // On the screen the windows stay until the user closes them, and --save
   // keeps the settings the user left on the dials.
-  KeepOpenUntilClosed(ctx);
+  if (ran) KeepOpenUntilClosed(ctx);
   if (ran && ctx.onScreen && ctx.options.save && ctx.interrupt == 0) {
     const int saved = SaveKeptSettings(ctx);
     if (code == kContinue) code = saved;

@@ -6,6 +6,8 @@
 - the wheel turns the time-base dial on the open window;
 - the close box ends the program cleanly, and --save writes the setting the
   user left on the dial into the netlist;
+- closing the host's window during a run switches the instrument off and
+  ends the program;
 - without a display, --window says so and the run goes on headless;
 - --pace N holds the simulated time to at most N times the wall time.
 
@@ -45,15 +47,15 @@ def read_until(proc, text, seconds):
     return seen.decode(errors="replace")
 
 
-def find_window(seconds):
+def find_window(seconds, caption=CAPTION):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
-        r = subprocess.run(["xdotool", "search", "--name", CAPTION], capture_output=True, text=True)
+        r = subprocess.run(["xdotool", "search", "--name", caption], capture_output=True, text=True)
         ids = r.stdout.split()
         if ids:
             return ids[-1]
         time.sleep(0.05)
-    fail("no window named %r" % CAPTION)
+    fail("no window named %r" % caption)
 
 
 def main():
@@ -85,6 +87,22 @@ def main():
             saved = f.read()
         if "*@ Ins1 timebase=18 range=5 divide=0" not in saved:
             fail("the netlist does not keep the dial's new position (15 + 3 notches):\n" + saved)
+
+        # The host's window closed during a long run ends it and the program.
+        proc = subprocess.Popen([workbench, "run", netlist, "--window", "--end", "00:00:05:000000", "--quiet",
+                                 "--out", work], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            host = find_window(30, "Little scope workbench")
+            find_window(30)
+            subprocess.run([close_request, host], check=True)
+            out, err = proc.communicate(timeout=30)
+        except BaseException:
+            proc.kill()
+            raise
+        out = out.decode(errors="replace")
+        if "summary:" not in out or "switched off" not in out + err.decode(errors="replace"):
+            fail("closing the host's window: exit %d\nstdout:\n%s\nstderr:\n%s" %
+                 (proc.returncode, out, err.decode(errors="replace")))
 
         # No display: said clearly, and the run goes on headless.
         env = dict(os.environ)

@@ -2,6 +2,7 @@
 // fault at the line of the file the user wrote, naming where it came from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "workbench/netlist/expression.h"
@@ -42,7 +43,8 @@ TEST(Expression, EvaluatesWhatNetlistsWrite) {
 NetlistSource Folder(std::map<std::string, std::string> files) {
   NetlistSource s;
   s.path = "dir/top.cir";
-  s.read = [files = std::move(files)](const std::string& path, std::string& text, std::string& error) {
+  s.read = [files = std::move(files)](std::string path, std::string& text, std::string& error) {
+    std::replace(path.begin(), path.end(), '\\', '/');  // the folder's names as Windows joins them too
     const auto it = files.find(path);
     if (it == files.end()) {
       error = "cannot be read: No such file or directory";
@@ -111,7 +113,9 @@ TEST(NetlistExpand, FaultsNameTheirPlace) {
   };
   for (const auto& c : cases) {
     const ParseResult r = ParseNetlist("t\n" + c.body + "VIns1 a 0 0\n.tran 1u 1m\n", src);
-    EXPECT_NE(Errors(r).find(c.error), std::string::npos) << c.body << "\n" << Errors(r);
+    std::string errors = Errors(r);
+    std::replace(errors.begin(), errors.end(), '\\', '/');  // paths as Windows writes them too
+    EXPECT_NE(errors.find(c.error), std::string::npos) << c.body << "\n" << errors;
   }
   // Without a reader (standard input, the embedded circuit) nothing is included.
   EXPECT_NE(Errors(ParseNetlist("t\n.include x.inc\n")).find("no folder to include files from"), std::string::npos);

@@ -63,10 +63,17 @@ TEST(RunSummary, SampleRowsAreTheTextPrintfWrites) {
     std::memcpy(&current, &c32, sizeof current);
     samples.push_back({static_cast<int64_t>(rng() >> (rng() % 64)), time, current});
   }
+  // A NaN keeps its sign, as glibc's printf writes it; the Windows C
+  // library's printf leaves the sign out, so NaNs are written here.
+  auto field = [](double v, const char* format) {
+    if (std::isnan(v)) return std::string(std::signbit(v) ? "-nan" : "nan");
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, v);
+    return std::string(buf);
+  };
   for (const Sample& x : samples) {
-    char want[128];
-    std::snprintf(want, sizeof want, "%lld,%.17g,%.9g\n", static_cast<long long>(x.step), x.time,
-                  static_cast<double>(x.current));
+    const std::string want = std::to_string(static_cast<long long>(x.step)) + "," + field(x.time, "%.17g") + "," +
+                             field(static_cast<double>(x.current), "%.9g") + "\n";
     ASSERT_EQ(SampleRow(x), want);
   }
 }

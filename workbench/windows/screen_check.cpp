@@ -15,6 +15,8 @@
 //   drag X0 Y0 X1 Y1    the dial dragged round: then "dial P LTEXT"
 //   close               the close keys while on: refused ("still open")
 //   click X Y           the power button again: then "power off"
+//   type X Y KEYS       a click into the end-time field, then the keys: "typed TEXT"
+//   key F1              the help key: then "help" (the host was asked for help)
 //   close               the close keys: then "closed"
 //
 // Exits 0 when every step showed its result, 1 otherwise (with the step).
@@ -39,6 +41,9 @@ namespace {
 // holds the dial Temps at 31, 27, 53 x 53).
 constexpr int kPowerX = 167 + 3 + 44 + 17, kPowerY = 8 + 0 + 14 + 12;
 constexpr int kDialX = 167 + 2 + 31 + 26, kDialY = 8 + 81 + 27 + 26;
+// GroupBox8 holds the end-time field T2 at 13, 109, 99 x 24.
+constexpr int kEndX = 167 + 2 + 13 + 49, kEndY = 8 + 81 + 109 + 12;
+constexpr uint32_t kMsgHelp = 1034;  // to the host: show the library's help
 
 // [ui thread] Handles the window messages until `done` holds or `seconds`
 // pass; input from the display arrives as messages.
@@ -116,6 +121,23 @@ int main(int argc, char** argv) {
   Ask("click " + std::to_string(x + kPowerX) + " " + std::to_string(y + kPowerY));
   if (!HandleUntil([&] { return p.State("AM") == 0; }, 20)) return Fail("the second click did not switch the power off");
   Ask("power off");
+
+  // Typed from the start of the field, the digits fill its positions and
+  // step over the separators.
+  Ask("type " + std::to_string(x + kEndX) + " " + std::to_string(y + kEndY) + " 0001");
+  if (!HandleUntil([&] { return p.Text("T2") == u"00:01:00:000000"; }, 20))
+    return Fail("the keys left the end time at " + wb::ToUtf8(p.Text("T2")));
+  Ask("typed " + wb::ToUtf8(p.Text("T2")));
+
+  bool helpAsked = false;
+  plat::SetMessageHook([&](plat::Hwnd, uint32_t msg, uintptr_t, intptr_t) {
+    if (msg == kMsgHelp) helpAsked = true;
+  });
+  Ask("key F1");
+  const bool help = HandleUntil([&] { return helpAsked; }, 20);
+  plat::SetMessageHook({});
+  if (!help) return Fail("F1 did not ask the host for help");
+  Ask("help");
 
   Ask("close");
   if (!HandleUntil([&] { return !plat::IsWindow(form); }, 20)) return Fail("the close keys did not close the window");

@@ -5,43 +5,14 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include <cstdlib>
+#include "plat/utf_text.h"
 
 namespace plat::x11 {
 namespace {
-
-// UTF-16 to UTF-8 for the window manager's name property.
-std::string Utf8(const std::u16string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c < 0xE000) {
-      c = 0xFFFD;
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 // Where the picture does not reach: grey.
 constexpr uint32_t kUnpainted = 0x808080;
@@ -191,7 +162,7 @@ bool CreateNativeWindow(DisplayState& s, OnScreen& p, const ScreenStyle& style) 
 void SetNativeCaption(DisplayState& s, OnScreen& p, const std::u16string& caption) {
   if (p.window == 0 || (caption == p.caption && !p.caption.empty())) return;
   p.caption = caption;
-  const std::string utf8 = Utf8(caption);
+  const std::string utf8 = Utf8FromUtf16(caption);
   XChangeProperty(s.display, p.window, s.netWmName, s.utf8String, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
   const std::string latin = Latin1(caption);

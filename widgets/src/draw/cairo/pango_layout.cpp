@@ -1,6 +1,8 @@
 // Pango layouts of the controls' texts.
 #include "draw/cairo/pango_layout.h"
 
+#include "draw/cairo/font_setup.h"
+
 #include "leak_suppressions.h"
 #include "widgets/text.h"
 
@@ -22,6 +24,7 @@ std::string FamilyFor(const std::string& name) {
 }  // namespace
 
 PangoLayout* MakeLayout(cairo_t* cr, const std::u16string& text, const TFont& font) {
+  EnsureFontSetup();
   PangoLayout* layout = pango_cairo_create_layout(cr);
   PangoContext* ctx = pango_layout_get_context(layout);
   cairo_font_options_t* opts = cairo_font_options_create();

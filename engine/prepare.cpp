@@ -2,6 +2,7 @@
 #include <new>
 
 #include "engine/assembly.h"
+#include "engine/matrix_block.h"
 #include "engine/run_fault.h"
 #include "engine/solution.h"
 #include "outside/numlib.h"
@@ -11,14 +12,6 @@ namespace engine {
 namespace {
 
 inline constexpr const char* kCalCompoName = "CalCompo";
-
-// Sizes a matrix to `rows` rows of `cols` zeros.
-void SizeMatrix(TA& m, int64_t rows, int64_t cols) {
-  FreeMatrix(m);
-  if (rows < 0 || cols < 0) throw host::RangeError("negative matrix size");
-  host::ResizeHostArray(m, rows);
-  for (int64_t r = 0; r < rows; ++r) host::ResizeHostArray(m.Data[r], cols);
-}
 
 void Fill(TI& a, int64_t n, double value) {
   host::ResizeHostArray(a, n);
@@ -46,12 +39,12 @@ Flow Prepare(RunContext& ctx) {
   const int64_t branches = static_cast<int64_t>(ctx.b) + 1;
   const int64_t vertices = static_cast<int64_t>(st.l) + 1;
   if (!Sized(ctx, kTextSetLengthTA, [&] {
-        SizeMatrix(ctx.TA_, branches, vertices);
+        SizeBlockMatrix(ctx.TA_, branches, vertices);
         host::ResizeHostArray(ctx.BlkPar.TAdr, branches);
       }))
     return Flow::Report;
-  ctx.BlkPar.A = &ctx.TA_;
-  ctx.BlkPar.C = &ctx.TC;
+  ctx.BlkPar.A = &ctx.TA_.rows;
+  ctx.BlkPar.C = &ctx.TC.rows;
 
   // Incidence rows and CalCompo addresses of the branches, in index order.
   const std::span<RComposant> records = Records(ctx);
@@ -70,19 +63,19 @@ Flow Prepare(RunContext& ctx) {
     }
     if (library == nullptr) return Flow::Quiet;
     ctx.BlkPar.TAdr.At(k) = reinterpret_cast<TCalCompo>(plat::GetProcAddress(library->Handle, kCalCompoName));
-    TI& row = ctx.TA_.At(k);
+    TI& row = ctx.TA_.rows.At(k);
     row.At(g.Sommet[0]) += -1.0;
     row.At(g.Sommet[1]) += 1.0;
     ++k;
   }
   if (k == 0) return FailMessage(ctx, kMsgAllShorted);
 
-  if (!Sized(ctx, kTextSetLengthTC, [&] { SizeMatrix(ctx.TC, branches, ctx.b - st.l + 1); }))
+  if (!Sized(ctx, kTextSetLengthTC, [&] { SizeBlockMatrix(ctx.TC, branches, ctx.b - st.l + 1); }))
     return Flow::Report;
   if (ctx.StopRequested()) return Flow::Quiet;
   const TCycMat cycMat = outside::GetCycMat();
   if (cycMat == nullptr) return Flow::Quiet;
-  if (cycMat(&ctx.TA_, ctx.b, st.l - 1, &ctx.TC, ctx.b - st.l)) return FailMessage(ctx, kMsgCycMat);
+  if (cycMat(&ctx.TA_.rows, ctx.b, st.l - 1, &ctx.TC.rows, ctx.b - st.l)) return FailMessage(ctx, kMsgCycMat);
   if (ctx.StopRequested()) return Flow::Quiet;
 
   if (!Sized(ctx, kTextSetLengthTV, [&] {

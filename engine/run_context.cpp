@@ -9,8 +9,8 @@ namespace engine {
 
 RunContext::~RunContext() {
   host::FreeHostArray(PR);
-  FreeMatrix(TA_);
-  FreeMatrix(TC);
+  FreeBlockMatrix(TA_);
+  FreeBlockMatrix(TC);
   for (TI* a : {&TV, &TVj, &TX, &TVp, &Ai, &AV, &AVj, &TP, &VTp, &TP2, &VTp2}) host::FreeHostArray(*a);
   host::FreeHostArray(BlkPar.TAdr);
   host::FreeHostArray(BlkPar.Gest);
@@ -25,9 +25,5 @@ int32_t CeilToInteger(double x) {
   return static_cast<int32_t>(c);
 }
 
-void FreeMatrix(TA& m) {
-  for (int64_t r = 0; r < m.Count(); ++r) host::FreeHostArray(m.Data[r]);
-  host::FreeHostArray(m);
-}
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/matrix_block.h"
 #include "host/records.h"
 #include "host/state.h"
 #include "plat/thread.h"
@@ -57,8 +58,8 @@ struct RunContext {
   int32_t b = -1;               // highest branch number
 
   // Solution.
-  TA TA_{};                     // incidence matrix (branches x vertices)
-  TA TC{};                      // mesh matrix
+  BlockMatrix TA_;              // incidence matrix (branches x vertices)
+  BlockMatrix TC;               // mesh matrix
   TI TV{}, TVj{}, TX{}, TVp{}, Ai{}, AV{}, AVj{}, TP{}, VTp{};  // per branch
   TI TP2{}, VTp2{};             // per placed component
   int32_t MaxPt = 0;            // largest number of sub-steps per display step
@@ -85,8 +86,5 @@ double HostParam(const RunContext& ctx, int64_t i);
 
 // x rounded up to an Integer; engine::Fault (overflow) outside the Integer range.
 int32_t CeilToInteger(double x);
-
-// Frees a matrix in the host's format (each row, then the row array).
-void FreeMatrix(TA& m);
 
 }  // namespace engine

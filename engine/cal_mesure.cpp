@@ -49,6 +49,17 @@ std::condition_variable& QueuesEmptied() {
   return *cv;
 }
 
+// On Windows the library's static destructors run when the process detaches
+// the library: at process exit the system has ended every other thread by
+// then (no worker can call anything any more), and at an unload the loader
+// lock is held, which a worker needs to end its thread. Waiting would hang
+// in either case, so there the workers are only asked to stop.
+#if defined(_WIN32)
+constexpr bool kWaitForWorkersAtExit = false;
+#else
+constexpr bool kWaitForWorkersAtExit = true;
+#endif
+
 // Stops the workers when the process ends (or the library is unloaded): its
 // destructor runs with the library's static destructors, before those of the
 // library's own statics and of every module loaded before the first worker
@@ -72,7 +83,7 @@ class ExitGuard {
         if (q.running != nullptr) q.running->Terminate();
         if (q.waiting != nullptr) q.waiting->Terminate();
       }
-      QueuesEmptied().wait(hold, [] { return Queues().empty(); });
+      if (kWaitForWorkersAtExit) QueuesEmptied().wait(hold, [] { return Queues().empty(); });
     } catch (...) {
     }
   }

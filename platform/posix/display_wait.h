@@ -14,10 +14,10 @@ namespace plat::posix {
 // -1 (the wait then watches the queue only).
 int DisplayFd();
 
-// [display thread] Sends what is buffered to the display and says how long
-// the thread may sleep before the display needs it: 0 when events are already
-// read and waiting or a repaint is due, the milliseconds to the next due
-// repaint, or -1 for no limit.
+// [display thread] How long the thread may sleep before the display needs
+// it: 0 when events are already read and waiting or a repaint is due, the
+// milliseconds to the next due repaint, or -1 for no limit. Looks at no
+// more than memory: it runs before every wait.
 int DisplayWaitLimitMs();
 
 // [any thread] Handles the display's events and the repaints that are due;

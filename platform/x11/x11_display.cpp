@@ -101,7 +101,7 @@ DisplayState* State() { return current.load(std::memory_order_acquire); }
 bool OnDisplayThread() { return displayThread; }
 
 Clock::duration PaintInterval(const DisplayState& s, const OnScreen& w) {
-  return std::max<Clock::duration>(s.frame, w.paintCost * 10);
+  return std::max<Clock::duration>(s.frame, w.paintCost * kPaintShareInverse);
 }
 
 OnScreen* Find(Hwnd hwnd) {
@@ -284,8 +284,10 @@ int DisplayFd() {
 int DisplayWaitLimitMs() {
   DisplayState* s = State();
   if (s == nullptr || !displayThread) return -1;
-  XFlush(s->display);
-  if (XEventsQueued(s->display, QueuedAlready) > 0) return 0;
+  // Every call that sends requests flushes them itself, so nothing waits in
+  // the output buffer here; XQLength looks at the events already read
+  // without touching the connection (one look per wait adds up).
+  if (XQLength(s->display) > 0) return 0;
   {
     std::lock_guard lock(s->lock);
     if (!s->forgotten.empty()) return 0;

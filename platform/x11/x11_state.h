@@ -81,8 +81,11 @@ OnScreen* Find(Hwnd hwnd);
 OnScreen* FindNative(::Window window);
 
 // [display thread] When `w` may be painted again after its last paint: a
-// frame later, or later still when painting it takes more than a tenth of
-// that, so that painting never takes more than a tenth of the thread's time.
+// frame later, or later still when painting it takes more than a
+// twentieth of that, so that painting never takes more than a twentieth of
+// the thread's time. (While a run streams its messages, the window's thread
+// is what the worker waits for: its share of painting is what the run loses.)
+inline constexpr int kPaintShareInverse = 20;
 Clock::duration PaintInterval(const DisplayState& s, const OnScreen& w);
 
 // x11_window.cpp

@@ -239,12 +239,17 @@ class Expander {
       Error(s, (words.empty() ? std::string() : words[0]) + ": " + error);
       return;
     }
+    std::vector<std::string> w = SplitWords(s.text);
+    if (w.empty()) {
+      // Separators only (a line of commas), or an expression that left nothing.
+      Error(s, "no element or command on this line");
+      return;
+    }
     if (s.text[0] == '.') {
       if (path.empty() || IsCommand(s, ".model")) out.push_back(std::move(s));
       else Error(s, FirstWord(s.text) + ": not allowed inside a subcircuit");
       return;
     }
-    std::vector<std::string> w = SplitWords(s.text);
     const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0][0])));
     if (kind == 'X') {
       Instance(s, w, scope, path, ports, depth, out);

@@ -108,6 +108,7 @@ TEST(NetlistParser, FaultsAreLocatedByLine) {
     const char* what;
   } cases[] = {
       {"t\n+ 1k\n", 2, "continuation line without a statement before it"},
+      {"t\n,\n", 2, "no element or command on this line"},
       {"t\nR1 a 0\n", 2, "R1: missing value"},
       {"t\nR1 a 0 k1\n", 2, "R1: value 'k1' is not a number"},
       {"t\nR1 a 0 0\n", 2, "R1: a resistance of 0 is not allowed"},

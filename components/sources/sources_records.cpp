@@ -27,9 +27,11 @@ struct PwlCache {
   std::unordered_map<std::u16string, std::shared_ptr<const PwlWave>> entries;
 };
 
+// Never destroyed: a host that quits with an instrument on may still have a
+// worker evaluating a source while the process runs its exit handlers.
 PwlCache& SharedPwlCache() {
-  static PwlCache cache;
-  return cache;
+  static PwlCache* const cache = new PwlCache;
+  return *cache;
 }
 
 // [any thread] The PWL points of the placed component `c`'s text.

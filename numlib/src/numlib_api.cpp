@@ -29,9 +29,12 @@ struct Shared {
   std::mutex mutex;
   RunRegistry registry;
 };
+// Never destroyed: when a host quits with an instrument on, a worker may still
+// be inside the library while the process runs its exit handlers, and must
+// not find the registry freed under it.
 Shared& TheShared() {
-  static Shared shared;
-  return shared;
+  static Shared* const shared = new Shared;
+  return *shared;
 }
 
 // The engine's step as the block gives it. The display step is the engine's

@@ -40,7 +40,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kMsgStep = 1025;  // to an instrument window: a display step begins
-constexpr int kTimeBase = 3;         // time-base dial position of every instrument
+constexpr int kTimeBase = 12;        // time-base dial position of every instrument: 1 ms/div
 constexpr const char* kEndTime = "99:00:00:000000";
 
 struct Options {
@@ -72,7 +72,7 @@ std::string Netlist(int n) {
   std::string s = "stress: one RC circuit per instrument\n";
   for (int k = 1; k <= n; ++k) {
     const std::string i = std::to_string(k);
-    s += "V" + i + " a" + i + " 0 SIN(0 " + i + " " + std::to_string(200 * k) + ")\n";
+    s += "V" + i + " a" + i + " 0 SIN(0 " + i + " " + std::to_string(50 * k) + ")\n";
     s += "R" + i + " a" + i + " b" + i + " 1k\n";
     s += "C" + i + " b" + i + " 0 " + i + "u\n";
     s += "VIns" + i + " b" + i + " c" + i + " 0\n";

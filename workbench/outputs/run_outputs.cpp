@@ -13,6 +13,7 @@
 #include "workbench/netlist/settings_line.h"
 #include "workbench/netlist/statements.h"
 #include "workbench/cli/utf.h"
+#include "workbench/outputs/netlist_names.h"
 #include "workbench/outputs/output_file.h"
 #include "workbench/outputs/printable_text.h"
 #include "workbench/outputs/settings_saving.h"
@@ -104,7 +105,7 @@ void CloseInstrument(RunContext& ctx) {
 // Prints the message area, one line per report, and keeps it in its file.
 int PrintMessageArea(const RunContext& ctx) {
   std::string text;
-  for (const Report& r : ctx.host->MessageArea()) text += ToUtf8(r.text) + "\n";
+  for (const Report& r : ctx.host->MessageArea()) text += WithNetlistNames(ToUtf8(r.text), ctx.plan) + "\n";
   for (const std::string& f : ctx.host->ProtocolFaults()) text += "(host: " + f + ")\n";
   *ctx.out << "message area:\n";
   std::istringstream lines(text);
@@ -129,7 +130,7 @@ void PrintSummary(const RunContext& ctx) {
     const CurrentStats s = pr.samples.Figures();
     const double simulated = pr.samples.Last().time;
     *ctx.out << "summary" << (ctx.probes.size() > 1 ? " " + pr.name : std::string()) << ": "
-             << Printable(ToUtf8(pr.reason)) << " | " << pr.samples.Count() << " display steps | "
+             << Printable(WithNetlistNames(ToUtf8(pr.reason), ctx.plan)) << " | " << pr.samples.Count() << " display steps | "
              << EngineeringSeconds(simulated) << " simulated | " << wallText << " wall | ";
     if (pr.samples.Count() == 0)
       *ctx.out << "no samples: the instrument measured nothing\n";

@@ -2,9 +2,9 @@
 #include "widgets/dial_button.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numbers>
 
+#include "draw/portable_trig.h"
 #include "paint_context.h"
 #include "widgets/form.h"
 
@@ -14,6 +14,11 @@ namespace {
 // The pointer sweeps 300 degrees clockwise, from 150 degrees left of the
 // top (Min) to 150 degrees right of it (Max).
 constexpr double kSweepDegrees = 300.0;
+
+// The pointer and the ticks are shapes, which every system draws alike from
+// the same coordinates.
+double Sin(double a) { return draw::PortableSin(a); }
+double Cos(double a) { return draw::PortableCos(a); }
 
 TColor Shade(TColor c, double f) {
   auto ch = [&](int shift) {
@@ -56,7 +61,7 @@ void TJvDialButton::Paint(PaintContext& pc) const {
   if (ticks_ && max_ > min_) {
     for (int p = min_; p <= max_; ++p) {
       const double a = (-kSweepDegrees / 2 + kSweepDegrees * (p - min_) / (max_ - min_)) * std::numbers::pi / 180.0;
-      pc.Line(cx + std::sin(a) * (r - 3), cy - std::cos(a) * (r - 3), cx + std::sin(a) * r, cy - std::cos(a) * r,
+      pc.Line(cx + Sin(a) * (r - 3), cy - Cos(a) * (r - 3), cx + Sin(a) * r, cy - Cos(a) * r,
               clBlack, 1);
     }
   }
@@ -72,11 +77,11 @@ void TJvDialButton::Paint(PaintContext& pc) const {
   const double frac = max_ > min_ ? double(position_ - min_) / (max_ - min_) : 0.0;
   const double a = (-kSweepDegrees / 2 + kSweepDegrees * frac) * std::numbers::pi / 180.0;
   const double pr = std::min<double>(pointerRadius_, knob - buttonEdge_ - 1);
-  const double tipX = cx + std::sin(a) * pr, tipY = cy - std::cos(a) * pr;
+  const double tipX = cx + Sin(a) * pr, tipY = cy - Cos(a) * pr;
   // A triangle pointing outward, its base towards the centre.
   const double baseR = std::max(pr - 7.0, 1.0);
-  const double bx = cx + std::sin(a) * baseR, by = cy - std::cos(a) * baseR;
-  const double px = std::cos(a) * 3.0, py = std::sin(a) * 3.0;
+  const double bx = cx + Sin(a) * baseR, by = cy - Cos(a) * baseR;
+  const double px = Cos(a) * 3.0, py = Sin(a) * 3.0;
   pc.FillPolygon({{tipX, tipY}, {bx + px, by + py}, {bx - px, by - py}},
                  pointerOn_ ? pointerColor_ : pointerColorOff_);
 }

@@ -1,11 +1,9 @@
 // RasterSurface: every shape of the drawing interface drawn in software on
-// a plain pixel buffer, with the geometry and the antialiasing of the Cairo
-// backend (curves flattened the same way, the same 1/256 pixel grid, 15
-// sample rows per pixel row or the exact area of rows no edge starts or
-// ends in, the same 8-bit blending), so that a backend without such shapes
-// of its own (GDI) gives the same pixels: fills, frames, gradients and
-// pictures exactly, antialiased edges within a few levels. Text is the
-// deriving backend's.
+// a plain pixel buffer, with the same arithmetic on every system, so that
+// every backend gives the same pixels for everything but text: the Cairo
+// and the GDI backend both draw their shapes through it and add only their
+// system's text. Antialiased shapes take their coverage from ShapeCoverage
+// and are blended with 8-bit arithmetic.
 #pragma once
 
 #include <cstdint>
@@ -41,13 +39,11 @@ class RasterSurface : public Surface {
   PixelRect clip_;
 };
 
-// A RasterSurface that owns its pixels and draws no text (for comparing the
-// shapes of the backends).
+// A RasterSurface that owns its pixels and draws no text.
 std::unique_ptr<Surface> CreateShapeSurface(int width, int height);
 
-// The outline of an ellipse as the Cairo backend flattens it: arcs of at
-// most half a turn as cubic Bézier pieces, each split in halves until it
-// lies within 0.1 pixel of its chord, the points on the 1/256 pixel grid.
-std::vector<PointF> FlattenEllipse(double cx, double cy, double rx, double ry);
+// `dst` with colour `c` laid over it at coverage `alpha` (0 ... 255), each
+// channel rounded to the nearest level; opaque.
+uint32_t BlendOver(uint32_t dst, TColor c, int alpha);
 
 }  // namespace widgets::draw

@@ -1,0 +1,33 @@
+// The coverage of the software shapes: the antialiasing both backends draw
+// their ellipses, polygons and lines with.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "draw/pixel_copy.h"
+#include "draw/surface.h"
+
+namespace widgets::draw {
+
+struct CoverageMask {
+  PixelRect box;               // the pixels the shape may touch (empty: none)
+  std::vector<uint8_t> alpha;  // 0 (outside) ... 255 (inside) per pixel of the box, row by row
+  // The coverage of pixel (x, y): 0 outside the box.
+  int At(int x, int y) const {
+    if (x < box.x0 || x >= box.x1 || y < box.y0 || y >= box.y1) return 0;
+    return alpha[static_cast<size_t>(y - box.y0) * static_cast<size_t>(box.x1 - box.x0) +
+                 static_cast<size_t>(x - box.x0)];
+  }
+};
+
+// How much of each pixel inside `clip` the closed contours cover (non-zero
+// winding), their points taken to the 1/256 pixel grid. A shape of
+// horizontal and vertical edges only covers each pixel by its exact area;
+// any other shape is sampled on 15 rows per pixel row (at the middle of
+// each, horizontal positions exact to 1/256 pixel), except that a pixel row
+// no edge starts or ends in and no edges cross in takes the exact area of
+// the edges' trapezoids.
+CoverageMask ShapeCoverage(const std::vector<std::vector<PointF>>& contours, const PixelRect& clip);
+
+}  // namespace widgets::draw

@@ -1,9 +1,6 @@
 // The shapes of the drawing interface from this system's backend against
-// the software shapes the GDI backend draws with (on Linux: the Cairo
-// backend against them). Fills, gradients and pictures are the same pixel
-// for pixel; antialiased edges of ellipses, polygons and lines differ on
-// some edge pixels by a few levels of a channel (at most 5 on a lamp, 14 on
-// the outline of a knob), where the software coverage and Cairo's part.
+// the software shapes: the same pixels, antialiased edges included, also
+// where the backend has drawn text before.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,29 +36,28 @@ Difference Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& 
 
 struct Case {
   const char* name;
-  int maxPixels;   // allowed differing pixels (all on edges)
-  int maxChannel;  // allowed difference of a channel
   std::function<void(Surface&)> draw;
+  int rows = 48;  // compared from the top (text below them)
 };
 
 TEST(ShapePixels, BackendShapesMatchTheSoftwareShapes) {
   const Case cases[] = {
-      {"rectangles and a clip", 0, 0,
+      {"rectangles and a clip",
        [](Surface& s) {
          s.FillRect(0, 0, 64, 48, 0x808080);
          s.FillRect(3, 4, 20, 9, 0xC0C0C0);
          s.SetClip(10, 10, 20, 20);
          s.FillRect(0, 0, 64, 48, 0x00FF00);
        }},
-      {"caption gradient", 0, 0, [](Surface& s) { s.FillHorizontalGradient(0, 0, 64, 20, 0x000080, 0x1084D0); }},
-      {"picture", 0, 0,
+      {"caption gradient", [](Surface& s) { s.FillHorizontalGradient(0, 0, 64, 20, 0x000080, 0x1084D0); }},
+      {"picture",
        [](Surface& s) {
          TBitmap b(9, 7, clBlack);
          b.SetPixel(2, 3, 0x123456);
          s.SetClip(5, 5, 30, 30);
          s.Blit(1, 2, b, 9, 7);
        }},
-      {"lamp", 40, 6,
+      {"lamp",
        [](Surface& s) {
          s.FillRect(0, 0, 64, 48, 0xC0C0C0);
          const double c = 17 / 2.0;
@@ -69,7 +65,7 @@ TEST(ShapePixels, BackendShapesMatchTheSoftwareShapes) {
          s.FillEllipse(10 + c, 5 + c, c - 2, c - 2, 0x00FF00);
          s.FillEllipse(10 + c - 3, 5 + c - 3, 1.5, 1.5, 0xFFFFFF);
        }},
-      {"dial", 200, 16,
+      {"dial",
        [](Surface& s) {
          s.FillRect(0, 0, 64, 48, 0xC0C0C0);
          const double cx = 26.5, cy = 24;
@@ -84,7 +80,7 @@ TEST(ShapePixels, BackendShapesMatchTheSoftwareShapes) {
                                {cx + std::sin(a) * 7 - std::cos(a) * 3, cy - std::cos(a) * 7 - std::sin(a) * 3}};
          s.FillPolygon(tri, 0x00FF00);
        }},
-      {"tick and lines", 100, 14,
+      {"tick and lines",
        [](Surface& s) {
          s.FillRect(0, 0, 64, 48, 0xFFFFFF);
          const PointF tick[] = {{3, 6}, {5, 8}, {10, 3}, {10, 5}, {5, 10}, {3, 8}};
@@ -93,15 +89,27 @@ TEST(ShapePixels, BackendShapesMatchTheSoftwareShapes) {
          s.Line(30 - 3.5, 10 - 3.5, 30 + 3.5, 10 + 3.5, 0x000000, 1.6);
          s.Line(50, 5, 50, 30, 0x000000, 1);
        }},
+      {"shapes before and after text",
+       [](Surface& s) {
+         s.FillRect(0, 0, 64, 48, 0xC0C0C0);
+         s.FillEllipse(20, 12, 10, 9, 0x00FF00);
+         s.Text(2, 30, u"Text", TFont{}, 0x000000);
+         s.FillEllipse(40, 14, 10, 9, 0x0000FF);
+         s.SetClip(0, 0, 64, 28);
+         s.FillEllipse(20, 28, 12, 12, 0xFF0000);
+       },
+       28},
   };
   for (const Case& c : cases) {
     auto backend = draw::CreateSurface(64, 48);
     auto software = draw::CreateShapeSurface(64, 48);
     c.draw(*backend);
     c.draw(*software);
-    const Difference d = Compare(backend->TakePixels(), software->TakePixels());
-    EXPECT_LE(d.pixels, c.maxPixels) << c.name << ": largest channel difference " << d.largest;
-    EXPECT_LE(d.largest, c.maxChannel) << c.name;
+    std::vector<uint32_t> mine = backend->TakePixels(), theirs = software->TakePixels();
+    mine.resize(64 * static_cast<size_t>(c.rows));
+    theirs.resize(mine.size());
+    const Difference d = Compare(mine, theirs);
+    EXPECT_EQ(d.pixels, 0) << c.name << ": largest channel difference " << d.largest;
   }
 }
 

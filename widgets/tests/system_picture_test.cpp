@@ -1,8 +1,7 @@
 // The picture of a form against the reference picture of the Cairo
 // backend (tests/data/sample_form_reference.png, made on Linux): pictures,
-// backgrounds and frames are the same pixel for pixel on every system;
-// lamps and knobs (antialiased edges) the same but for their edge pixels,
-// which may differ by up to kEdgeLevels levels of a channel; text depends on
+// backgrounds, frames, lamps and knobs (antialiased edges included) are the
+// same pixel for pixel on every system; text depends on
 // the fonts installed, so a text region only has to carry about as much ink
 // (between a third and three times as many pixels off its background).
 // With WIDGETS_WRITE_REFERENCE=<file> set, the test writes this system's
@@ -18,8 +17,6 @@
 
 namespace widgets {
 namespace {
-
-constexpr int kEdgeLevels = 16;
 
 TForm* OpenSample() {
   auto* form = new TForm(Application);
@@ -69,19 +66,17 @@ TEST(SystemPicture, MatchesTheCairoReferenceOutsideTextAndCarriesAsMuchText) {
   ASSERT_EQ(pic.Width(), ref.Width());
   ASSERT_EQ(pic.Height(), ref.Height());
 
-  // Regions without text, client coordinates: exact, or with antialiased
-  // edges.
+  // Regions without text, client coordinates: exact.
   struct Region {
     const char* name;
     TRect r;
-    bool edges;
   };
   const Region shapes[] = {
-      {"trace picture", {1, 1, 40, 40}, false},
-      {"form background", {42, 1, 56, 58}, false},
-      {"group box inside", {102, 14, 8, 40}, false},
-      {"lamp", {170, 20, 17, 17}, true},
-      {"knob", {110, 14, 53, 53}, true},
+      {"trace picture", {1, 1, 40, 40}},
+      {"form background", {42, 1, 56, 58}},
+      {"group box inside", {102, 14, 8, 40}},
+      {"lamp", {170, 20, 17, 17}},
+      {"knob", {110, 14, 53, 53}},
   };
   for (const Region& s : shapes) {
     int differing = 0, largest = 0;
@@ -92,13 +87,7 @@ TEST(SystemPicture, MatchesTheCairoReferenceOutsideTextAndCarriesAsMuchText) {
         largest = std::max(largest, d);
       }
     }
-    if (s.edges) {
-      EXPECT_LE(largest, kEdgeLevels) << s.name;
-      // Only edge pixels: the lamp's and the knob's faces are the same.
-      EXPECT_LT(differing, s.r.Width * s.r.Height / 4) << s.name;
-    } else {
-      EXPECT_EQ(differing, 0) << s.name;
-    }
+    EXPECT_EQ(differing, 0) << s.name << ": largest channel difference " << largest;
   }
   EXPECT_EQ(pic.Pixel(170 + 8, 20 + 8), clLime);
 

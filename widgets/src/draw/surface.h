@@ -3,12 +3,14 @@
 // (0xFFRRGGBB, row by row from the top) being drawn; coordinates are surface
 // pixels, and everything drawn is limited to the clip rectangle.
 //
-// Every system has its backend beside the others: draw/cairo/ (Cairo, text
-// through Pango and fontconfig) and draw/gdi/ (GDI over a 32-bit top-down
-// DIB section, text through the system's text output). The widget code above
-// this interface is the same on every system. Shapes without text (fills,
-// gradients, ellipses, polygons, lines, copied pictures) give the same
-// pixels on every system; text pixels depend on the fonts installed.
+// Every system has its backend beside the others: draw/cairo/ (text through
+// Pango and fontconfig on a Cairo image surface) and draw/gdi/ (a 32-bit
+// top-down DIB section, text through the system's text output). The widget
+// code above this interface is the same on every system. Both backends draw
+// everything but text with the software shapes (raster_surface.h), so fills,
+// gradients, ellipses, polygons, lines and copied pictures give the same
+// pixels on every system, antialiased edges included; text pixels depend on
+// the fonts installed.
 //
 // A surface belongs to the thread that created it.
 #pragma once

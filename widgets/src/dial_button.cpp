@@ -61,8 +61,7 @@ void TJvDialButton::Paint(PaintContext& pc) const {
   if (ticks_ && max_ > min_) {
     for (int p = min_; p <= max_; ++p) {
       const double a = (-kSweepDegrees / 2 + kSweepDegrees * (p - min_) / (max_ - min_)) * std::numbers::pi / 180.0;
-      pc.Line(cx + Sin(a) * (r - 3), cy - Cos(a) * (r - 3), cx + Sin(a) * r, cy - Cos(a) * r,
-              clBlack, 1);
+      pc.Line(cx + Sin(a) * (r - 3), cy - Cos(a) * (r - 3), cx + Sin(a) * r, cy - Cos(a) * r, clBlack, 1);
     }
   }
   const double knob = ticks_ ? r - 4 : r;

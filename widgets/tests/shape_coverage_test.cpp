@@ -1,6 +1,8 @@
 // The coverage of the software shapes: exact areas for rectilinear shapes,
 // areas within sampling error for slanted ones, the winding rule, the clip,
 // and the outline of an ellipse.
+#include "draw/shape_coverage.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "draw/ellipse_outline.h"
-#include "draw/shape_coverage.h"
 
 namespace widgets {
 namespace {
@@ -57,10 +58,14 @@ TEST(ShapeCoverage, RectilinearShapesCoverTheirExactArea) {
   };
   const Case cases[] = {
       {"on pixel edges", Rect(2, 2, 6, 5), {2, 2, 6, 5}, {{2, 2, 255}, {5, 4, 255}, {1, 2, 0}, {6, 4, 0}, {2, 5, 0}}},
-      {"on pixel middles", Rect(2.5, 2.5, 5.5, 4), {2, 2, 6, 4},
+      {"on pixel middles",
+       Rect(2.5, 2.5, 5.5, 4),
+       {2, 2, 6, 4},
        {{2, 2, 64}, {3, 2, 128}, {2, 3, 128}, {3, 3, 255}, {5, 3, 128}, {5, 2, 64}}},
       {"narrower than a pixel", Rect(7.25, 1, 7.5, 9), {7, 1, 8, 9}, {{7, 1, 64}, {7, 8, 64}, {6, 4, 0}, {8, 4, 0}}},
-      {"an L", {{1, 1}, {4, 1}, {4, 2.5}, {2, 2.5}, {2, 6}, {1, 6}}, {1, 1, 4, 6},
+      {"an L",
+       {{1, 1}, {4, 1}, {4, 2.5}, {2, 2.5}, {2, 6}, {1, 6}},
+       {1, 1, 4, 6},
        {{1, 1, 255}, {3, 1, 255}, {3, 2, 128}, {1, 5, 255}, {2, 4, 0}, {3, 3, 0}}},
   };
   for (const Case& c : cases) {
@@ -102,8 +107,7 @@ TEST(ShapeCoverage, SlantedShapesCoverTheirAreaWhereverTheyLie) {
     const CoverageMask there = ShapeCoverage({moved}, kWhole);
     int mismatches = 0;
     for (int y = 0; y < 30; ++y)
-      for (int x = 0; x < 30; ++x)
-        mismatches += (back.At(x, y) != m.At(x, y)) + (there.At(x + 3, y + 2) != m.At(x, y));
+      for (int x = 0; x < 30; ++x) mismatches += (back.At(x, y) != m.At(x, y)) + (there.At(x + 3, y + 2) != m.At(x, y));
     EXPECT_EQ(mismatches, 0) << c.name;
   }
 }
@@ -133,7 +137,8 @@ TEST(ShapeCoverage, NonZeroWindingRule) {
   EXPECT_EQ(round.At(20, 20), 0);
   EXPECT_EQ(round.At(20, 12), 255);
   EXPECT_NEAR(CoveredPixels(round), Area(big) - Area(small), 0.5);
-  const CoverageMask overlapping = ShapeCoverage({draw::FlattenEllipse(16, 20, 8, 8), draw::FlattenEllipse(24, 20, 8, 8)}, kWhole);
+  const CoverageMask overlapping =
+      ShapeCoverage({draw::FlattenEllipse(16, 20, 8, 8), draw::FlattenEllipse(24, 20, 8, 8)}, kWhole);
   EXPECT_EQ(overlapping.At(20, 20), 255);
 }
 
@@ -147,8 +152,7 @@ TEST(ShapeCoverage, TheClipLimitsTheMaskAndNothingElse) {
   EXPECT_EQ(part.box.y0, whole.box.y0);
   EXPECT_EQ(part.box.y1, whole.box.y1);
   for (int y = 0; y < 48; ++y)
-    for (int x = 0; x < 48; ++x)
-      ASSERT_EQ(part.At(x, y), x >= 14 && x < 22 ? whole.At(x, y) : 0) << x << "," << y;
+    for (int x = 0; x < 48; ++x) ASSERT_EQ(part.At(x, y), x >= 14 && x < 22 ? whole.At(x, y) : 0) << x << "," << y;
   EXPECT_TRUE(ShapeCoverage({circle}, {30, 30, 30, 40}).alpha.empty());
   EXPECT_TRUE(ShapeCoverage({circle}, {40, 0, 48, 48}).alpha.empty());
 }
@@ -156,9 +160,9 @@ TEST(ShapeCoverage, TheClipLimitsTheMaskAndNothingElse) {
 TEST(ShapeCoverage, ShapesWithoutAreaCoverNothing) {
   const std::vector<Contour> cases[] = {
       {},
-      {{{2, 3}, {9, 3}, {5, 3}}},        // flat
-      {{{4, 1}, {4, 9}}},                // a vertical segment there and back
-      {{{1, 1}, {8, 6}}},                // a slanted one
+      {{{2, 3}, {9, 3}, {5, 3}}},  // flat
+      {{{4, 1}, {4, 9}}},          // a vertical segment there and back
+      {{{1, 1}, {8, 6}}},          // a slanted one
       {Rect(2, 2, 6, 6), Reversed(Rect(2, 2, 6, 6))},
   };
   for (const auto& c : cases) EXPECT_EQ(CoveredPixels(ShapeCoverage(c, kWhole)), 0);

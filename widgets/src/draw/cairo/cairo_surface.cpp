@@ -13,8 +13,7 @@ namespace {
 
 // The pixels, made before the surface that draws on them.
 struct PixelStore {
-  PixelStore(int width, int height)
-      : pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF000000u) {}
+  PixelStore(int width, int height) : pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF000000u) {}
   std::vector<uint32_t> pixels;
 };
 
@@ -71,8 +70,6 @@ class CairoSurface final : private PixelStore, public RasterSurface {
 
 }  // namespace
 
-std::unique_ptr<Surface> CreateSurface(int width, int height) {
-  return std::make_unique<CairoSurface>(width, height);
-}
+std::unique_ptr<Surface> CreateSurface(int width, int height) { return std::make_unique<CairoSurface>(width, height); }
 
 }  // namespace widgets::draw

@@ -3,20 +3,23 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace widgets::draw {
 
 namespace {
 
-// The system's rules (hinting, antialiasing, synthetic styles, per-language
-// preferences) and its font caches, without its font folders.
-constexpr const char* kRules =
-    "<fontconfig>"
+// The system's font caches; the rules come from its rule folder, see
+// IsKeptRule.
+constexpr const char* kCaches =
     "<cachedir>/var/cache/fontconfig</cachedir>"
-    "<cachedir prefix=\"xdg\">fontconfig</cachedir>"
-    "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include>"
-    "</fontconfig>";
+    "<cachedir prefix=\"xdg\">fontconfig</cachedir>";
+constexpr const char kRuleFolder[] = "/etc/fonts/conf.d";
 
 // Where the distribution installs the families below.
 constexpr const char* kFontFolders[] = {
@@ -35,6 +38,14 @@ constexpr const char* kFamilies[] = {
 constexpr const char kCjkPrefix[] = "Noto Sans CJK";
 
 bool IsKept(FcPattern* font) {
+  // The controls draw at normal width in regular or bold weight: condensed
+  // and light faces are never picked, yet every fallback sort would score
+  // them. Faces with a range of weights or widths report none and stay.
+  int width = FC_WIDTH_NORMAL;
+  int weight = FC_WEIGHT_REGULAR;
+  FcPatternGetInteger(font, FC_WIDTH, 0, &width);
+  FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+  if (width != FC_WIDTH_NORMAL || weight < FC_WEIGHT_BOOK) return false;
   FcChar8* family = nullptr;
   for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
     const char* name = reinterpret_cast<const char*>(family);
@@ -57,11 +68,29 @@ bool HasFamily(const FcFontSet* fonts, const char* wanted) {
   return false;
 }
 
+// The configuration text: the caches and the kept rule files of the
+// system's rule folder, in the folder's order.
+std::string LeanRules() {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(kRuleFolder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (IsKeptRule(name)) files.push_back(name);
+  }
+  std::sort(files.begin(), files.end());
+  std::string text = std::string("<fontconfig>") + kCaches;
+  for (const std::string& name : files) {
+    text += "<include ignore_missing=\"yes\">" + std::string(kRuleFolder) + "/" + name + "</include>";
+  }
+  return text + "</fontconfig>";
+}
+
 // The lean configuration, or null when the fonts are not where expected.
 FcConfig* MakeLeanConfig() {
   FcConfig* config = FcConfigCreate();
   if (!config) return nullptr;
-  bool ok = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kRules), FcFalse);
+  const std::string rules = LeanRules();
+  bool ok = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.c_str()), FcFalse);
   for (const char* folder : kFontFolders) {
     ok = ok && FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(folder));
   }
@@ -89,6 +118,23 @@ FcConfig* MakeLeanConfig() {
 }
 
 }  // namespace
+
+bool IsKeptRule(std::string_view file) {
+  // Rendering (hinting, antialiasing, subpixel order, LCD filter, bitmap
+  // scaling: the 10- and 11- files are where the system makes those
+  // choices), DejaVu Sans and Sans Mono unhinted at small sizes, the generic
+  // families' preferred Latin faces, the CJK faces per language, synthetic
+  // bold and oblique. Aliases and preferences for faces that are left out
+  // would cost their parsing and a test in every substitution.
+  static constexpr std::string_view kKept[] = {
+      "10-", "11-", "20-unhint-small-dejavu-sans", "60-latin", "70-fonts-noto-cjk", "90-synthetic",
+  };
+  if (!file.ends_with(".conf")) return false;
+  for (const std::string_view prefix : kKept) {
+    if (file.starts_with(prefix)) return true;
+  }
+  return false;
+}
 
 void EnsureFontSetup() {
   static const bool done = [] {

@@ -51,6 +51,7 @@ TEST(FontFallback, TheLeanConfigurationKeepsTheRulesAboutItsFamilies) {
     bool kept;
   } cases[] = {
       {"10-hinting-slight.conf", true},          {"10-sub-pixel-rgb.conf", true},
+      {"10-scale-bitmap-fonts.conf", false},
       {"11-lcdfilter-default.conf", true},       {"20-unhint-small-dejavu-sans.conf", true},
       {"20-unhint-small-dejavu-sans-mono.conf", true}, {"20-unhint-small-dejavu-lgc-sans.conf", false},
       {"20-unhint-small-vera.conf", false},      {"30-metric-aliases.conf", false},

@@ -120,16 +120,16 @@ FcConfig* MakeLeanConfig() {
 }  // namespace
 
 bool IsKeptRule(std::string_view file) {
-  // Rendering (hinting, antialiasing, subpixel order, LCD filter, bitmap
-  // scaling: the 10- and 11- files are where the system makes those
-  // choices), DejaVu Sans and Sans Mono unhinted at small sizes, the generic
-  // families' preferred Latin faces, the CJK faces per language, synthetic
-  // bold and oblique. Aliases and preferences for faces that are left out
-  // would cost their parsing and a test in every substitution.
+  // Rendering (hinting, antialiasing, subpixel order, LCD filter: the 10-
+  // and 11- files are where the system makes those choices; bitmap scaling
+  // is of no kept face), DejaVu Sans and Sans Mono unhinted at small sizes,
+  // the generic families' preferred Latin faces, the CJK faces per language,
+  // synthetic bold and oblique. Aliases and preferences for faces that are
+  // left out would cost their parsing and a test in every substitution.
   static constexpr std::string_view kKept[] = {
       "10-", "11-", "20-unhint-small-dejavu-sans", "60-latin", "70-fonts-noto-cjk", "90-synthetic",
   };
-  if (!file.ends_with(".conf")) return false;
+  if (!file.ends_with(".conf") || file.starts_with("10-scale-bitmap-fonts")) return false;
   for (const std::string_view prefix : kKept) {
     if (file.starts_with(prefix)) return true;
   }

@@ -24,20 +24,15 @@ plat::ModuleHandle LibrarySet::Handle(const std::string& file) const {
 
 bool LoadLibraries(LibrarySet& set, std::string& error) {
   const std::filesystem::path folder = ProgramFolder();
-  auto open = [&](const std::string& path) {
-    const plat::ModuleHandle h = plat::LoadModule(path);
-    if (h == 0) error = path + ": cannot be loaded (" + plat::LastModuleError() + ")";
-    return h;
-  };
   auto load = [&](const std::string& file, uint32_t code, const std::string& path) {
-    const plat::ModuleHandle h = open(path);
-    if (h != 0) set.loaded.push_back({file, code, h});
-    return h != 0;
+    const plat::ModuleHandle h = plat::LoadModule(path);
+    if (h == 0) {
+      error = path + ": cannot be loaded (" + plat::LastModuleError() + ")";
+      return false;
+    }
+    set.loaded.push_back({file, code, h});
+    return true;
   };
-  // The instrument library loads first: it prepares its fonts on a thread
-  // of its own from then on, while the others load. The table keeps its
-  // order (a second load of a file gives the handle it already has).
-  if (open((folder / InfoOf(Library::Instrument).file).string()) == 0) return false;
   for (const LibraryInfo& info : Libraries()) {
     const std::filesystem::path path = folder / info.file;
     if (!load(info.file, info.code, path.string())) return false;

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 namespace widgets::draw {
@@ -150,26 +149,5 @@ void EnsureFontSetup() {
   }();
   (void)done;
 }
-
-namespace {
-
-// The set-up starts on a thread of its own as soon as the module holding
-// this backend is loaded, so that it overlaps with what the process does
-// before it first lays out text (loading other modules, building a form);
-// the first EnsureFontSetup on another thread waits for it to finish. Where
-// no thread can start, the first text sets the fonts up as before.
-// [any thread] (the loading thread, during static initialisation)
-bool StartFontSetup() noexcept {
-  try {
-    std::thread([] { EnsureFontSetup(); }).detach();
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-[[maybe_unused]] const bool kFontSetupStarted = StartFontSetup();
-
-}  // namespace
 
 }  // namespace widgets::draw

@@ -13,8 +13,7 @@ namespace widgets::draw {
 // that concern them (IsKeptRule), so that neither the whole system
 // configuration nor every installed font is loaded and sorted. Leaves
 // fontconfig as it is when those fonts are not installed (the system
-// configuration then serves as before). Idempotent; a thread of its own
-// starts it when the module is loaded, and a call waits for that to finish.
+// configuration then serves as before). Idempotent.
 // [any thread]
 void EnsureFontSetup();
 

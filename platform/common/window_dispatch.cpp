@@ -14,19 +14,47 @@ namespace {
 struct HookSlot {
   std::mutex mutex;
   std::shared_ptr<const MessageHook> hook;
-  std::atomic<bool> set{false};  // a hook is installed: lets every message skip the lock while none is
+  // Counts the hooks installed (and removed), each counted once it is in
+  // place: a thread's copy of the hook taken at count `n` is current while
+  // the count reads `n`. Lets every message skip the lock.
+  std::atomic<uint64_t> changes{0};
 };
+
+// Set when the thread's RecentHook is destroyed (its thread ends, or for the
+// main thread, the process exits): messages handled after that read the
+// slot itself.
+thread_local bool recentHookGone = false;
+
+// The hook a thread last saw, with the count it was taken at.
+struct RecentHook {
+  uint64_t changes = 0;
+  std::shared_ptr<const MessageHook> hook;
+  ~RecentHook() { recentHookGone = true; }
+};
+
+thread_local RecentHook recentHook;
 
 HookSlot& Hook() {
   static HookSlot* slot = new HookSlot;  // lives for the process
   return *slot;
 }
 
+// [any thread] The hook in place, or null; the calling thread's own copy,
+// which a hook that installs another replaces.
 std::shared_ptr<const MessageHook> CurrentHook() {
   HookSlot& slot = Hook();
-  if (!slot.set.load(std::memory_order_acquire)) return nullptr;
-  std::lock_guard lock(slot.mutex);
-  return slot.hook;
+  if (recentHookGone) {
+    std::lock_guard lock(slot.mutex);
+    return slot.hook;
+  }
+  RecentHook& recent = recentHook;
+  const uint64_t changes = slot.changes.load(std::memory_order_acquire);
+  if (recent.changes != changes) {
+    std::lock_guard lock(slot.mutex);
+    recent.hook = slot.hook;
+    recent.changes = changes;
+  }
+  return recent.hook;
 }
 
 void ReportException(const char* what) {
@@ -70,7 +98,7 @@ void SetMessageHook(MessageHook hook) {
     std::lock_guard lock(slot.mutex);
     old = std::move(slot.hook);
     slot.hook = std::move(shared);
-    slot.set.store(slot.hook != nullptr, std::memory_order_release);
+    slot.changes.fetch_add(1, std::memory_order_release);
   } catch (...) {
   }
 }

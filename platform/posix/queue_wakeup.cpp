@@ -1,4 +1,5 @@
-// The wake-up of a thread's message queue: a bounded spin, then an eventfd.
+// The wake-up of a thread's message queue: a bounded spin, a bounded run of
+// yields, then an eventfd.
 #include "posix/queue_wakeup.h"
 
 #include <poll.h>
@@ -17,20 +18,33 @@
 namespace plat::posix {
 namespace {
 
-// How long a waiter spins before it sleeps adapts to how soon its
-// notifications come, within these bounds: it grows while they come during
-// the spin, halves each time the waiter has to sleep, and after a sleep
-// that a notification ended within the upper bound it covers that wait. So
-// a quick ping-pong of messages stays in user space, and a thread whose
-// partner takes long (or has no processor to run on) soon stops burning its
-// own.
-constexpr int64_t kSpinMinNs = 1'000;
-constexpr int64_t kSpinMaxNs = 20'000;
+// A waiter first spins on the pending bit, then gives its processor away
+// between looks (sched_yield), and only then sleeps on the eventfd. The pure
+// spin catches the quick answer of a synchronous message without a system
+// call; the yielding phase still answers within about a microsecond on an
+// idle machine, and lets the partner run on a machine with fewer processors
+// than runnable threads. Sleeping is left for real idleness: a sleep costs
+// both sides a system call and the sleeper a wake-up that takes tens of
+// microseconds.
+//
+// The pure spin adapts to how soon notifications come, within these bounds:
+// it grows while they come during the spin or the yielding phase (to cover
+// that wait next time) and halves each time the waiter has to sleep. The
+// time of a sleep is not looked at: it holds the kernel's wake-up latency,
+// which says nothing about the partner.
+constexpr int64_t kSpinMinNs = 2'000;
+constexpr int64_t kSpinMaxNs = 40'000;
+// The yielding phase: up to this long since the wait began.
+constexpr int64_t kYieldUntilNs = 200'000;
 
 inline void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
   _mm_pause();
 #endif
+}
+
+int64_t NsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
@@ -67,30 +81,34 @@ bool QueueWakeup::Wait(int timeoutMs, int alsoFd, bool& alsoReady) {
   if (TakePending()) return true;
   if (timeoutMs == 0) return false;
   const auto start = std::chrono::steady_clock::now();
-  const auto spin = std::chrono::nanoseconds(spinNs_);
+  const int64_t yieldUntil = std::max(kYieldUntilNs, spinNs_);
+  const int64_t limitNs = timeoutMs > 0 ? std::min<int64_t>(yieldUntil, int64_t{timeoutMs} * 1'000'000) : yieldUntil;
+  int64_t spent = 0;
   for (;;) {
     for (int i = 0; i < 32; ++i) {
       CpuRelax();
       if (TakePending()) {
-        spinNs_ = std::min(kSpinMaxNs, spinNs_ + spinNs_ / 4 + 100);
+        spinNs_ = std::min(kSpinMaxNs, std::max(spinNs_ + spinNs_ / 4 + 100, NsSince(start) * 5 / 4));
         return true;
       }
     }
-    if (std::chrono::steady_clock::now() - start >= spin) break;
+    spent = NsSince(start);
+    if (spent >= spinNs_) break;
+  }
+  while (spent < limitNs) {
+    sched_yield();
+    if (TakePending()) {
+      spinNs_ = std::min(kSpinMaxNs, std::max(spinNs_, NsSince(start) * 5 / 4));
+      return true;
+    }
+    spent = NsSince(start);
   }
   spinNs_ = std::max(kSpinMinNs, spinNs_ / 2);
   if (timeoutMs > 0) {
-    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    timeoutMs = spent.count() >= timeoutMs ? 1 : timeoutMs - static_cast<int>(spent.count());
+    const int64_t spentMs = spent / 1'000'000;
+    timeoutMs = spentMs >= timeoutMs ? 1 : timeoutMs - static_cast<int>(spentMs);
   }
-  const bool woken = Sleep(timeoutMs, alsoFd, &alsoReady);
-  if (woken) {
-    // Had the spin been a little longer, it would have caught this one.
-    const int64_t took =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
-    if (took <= kSpinMaxNs) spinNs_ = std::max(spinNs_, std::min(kSpinMaxNs, took + took / 4));
-  }
-  return woken;
+  return Sleep(timeoutMs, alsoFd, &alsoReady);
 }
 
 bool QueueWakeup::PrepareToSleep() {

@@ -7,10 +7,15 @@
 //
 // A handed-over call lives on the sender's stack (the sender waits until it
 // is done) and is linked into the owner's queue: a send allocates nothing.
+// A thread keeps a copy of the table entry of the window it sent to last,
+// valid while no window comes or goes, so that a stream of sends to one
+// window does not take the table's lock (shared by every thread) each time.
 // Each queue has one wake-up (posix/queue_wakeup.h) for everything its
 // thread waits for: a new call, the reply to its own send, WakeThread.
 #include "plat/window.h"
 
+
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -39,13 +44,21 @@ struct PendingCall {
   uintptr_t wparam = 0;
   intptr_t lparam = 0;
   const std::function<void()>* fn = nullptr;
-  std::shared_ptr<ThreadQueue> replyTo;  // the sender's queue
-  PendingCall* next = nullptr;           // link in the owner's queue, under its mutex
-  // Written by the owner thread before `done`, read by the sender after it:
+  ThreadQueue* replyTo = nullptr;  // the sender's queue, alive while the sender waits
+  PendingCall* next = nullptr;     // link in the owner's queue, under its mutex
+  // Written by the owner thread before `progress` becomes kAnswered, read by
+  // the sender after it:
   bool ran = false;  // the handler or function was reached
   intptr_t result = 0;
-  std::atomic<bool> done{false};
+  // kWaiting, then kAnswered (the result is there; the owner is still
+  // waking the sender), then kReleased (the owner no longer touches the call
+  // or the sender's queue: the sender may go).
+  std::atomic<int> progress{0};
 };
+
+constexpr int kWaiting = 0;
+constexpr int kAnswered = 1;
+constexpr int kReleased = 2;
 
 struct ThreadQueue {
   uint64_t threadId = 0;
@@ -75,6 +88,48 @@ struct QueueTable {
 QueueTable& Table() {
   static QueueTable* table = new QueueTable;  // lives for the process
   return *table;
+}
+
+// Counts the changes of the table of windows (a window created or
+// destroyed, a thread's windows taken), each counted after it is made: a
+// copy of an entry taken while the count read `n` holds while it still reads
+// `n`.
+std::atomic<uint64_t> windowsChanged{0};
+
+void WindowsChanged() { windowsChanged.fetch_add(1, std::memory_order_release); }
+
+// Set when the thread's RecentWindow is destroyed (its thread ends, or for
+// the main thread, the process exits): what runs after that, such as the
+// destructors of static windows, looks windows up without it.
+thread_local bool recentWindowGone = false;
+
+// The entry a thread looked up last, with the count it was taken at.
+struct RecentWindow {
+  Hwnd hwnd = 0;
+  uint64_t changes = 0;
+  bool live = false;
+  WindowRegistry::Entry record;
+  ~RecentWindow() { recentWindowGone = true; }
+};
+
+thread_local RecentWindow recentWindow;
+
+// [any thread] The entry of a live window, or null; from the calling
+// thread's copy while no window came or went since it was taken (in
+// `fallback` once that copy is gone). The entry is replaced by the thread's
+// next lookup: a caller that calls out (a handler may send on) first copies
+// what it needs.
+const WindowRegistry::Entry* Lookup(Hwnd hwnd, WindowRegistry::Entry& fallback) {
+  if (recentWindowGone) return Windows().Find(hwnd, fallback) ? &fallback : nullptr;
+  RecentWindow& recent = recentWindow;
+  const uint64_t changes = windowsChanged.load(std::memory_order_acquire);
+  if (recent.hwnd != hwnd || recent.changes != changes) {
+    recent.record = {};
+    recent.live = Windows().Find(hwnd, recent.record);
+    recent.hwnd = hwnd;
+    recent.changes = changes;
+  }
+  return recent.live ? &recent.record : nullptr;
 }
 
 // Window handles run 0x10000, 0x10002, ...
@@ -108,14 +163,15 @@ const std::shared_ptr<ThreadQueue>& MyQueue() {
 }
 
 // [owner thread] Hands the result back. The sender may return (and its
-// stack frame with `call` go) as soon as `done` is set, so the call is not
-// touched after that; the sender's queue is held until its wake-up is sent.
+// stack frame with `call` go, and its thread with its queue end) as soon as
+// the call is released, so neither is touched after that.
 void Complete(PendingCall& call, bool ran, intptr_t result) {
-  std::shared_ptr<ThreadQueue> reply = std::move(call.replyTo);
+  ThreadQueue* reply = call.replyTo;
   call.ran = ran;
   call.result = result;
-  call.done.store(true, std::memory_order_release);
+  call.progress.store(kAnswered, std::memory_order_release);
   reply->wakeup.Notify();
+  call.progress.store(kReleased, std::memory_order_release);
 }
 
 bool RunFunction(const std::function<void()>& fn) {
@@ -125,7 +181,10 @@ bool RunFunction(const std::function<void()>& fn) {
 
 // Runs one handed-over call on the owner thread and replies to its sender.
 void Serve(PendingCall& call) {
-  std::shared_ptr<const WindowHandler> handler = Windows().HandlerOf(call.hwnd);
+  WindowRecord fallback;
+  const WindowRecord* record = Lookup(call.hwnd, fallback);
+  // Held while it runs: the handler may destroy its own window.
+  std::shared_ptr<const WindowHandler> handler = record != nullptr ? record->handler : nullptr;
   if (!handler) {
     Complete(call, false, 0);  // destroyed while waiting
     return;
@@ -185,6 +244,7 @@ void CloseQueue(const std::shared_ptr<ThreadQueue>& queue) {
     Complete(*call, false, 0);
   }
   std::vector<WindowRecord> doomed = Windows().TakeThread(queue->threadId);  // released last
+  WindowsChanged();
   QueueTable& table = Table();
   std::lock_guard lock(table.mutex);
   auto q = table.queues.find(queue->threadId);
@@ -194,24 +254,26 @@ void CloseQueue(const std::shared_ptr<ThreadQueue>& queue) {
 // Hands a call to the window's owner and serves the caller's own queue
 // until it is done. Returns whether the call reached the window.
 bool SendAcross(ThreadQueue& owner, PendingCall& call) {
-  const std::shared_ptr<ThreadQueue>& self = MyQueue();
-  call.replyTo = self;
-  if (!Append(owner, call)) {
-    call.replyTo.reset();
-    return false;
-  }
-  while (!call.done.load(std::memory_order_acquire)) {
-    if (PendingCall* incoming = TakeOne(*self)) {
+  ThreadQueue& self = *MyQueue();
+  call.replyTo = &self;
+  if (!Append(owner, call)) return false;
+  for (;;) {
+    const int progress = call.progress.load(std::memory_order_acquire);
+    if (progress == kReleased) break;
+    if (progress == kAnswered) {
+      // The owner is between its answer and its last touch: a few
+      // instructions, unless it was preempted there.
+      sched_yield();
+      continue;
+    }
+    if (PendingCall* incoming = TakeOne(self)) {
       Serve(*incoming);
       continue;
     }
-    self->wakeup.Wait(-1);
+    self.wakeup.Wait(-1);
   }
   return call.ran;
 }
-
-// Owner queue and handler of a live window.
-bool Lookup(Hwnd hwnd, WindowRecord& out) { return Windows().Find(hwnd, out); }
 
 // The screen's events are handled when the wait saw them or a repaint
 // became due, and otherwise every few milliseconds while calls keep arriving,
@@ -229,12 +291,15 @@ Hwnd CreateWindow(WindowHandler handler) {
   const Hwnd hwnd = nextHwnd.fetch_add(2);
   const uint64_t ownerThread = owner->threadId;
   Windows().Put(hwnd, WindowRecord{ownerThread, std::move(shared), std::move(owner)});
+  WindowsChanged();
   return hwnd;
 }
 
 void DestroyWindow(Hwnd hwnd) {
   posix::ForgetPresentation(hwnd);
   Windows().Take(hwnd);  // its handler is released outside the table's lock
+  WindowsChanged();
+  if (!recentWindowGone && recentWindow.hwnd == hwnd) recentWindow = {};
 }
 
 bool IsWindow(Hwnd hwnd) {
@@ -242,8 +307,9 @@ bool IsWindow(Hwnd hwnd) {
 }
 
 uint64_t WindowThreadId(Hwnd hwnd) {
-  WindowRecord record;
-  return Lookup(hwnd, record) ? record.ownerThread : 0;
+  WindowRecord fallback;
+  const WindowRecord* record = Lookup(hwnd, fallback);
+  return record != nullptr ? record->ownerThread : 0;
 }
 
 std::vector<Hwnd> ThreadWindows(uint64_t threadId) {
@@ -258,17 +324,20 @@ std::vector<Hwnd> ThreadWindows(uint64_t threadId) {
 
 intptr_t SendMessage(Hwnd hwnd, uint32_t msg, uintptr_t wparam, intptr_t lparam) {
   try {
-    WindowRecord record;
-    if (!Lookup(hwnd, record)) return 0;
-    if (record.ownerThread == Thread::CurrentThreadId()) {
-      return common::DispatchToHandler(hwnd, *record.handler, msg, wparam, lparam);
+    WindowRecord fallback;
+    const WindowRecord* record = Lookup(hwnd, fallback);
+    if (record == nullptr) return 0;
+    if (record->ownerThread == Thread::CurrentThreadId()) {
+      const std::shared_ptr<const WindowHandler> handler = record->handler;
+      return common::DispatchToHandler(hwnd, *handler, msg, wparam, lparam);
     }
+    const std::shared_ptr<ThreadQueue> owner = record->extra;
     PendingCall call;
     call.hwnd = hwnd;
     call.msg = msg;
     call.wparam = wparam;
     call.lparam = lparam;
-    if (!SendAcross(*record.extra, call)) return 0;
+    if (!SendAcross(*owner, call)) return 0;
     return call.result;
   } catch (...) {
     return 0;
@@ -277,14 +346,16 @@ intptr_t SendMessage(Hwnd hwnd, uint32_t msg, uintptr_t wparam, intptr_t lparam)
 
 bool CallOnWindowThread(Hwnd hwnd, std::function<void()> fn) {
   try {
-    WindowRecord record;
-    if (!Lookup(hwnd, record)) return false;
-    if (record.ownerThread == Thread::CurrentThreadId()) return RunFunction(fn);
+    WindowRecord fallback;
+    const WindowRecord* record = Lookup(hwnd, fallback);
+    if (record == nullptr) return false;
+    if (record->ownerThread == Thread::CurrentThreadId()) return RunFunction(fn);
+    const std::shared_ptr<ThreadQueue> owner = record->extra;
     PendingCall call;
     call.hwnd = hwnd;
     call.isMessage = false;
     call.fn = &fn;
-    return SendAcross(*record.extra, call);
+    return SendAcross(*owner, call);
   } catch (...) {
     return false;
   }

@@ -66,19 +66,31 @@ void QueueWakeup::Notify() {
   }
 }
 
+void QueueWakeup::NotifyIfSleeping() {
+  // Pairs with PrepareToSleep: the caller's flag went up (sequentially
+  // consistent) before this look, and a waiter announces its sleep before it
+  // looks at the flags.
+  if ((state_.load(std::memory_order_seq_cst) & kSleeping) != 0) Notify();
+}
+
+bool WatchedFlags::Any() const {
+  return (first != nullptr && first->load(std::memory_order_seq_cst)) ||
+         (second != nullptr && second->load(std::memory_order_seq_cst));
+}
+
 bool QueueWakeup::TakePending() {
   if ((state_.load(std::memory_order_relaxed) & kPending) == 0) return false;
   return (state_.fetch_and(~kPending, std::memory_order_acquire) & kPending) != 0;
 }
 
-bool QueueWakeup::Wait(int timeoutMs) {
+bool QueueWakeup::Wait(int timeoutMs, Watched watched) {
   bool unused = false;
-  return Wait(timeoutMs, -1, unused);
+  return Wait(timeoutMs, -1, unused, watched);
 }
 
-bool QueueWakeup::Wait(int timeoutMs, int alsoFd, bool& alsoReady) {
+bool QueueWakeup::Wait(int timeoutMs, int alsoFd, bool& alsoReady, Watched watched) {
   alsoReady = false;
-  if (TakePending()) return true;
+  if (TakePending() || watched.Any()) return true;
   if (timeoutMs == 0) return false;
   const auto start = std::chrono::steady_clock::now();
   const int64_t yieldUntil = std::max(kYieldUntilNs, spinNs_);
@@ -87,7 +99,7 @@ bool QueueWakeup::Wait(int timeoutMs, int alsoFd, bool& alsoReady) {
   for (;;) {
     for (int i = 0; i < 32; ++i) {
       CpuRelax();
-      if (TakePending()) {
+      if (TakePending() || watched.Any()) {
         spinNs_ = std::min(kSpinMaxNs, std::max(spinNs_ + spinNs_ / 4 + 100, NsSince(start) * 5 / 4));
         return true;
       }
@@ -97,7 +109,7 @@ bool QueueWakeup::Wait(int timeoutMs, int alsoFd, bool& alsoReady) {
   }
   while (spent < limitNs) {
     sched_yield();
-    if (TakePending()) {
+    if (TakePending() || watched.Any()) {
       spinNs_ = std::min(kSpinMaxNs, std::max(spinNs_, NsSince(start) * 5 / 4));
       return true;
     }
@@ -108,7 +120,7 @@ bool QueueWakeup::Wait(int timeoutMs, int alsoFd, bool& alsoReady) {
     const int64_t spentMs = spent / 1'000'000;
     timeoutMs = spentMs >= timeoutMs ? 1 : timeoutMs - static_cast<int>(spentMs);
   }
-  return Sleep(timeoutMs, alsoFd, &alsoReady);
+  return Sleep(timeoutMs, alsoFd, &alsoReady, watched);
 }
 
 bool QueueWakeup::PrepareToSleep() {
@@ -128,8 +140,8 @@ void QueueWakeup::FinishSleep() {
   }
 }
 
-bool QueueWakeup::Sleep(int timeoutMs, int alsoFd, bool* alsoReady) {
-  if (!PrepareToSleep()) {
+bool QueueWakeup::Sleep(int timeoutMs, int alsoFd, bool* alsoReady, Watched watched) {
+  if (!PrepareToSleep() && !watched.Any()) {
     if (fd_ >= 0 || alsoFd >= 0) {
       pollfd p[2] = {{fd_, POLLIN, 0}, {alsoFd, POLLIN, 0}};
       while (poll(p, 2, timeoutMs) < 0 && errno == EINTR) {
@@ -140,7 +152,7 @@ bool QueueWakeup::Sleep(int timeoutMs, int alsoFd, bool* alsoReady) {
     }
   }
   FinishSleep();
-  return TakePending();
+  return TakePending() || watched.Any();
 }
 
 }  // namespace plat::posix

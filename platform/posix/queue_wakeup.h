@@ -18,6 +18,17 @@
 
 namespace plat::posix {
 
+// Flags (up to two) that end a wait as a notification does, without one
+// being sent while the waiter is awake: whoever raises one (sequentially
+// consistent store) calls QueueWakeup::NotifyIfSleeping() after it. A
+// hand-off between two busy threads then touches only the flag's memory,
+// not the waiter's.
+struct WatchedFlags {
+  const std::atomic<bool>* first = nullptr;
+  const std::atomic<bool>* second = nullptr;
+  bool Any() const;
+};
+
 class QueueWakeup {
  public:
   QueueWakeup();
@@ -25,18 +36,24 @@ class QueueWakeup {
   QueueWakeup(const QueueWakeup&) = delete;
   QueueWakeup& operator=(const QueueWakeup&) = delete;
 
+  using Watched = WatchedFlags;
+
   // [any thread] Marks the wake-up pending and wakes the waiter if it sleeps.
   void Notify();
+  // [any thread] After raising a watched flag: wakes the waiter if it
+  // sleeps (or is about to), otherwise does nothing (it sees the flag).
+  void NotifyIfSleeping();
 
   // [owner thread] Returns once a notification is pending (consuming it:
-  // true) or `timeoutMs` ms have passed (false; negative: no time-out, 0:
-  // only looks). May return true for a notification whose effect the caller
-  // has already seen: callers re-check their condition in a loop.
-  bool Wait(int timeoutMs);
+  // true), a watched flag is up (true, the flag left as it is) or
+  // `timeoutMs` ms have passed (false; negative: no time-out, 0: only
+  // looks). May return true for a notification whose effect the caller has
+  // already seen: callers re-check their condition in a loop.
+  bool Wait(int timeoutMs, Watched watched = {});
   // [owner thread] The same, sleeping on `alsoFd` too (the display's
   // connection): when that has something to read, returns false with
   // `alsoReady` set.
-  bool Wait(int timeoutMs, int alsoFd, bool& alsoReady);
+  bool Wait(int timeoutMs, int alsoFd, bool& alsoReady, Watched watched = {});
 
   // [owner thread] For a waiter that polls Fd() itself: announces the sleep
   // and returns true if a notification is already pending (then it must not
@@ -47,12 +64,14 @@ class QueueWakeup {
 
  private:
   bool TakePending();
-  bool Sleep(int timeoutMs, int alsoFd, bool* alsoReady);
+  bool Sleep(int timeoutMs, int alsoFd, bool* alsoReady, Watched watched);
 
   static constexpr uint32_t kPending = 1;   // a notification not yet taken
   static constexpr uint32_t kSleeping = 2;  // the waiter sleeps (or is about to) on fd_
-  std::atomic<uint32_t> state_{0};
-  int64_t spinNs_ = 10'000;  // current spin before sleeping; the owner thread's own
+  // On a cache line of its own: notifiers read it, and only the waiter's
+  // sleeps and notifications write it.
+  alignas(64) std::atomic<uint32_t> state_{0};
+  alignas(64) int64_t spinNs_ = 10'000;  // current spin before yielding; the owner thread's own
   int fd_ = -1;  // eventfd; -1 if none could be made (the waiter then only spins and yields)
 };
 

@@ -46,29 +46,26 @@ struct PendingCall {
   const std::function<void()>* fn = nullptr;
   ThreadQueue* replyTo = nullptr;  // the sender's queue, alive while the sender waits
   PendingCall* next = nullptr;     // link in the owner's queue, under its mutex
-  // Written by the owner thread before `progress` becomes kAnswered, read by
-  // the sender after it:
+  // Written by the owner thread before `done`, read by the sender after it:
   bool ran = false;  // the handler or function was reached
   intptr_t result = 0;
-  // kWaiting, then kAnswered (the result is there; the owner is still
-  // waking the sender), then kReleased (the owner no longer touches the call
-  // or the sender's queue: the sender may go).
-  std::atomic<int> progress{0};
+  std::atomic<bool> done{false};  // watched by the sender's wait
 };
-
-constexpr int kWaiting = 0;
-constexpr int kAnswered = 1;
-constexpr int kReleased = 2;
 
 struct ThreadQueue {
   uint64_t threadId = 0;
-  posix::QueueWakeup wakeup;  // new call, a reply, or WakeThread
-  std::mutex mutex;           // guards the list and `closed`
+  std::atomic<bool> woken{false};
+  posix::QueueWakeup wakeup;  // WakeThread, and a sleeping waiter's new call or reply
+  // The list and what guards it, together on one cache line.
+  alignas(64) std::mutex mutex;  // guards the list and `closed`
   PendingCall* head = nullptr;
   PendingCall* tail = nullptr;
-  bool closed = false;  // owner thread has ended
-  std::atomic<bool> woken{false};
-  std::atomic<bool> hasCalls{false};  // the list is not empty (looked at without the mutex)
+  bool closed = false;                // owner thread has ended
+  std::atomic<bool> hasCalls{false};  // the list is not empty (looked at without the mutex); watched
+  // Owners of windows this thread sent to that are still answering it after
+  // it saw the answer; the thread's end waits for them. Written by those
+  // owners only, on a line of its own.
+  alignas(64) std::atomic<int> answering{0};
 };
 
 // Live windows, each with its owner thread's queue.
@@ -142,7 +139,11 @@ void CloseQueue(const std::shared_ptr<ThreadQueue>& queue);
 struct QueueHolder {
   std::shared_ptr<ThreadQueue> queue;
   ~QueueHolder() {
-    if (queue) CloseQueue(queue);
+    if (!queue) return;
+    CloseQueue(queue);
+    // An owner that answered this thread's last send may not yet have
+    // looked whether it sleeps: a few instructions.
+    while (queue->answering.load(std::memory_order_acquire) != 0) sched_yield();
   }
 };
 
@@ -163,15 +164,17 @@ const std::shared_ptr<ThreadQueue>& MyQueue() {
 }
 
 // [owner thread] Hands the result back. The sender may return (and its
-// stack frame with `call` go, and its thread with its queue end) as soon as
-// the call is released, so neither is touched after that.
+// stack frame with `call` go) as soon as `done` is set, so the call is not
+// touched after that; the sender's thread does not end (its queue stays)
+// until `answering` is back to zero.
 void Complete(PendingCall& call, bool ran, intptr_t result) {
-  ThreadQueue* reply = call.replyTo;
+  ThreadQueue& reply = *call.replyTo;
+  reply.answering.fetch_add(1, std::memory_order_relaxed);
   call.ran = ran;
   call.result = result;
-  call.progress.store(kAnswered, std::memory_order_release);
-  reply->wakeup.Notify();
-  call.progress.store(kReleased, std::memory_order_release);
+  call.done.store(true, std::memory_order_seq_cst);
+  reply.wakeup.NotifyIfSleeping();
+  reply.answering.fetch_sub(1, std::memory_order_release);
 }
 
 bool RunFunction(const std::function<void()>& fn) {
@@ -223,9 +226,9 @@ bool Append(ThreadQueue& owner, PendingCall& call) {
       owner.head = &call;
     }
     owner.tail = &call;
-    owner.hasCalls.store(true, std::memory_order_release);
+    owner.hasCalls.store(true, std::memory_order_seq_cst);
   }
-  owner.wakeup.Notify();
+  owner.wakeup.NotifyIfSleeping();
   return true;
 }
 
@@ -257,20 +260,12 @@ bool SendAcross(ThreadQueue& owner, PendingCall& call) {
   ThreadQueue& self = *MyQueue();
   call.replyTo = &self;
   if (!Append(owner, call)) return false;
-  for (;;) {
-    const int progress = call.progress.load(std::memory_order_acquire);
-    if (progress == kReleased) break;
-    if (progress == kAnswered) {
-      // The owner is between its answer and its last touch: a few
-      // instructions, unless it was preempted there.
-      sched_yield();
-      continue;
-    }
+  while (!call.done.load(std::memory_order_acquire)) {
     if (PendingCall* incoming = TakeOne(self)) {
       Serve(*incoming);
       continue;
     }
-    self.wakeup.Wait(-1);
+    self.wakeup.Wait(-1, {&call.done, &self.hasCalls});
   }
   return call.ran;
 }
@@ -398,7 +393,7 @@ bool WaitWithDisplay(ThreadQueue& self, int displayFd, int wait) {
   // The queue's own wait, sleeping on the display's connection as well; a
   // wait that ran out is the next repaint falling due.
   bool displayReady = false;
-  const bool woken = self.wakeup.Wait(wait, displayFd, displayReady);
+  const bool woken = self.wakeup.Wait(wait, displayFd, displayReady, {&self.hasCalls});
   return displayReady || (!woken && wait >= 0 && wait == limit);
 }
 
@@ -424,7 +419,7 @@ bool WaitForMessages(int timeoutMs) {
         }
         continue;
       }
-      self.wakeup.Wait(wait);
+      self.wakeup.Wait(wait, {&self.hasCalls});
     }
     self.woken.store(false, std::memory_order_relaxed);
     return self.hasCalls.load(std::memory_order_acquire) || (displayDue && posix::DisplayFd() >= 0);

@@ -12,6 +12,42 @@
 namespace host {
 namespace {
 
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+// a x 10^decimals rounded half away from zero, exactly, for a finite a >= 0
+// whose scaled value stays below 2^52 (nullopt beyond, or for a value so
+// small that the product's error term would be subnormal). The product is
+// split into hi + lo exactly (a fused multiply-add gives the error term), so
+// the test for a half is made on the true product: 0.0625 at three decimals
+// is the tie 62.5 and rounds to 63.
+std::optional<uint64_t> ScaledAndRounded(double a, int decimals) {
+  const double p = kPowersOfTen[decimals];
+  const double hi = a * p;
+  if (!(hi < 4503599627370496.0)) return std::nullopt;  // 2^52
+  if (hi < 0.25) return 0;                               // far below a half
+  if (a < 0x1p-900) return std::nullopt;
+  const double lo = std::fma(a, p, -hi);
+  const double whole = std::floor(hi);
+  // hi - whole is exact, a multiple of hi's last place, as is 0.5 (that place
+  // is at most 0.5 below 2^52): a t that is not zero is at least one place
+  // away from zero, more than |lo|, and decides alone.
+  const double t = (hi - whole) - 0.5;
+  const bool up = t != 0 ? t > 0 : lo >= 0;
+  return static_cast<uint64_t>(whole) + (up ? 1 : 0);
+}
+
+// `n` in decimal, at least `minDigits` digits with leading zeros, appended.
+void AppendDecimal(std::u16string& out, uint64_t n, int minDigits) {
+  char16_t digits[24];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char16_t>(u'0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  while (count < minDigits) digits[count++] = u'0';
+  while (count > 0) out += digits[--count];
+}
+
 // Digits of a finite value with exactly `decimals` decimals, rounded half away
 // from zero, with at least `minInt` integer digits, no thousands separator.
 // The rounding works on the exact decimal expansion of the double, so a value
@@ -21,6 +57,17 @@ std::u16string FormatFixed(double v, int minInt, int decimals) {
   if (std::isinf(v)) return v < 0 ? u"-INF" : u"INF";
   const bool negative = std::signbit(v);
   const double a = std::fabs(v);
+  if (const std::optional<uint64_t> n = ScaledAndRounded(a, decimals)) {
+    const uint64_t scale = static_cast<uint64_t>(kPowersOfTen[decimals]);
+    std::u16string out;
+    out.reserve(static_cast<std::size_t>(minInt + decimals) + 4);
+    if (negative && *n != 0) out += u'-';
+    AppendDecimal(out, *n / scale, minInt);
+    out += plat::DecimalSeparator();
+    AppendDecimal(out, *n % scale, decimals);
+    return out;
+  }
+  // Beyond 2^52 or at the bottom of the range: the exact expansion as text.
   // A double of magnitude >= 0.5 has at most 53 fraction digits; smaller ones
   // up to 1074. The expansion printed is then exact.
   const int precision = a >= 0.5 ? 60 : 1100;
@@ -67,11 +114,9 @@ std::u16string FormatFixed(double v, int minInt, int decimals) {
   return out;
 }
 
-std::u16string SixDigits(int32_t value) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%06d", static_cast<int>(value));
-  std::string s(buf);
-  return std::u16string(s.begin(), s.end());
+// A field of 0 .. 999999 as six digits, appended.
+void AppendSixDigits(std::u16string& out, int32_t value) {
+  AppendDecimal(out, static_cast<uint64_t>(value), 6);
 }
 
 // v truncated toward zero as an integer of 0 .. hi (negative values give 0),
@@ -139,7 +184,7 @@ std::u16string MmSs(double T0) {
     text.assign(s.begin(), s.end());
   }
   text += u':';
-  text += SixDigits(Mi);
+  AppendSixDigits(text, Mi);
   return text;
 }
 

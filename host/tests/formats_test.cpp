@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "plat/locale.h"
 
@@ -56,6 +60,63 @@ TEST_F(FormatTest, MunUsesTheRegionalDecimalSeparator) {
   UseFormats(u',', "%H:%M:%S");
   EXPECT_EQ(host::mun(0.0123), u"012,300m");
   EXPECT_EQ(host::mun(0.0), u"0,00000f");
+}
+
+// The read-out from the exact decimal expansion (printf prints every digit
+// of a double with enough precision), rounded half away from zero: what mun
+// shows for a value already at its scale.
+std::u16string ExactReadout(double d, int minInt, int decimals) {
+  static char buf[1200];
+  std::snprintf(buf, sizeof buf, "%.1100f", std::fabs(d));
+  std::string text(buf);
+  const std::size_t point = text.find('.');
+  std::string digits = text.substr(0, point) + text.substr(point + 1, static_cast<std::size_t>(decimals));
+  if (text[point + 1 + static_cast<std::size_t>(decimals)] >= '5') {
+    std::size_t k = digits.size();
+    while (k > 0 && digits[k - 1] == '9') digits[--k] = '0';
+    if (k == 0) digits.insert(digits.begin(), '1');
+    else ++digits[k - 1];
+  }
+  std::string whole = digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+  if (static_cast<int>(whole.size()) < minInt) whole.insert(0, static_cast<std::size_t>(minInt) - whole.size(), '0');
+  std::string out = (std::signbit(d) && digits.find_first_not_of('0') != std::string::npos ? "-" : "") + whole +
+                    "." + digits.substr(digits.size() - static_cast<std::size_t>(decimals));
+  return std::u16string(out.begin(), out.end());
+}
+
+// Values next to the rounding ties (exact binary ties such as k/16, and the
+// doubles just beside them, where a product in double precision would round
+// the wrong way), across the magnitudes each scale shows, and values too
+// small or too large for integer arithmetic.
+TEST_F(FormatTest, MunRoundsAsTheExactDecimalExpansion) {
+  std::vector<double> values;
+  for (double base : {1.0, 7.0, 63.0, 511.0, 999.0}) {
+    for (int k = 0; k < 16; ++k) {
+      const double tie = base + k / 16.0 + 1 / 2048.0;
+      for (double v : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e9)}) values.push_back(v);
+    }
+  }
+  for (double v : {0.9000000000000001, 1.0005, 2.0004999999999997, 123.4565, 4503599627.3704995, 1e15 + 0.5}) {
+    values.push_back(v);
+  }
+  uint64_t seed = 12345;
+  for (int i = 0; i < 2000; ++i) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    const double unit = static_cast<double>(seed >> 11) / 9007199254740992.0;  // [0, 1)
+    values.push_back(0.9 + unit * 1000.0);
+  }
+  for (double v : values) {
+    for (double signed_v : {v, -v}) {
+      EXPECT_EQ(host::mun(signed_v), ExactReadout(signed_v, 3, 3)) << signed_v;
+    }
+  }
+  // The femto scale: five decimals of r x 1e15, down to the smallest doubles.
+  for (double r : {3.000005e-20, 1.2345e-16, 4.9e-324, 1e-300, 2.5e-20, 7.77775e-17}) {
+    double d = r;
+    for (int k = 0; k < 5; ++k) d *= 1000.0;
+    EXPECT_EQ(host::mun(r), ExactReadout(d, 1, 5) + u"f") << r;
+  }
 }
 
 struct TimeCase {

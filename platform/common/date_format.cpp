@@ -10,8 +10,14 @@
 namespace plat {
 namespace {
 
+// Two digits at least, as "%02d".
 void Append2(std::string& out, int v) {
-  char buf[8];
+  if (v >= 0 && v < 100) {
+    out += static_cast<char>('0' + v / 10);
+    out += static_cast<char>('0' + v % 10);
+    return;
+  }
+  char buf[16];
   std::snprintf(buf, sizeof buf, "%02d", v);
   out += buf;
 }

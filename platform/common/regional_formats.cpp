@@ -14,14 +14,19 @@ std::mutex formatsMutex;
 std::optional<RegionalFormats> overrideFormats;
 std::optional<RegionalFormats> userFormats;
 
+// The formats in use, under formatsMutex (held by the caller).
+const RegionalFormats& FormatsInUse() {
+  if (overrideFormats) return *overrideFormats;
+  if (!userFormats) userFormats = FormatsOfLocale("");
+  return *userFormats;
+}
+
 }  // namespace
 
 RegionalFormats CurrentFormats() {
   try {
     std::lock_guard lock(formatsMutex);
-    if (overrideFormats) return *overrideFormats;
-    if (!userFormats) userFormats = FormatsOfLocale("");
-    return *userFormats;
+    return FormatsInUse();
   } catch (...) {
     return kFallback;
   }
@@ -32,10 +37,26 @@ void SetLocaleOverride(std::optional<RegionalFormats> formats) {
   overrideFormats = std::move(formats);
 }
 
-char16_t DecimalSeparator() { return CurrentFormats().decimalSeparator; }
+// The read-outs ask for the separator and the time of day at every display
+// step: they read the one field they need without copying the patterns.
+char16_t DecimalSeparator() {
+  try {
+    std::lock_guard lock(formatsMutex);
+    return FormatsInUse().decimalSeparator;
+  } catch (...) {
+    return kFallback.decimalSeparator;
+  }
+}
 
 std::u16string ShortDate(const DateTime& when) { return FormatDateTime(CurrentFormats().shortDateFormat, when); }
 
-std::u16string LongTime(const DateTime& when) { return FormatDateTime(CurrentFormats().longTimeFormat, when); }
+std::u16string LongTime(const DateTime& when) {
+  try {
+    std::lock_guard lock(formatsMutex);
+    return FormatDateTime(FormatsInUse().longTimeFormat, when);
+  } catch (...) {
+    return FormatDateTime(kFallback.longTimeFormat, when);
+  }
+}
 
 }  // namespace plat

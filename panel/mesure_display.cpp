@@ -34,6 +34,15 @@ class ImageTraceCanvas final : public TraceCanvas {
   }
   void MoveTo(int x, int y) override { image_.Canvas()->MoveTo(x, y); }
   void LineTo(int x, int y) override { image_.Canvas()->LineTo(x, y); }
+  // The image draws what the plotter owes before its picture is next taken,
+  // read or painted; the plotter lives as long as the window's image.
+  bool DrawLater(TracePlotter& plotter) override {
+    image_.SetPendingDrawing([&image = image_, &plotter] {
+      ImageTraceCanvas canvas(image);
+      plotter.DrawOwed(canvas);
+    });
+    return true;
+  }
 
  private:
   TImage& image_;

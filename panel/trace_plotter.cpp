@@ -74,9 +74,35 @@ void TracePlotter::Scroll(std::span<std::int32_t, 160> rows, TraceCanvas& canvas
   Redraw(rows, canvas);
 }
 
+// The picture after Redraw and the new sample's segment: every segment of
+// the stored rows over the background, the pen at column 159.
+void TracePlotter::DrawOwed(TraceCanvas& canvas) {
+  canvas.ReloadBackground();
+  canvas.SelectTracePen();
+  canvas.MoveTo(0, owed_[0]);
+  for (std::int32_t c = 1; c < kTraceWidth; ++c) {
+    canvas.SelectTracePen();
+    canvas.LineTo(c, owed_[c]);
+  }
+}
+
 bool TracePlotter::Plot(std::span<std::int32_t, 160> rows, std::int32_t column, std::int32_t row,
                         TraceCanvas& canvas) {
   const bool scrolls = column >= kTraceWidth;
+  if (scrolls && shiftable_) {
+    // The picture is the stored rows over the background: it can owe the
+    // moved trace instead of showing it now.
+    std::array<std::int32_t, kTraceWidth> moved;
+    std::copy(rows.begin() + 1, rows.end(), moved.begin());
+    moved[kLastColumn] = ClampRow(row);
+    const std::array<std::int32_t, kTraceWidth> before = owed_;
+    owed_ = moved;
+    if (canvas.DrawLater(*this)) {
+      std::copy(moved.begin(), moved.end(), rows.begin());
+      return true;
+    }
+    owed_ = before;
+  }
   shiftable_ = shiftable_ && scrolls;
   if (scrolls) {
     Scroll(rows, canvas);

@@ -4,10 +4,13 @@
 // can be redrawn after a scroll.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
 namespace panel {
+
+class TracePlotter;
 
 // The drawing surface the plotter needs: the trace image's canvas.
 class TraceCanvas {
@@ -24,6 +27,11 @@ class TraceCanvas {
   // (both included, clipped to the picture), erasing the trace there.
   // Returns false, changing nothing, when the canvas cannot.
   virtual bool RestoreBackground(int /*x*/, int /*yFirst*/, int /*yLast*/) { return false; }
+  // Takes the plotter's word that it will draw the trace later: before the
+  // picture is next looked at, `plotter.DrawOwed` is called with a canvas on
+  // the same picture. Returns false, changing nothing, when the canvas
+  // cannot wait.
+  virtual bool DrawLater(TracePlotter& /*plotter*/) { return false; }
 };
 
 // Row at which every sweep starts, at column 0.
@@ -34,7 +42,9 @@ inline constexpr std::int32_t kSweepStartRow = 80;
 // old trace where it lies (a few pixels per column, none where the trace is
 // flat) and draws the moved one there, instead of reloading the whole
 // background and redrawing every segment; the picture is the same either
-// way.
+// way. A canvas that can wait (DrawLater) is not drawn on at all while the
+// trace scrolls: the plotter keeps the rows the picture owes and draws them
+// once, when the picture is looked at.
 class TracePlotter {
  public:
   // [ui thread] Plots one sample at `column` (already computed, not yet
@@ -48,12 +58,17 @@ class TracePlotter {
   // reloaded): the next scroll redraws the trace.
   void PictureReplaced() { shiftable_ = false; }
 
+  // [ui thread] Draws the trace the picture owes since DrawLater (the stored
+  // rows over the background, as a scroll would have left it).
+  void DrawOwed(TraceCanvas& canvas);
+
  private:
   void Scroll(std::span<std::int32_t, 160> rows, TraceCanvas& canvas);
   static bool ScrollInPlace(std::span<std::int32_t, 160> rows, TraceCanvas& canvas);
   static void Redraw(std::span<std::int32_t, 160> rows, TraceCanvas& canvas);
 
-  bool shiftable_ = false;  // the picture is the stored rows over the background
+  bool shiftable_ = false;  // the picture is (or owes) the stored rows over the background
+  std::array<std::int32_t, 160> owed_{};  // the rows the picture owes, after DrawLater
 };
 
 // One sample plotted without a plotter's memory: a scroll always reloads the

@@ -1,5 +1,6 @@
 // The display messages of a run, sent to the window as the worker sends
 // them: 1025 (new display step), then 1024 (measured current).
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -113,6 +114,30 @@ TEST_F(DisplayTest, SweepsThenScrollsOneColumnPerStep) {
   EXPECT_EQ(state->MesVI[159], 80 - 16 * static_cast<int>(amps(170)));
   EXPECT_EQ(state->MesVI[158], 80 - 16 * static_cast<int>(amps(169)));
   EXPECT_EQ(Trace(), ExpectedTrace(159));
+}
+
+// While the trace scrolls the picture may be drawn only when looked at; it
+// still shows the rows of the last step, whatever changes the stored rows
+// afterwards, and every way of looking (reading, painting, drawing on it)
+// sees the same picture.
+TEST_F(DisplayTest, AScrolledPictureShowsTheRowsOfItsLastStep) {
+  TMesure& w = Open();
+  w.CurRotaV1->TurnTo(1);
+  w.Temps->TurnTo(12);
+  StartRun();
+  auto amps = [](int k) { return static_cast<float>(std::sin(k / 5.0) * 2.5); };
+  for (int k = 1; k <= 200; ++k) Step(amps(k));
+  const TBitmap expected = ExpectedTrace(159);
+  std::fill(std::begin(state->MesVI), std::end(state->MesVI), 3);  // the stored rows change
+  const TBitmap rendered = window->RenderClient(false);
+  for (int y = 0; y < 160; ++y) {
+    for (int x = 0; x < 160; ++x) ASSERT_EQ(rendered.Pixel(1 + x, 9 + y), expected.Pixel(x, y)) << x << "," << y;
+  }
+  EXPECT_EQ(Trace(), expected);
+  // A segment drawn by others lands on the owed picture, not under it.
+  w.Image1->Canvas()->MoveTo(0, 0);
+  w.Image1->Canvas()->LineTo(5, 0);
+  EXPECT_EQ(Trace().Pixel(2, 0), kTrace);
 }
 
 TEST_F(DisplayTest, TimeBaseOffFollowsTheHostAndAChangeErasesTheImage) {

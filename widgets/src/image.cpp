@@ -6,10 +6,14 @@
 namespace widgets {
 
 void TImage::LoadPicture(plat::ModuleHandle module, const std::string& name) {
+  DrawPending();
   picture_.LoadFromResourceName(module, name);
   Invalidate();
 }
 
-void TImage::Paint(PaintContext& pc) const { pc.Blit(0, 0, picture_, Width(), Height()); }
+void TImage::Paint(PaintContext& pc) const {
+  DrawPending();
+  pc.Blit(0, 0, picture_, Width(), Height());
+}
 
 }  // namespace widgets

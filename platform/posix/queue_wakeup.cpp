@@ -18,24 +18,31 @@
 namespace plat::posix {
 namespace {
 
-// A waiter first spins on the pending bit, then gives its processor away
-// between looks (sched_yield), and only then sleeps on the eventfd. The pure
+// A waiter first spins on the pending bit, then gives its processor away a
+// few times (sched_yield), and only then sleeps on the eventfd. The pure
 // spin catches the quick answer of a synchronous message without a system
-// call; the yielding phase still answers within about a microsecond on an
-// idle machine, and lets the partner run on a machine with fewer processors
-// than runnable threads. Sleeping is left for real idleness: a sleep costs
-// both sides a system call and the sleeper a wake-up that takes tens of
-// microseconds.
+// call. The yields let a partner that waits for this very processor (more
+// runnable threads than processors) run at once; they are few, because on
+// a busy machine a yield hands the processor to another program for as
+// long as the scheduler likes, while a sleeper is woken as soon as it is
+// notified.
 //
-// The pure spin adapts to how soon notifications come, within these bounds:
-// it grows while they come during the spin or the yielding phase (to cover
-// that wait next time) and halves each time the waiter has to sleep. The
-// time of a sleep is not looked at: it holds the kernel's wake-up latency,
-// which says nothing about the partner.
-constexpr int64_t kSpinMinNs = 2'000;
-constexpr int64_t kSpinMaxNs = 40'000;
-// The yielding phase: up to this long since the wait began.
-constexpr int64_t kYieldUntilNs = 200'000;
+// The spin adapts to how soon notifications come, within these bounds: it
+// grows while they come during the spin or a yield that returned at once
+// (to cover such a wait next time), drops to the least when one came
+// during a yield that gave the processor away (the partner runs on this
+// processor: spinning only keeps it off), doubles when a sleep was over soon
+// (the partner answered just after the spin gave up), and halves when a
+// sleep was long or timed out. A sleep's own length is not taken for the
+// partner's answer time: it holds the kernel's wake-up latency.
+constexpr int64_t kSpinMinNs = 1'000;
+constexpr int64_t kSpinMaxNs = 50'000;
+// Yields before sleeping.
+constexpr int kYields = 3;
+// A yield that took longer than this ran another thread meanwhile.
+constexpr int64_t kHandedOverNs = 3'000;
+// A sleep that ended within this time of the wait's start was short.
+constexpr int64_t kShortWaitNs = 300'000;
 
 inline void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -93,34 +100,39 @@ bool QueueWakeup::Wait(int timeoutMs, int alsoFd, bool& alsoReady, Watched watch
   if (TakePending() || watched.Any()) return true;
   if (timeoutMs == 0) return false;
   const auto start = std::chrono::steady_clock::now();
-  const int64_t yieldUntil = std::max(kYieldUntilNs, spinNs_);
-  const int64_t limitNs = timeoutMs > 0 ? std::min<int64_t>(yieldUntil, int64_t{timeoutMs} * 1'000'000) : yieldUntil;
+  const int64_t spin = timeoutMs > 0 ? std::min<int64_t>(spinNs_, int64_t{timeoutMs} * 1'000'000) : spinNs_;
   int64_t spent = 0;
   for (;;) {
     for (int i = 0; i < 32; ++i) {
       CpuRelax();
       if (TakePending() || watched.Any()) {
-        spinNs_ = std::min(kSpinMaxNs, std::max(spinNs_ + spinNs_ / 4 + 100, NsSince(start) * 5 / 4));
+        spinNs_ = std::min(kSpinMaxNs, std::max(spinNs_ + spinNs_ / 8 + 100, NsSince(start) * 5 / 4));
         return true;
       }
     }
     spent = NsSince(start);
-    if (spent >= spinNs_) break;
+    if (spent >= spin) break;
   }
-  while (spent < limitNs) {
+  for (int i = 0; i < kYields; ++i) {
     sched_yield();
+    const int64_t before = spent;
+    spent = NsSince(start);
     if (TakePending() || watched.Any()) {
-      spinNs_ = std::min(kSpinMaxNs, std::max(spinNs_, NsSince(start) * 5 / 4));
+      spinNs_ = spent - before > kHandedOverNs ? kSpinMinNs : std::min(kSpinMaxNs, std::max(spinNs_, spent * 5 / 4));
       return true;
     }
-    spent = NsSince(start);
   }
-  spinNs_ = std::max(kSpinMinNs, spinNs_ / 2);
   if (timeoutMs > 0) {
     const int64_t spentMs = spent / 1'000'000;
     timeoutMs = spentMs >= timeoutMs ? 1 : timeoutMs - static_cast<int>(spentMs);
   }
-  return Sleep(timeoutMs, alsoFd, &alsoReady, watched);
+  const bool woken = Sleep(timeoutMs, alsoFd, &alsoReady, watched);
+  if (woken && NsSince(start) <= kShortWaitNs) {
+    spinNs_ = std::min(kSpinMaxNs, spinNs_ * 2);
+  } else {
+    spinNs_ = std::max(kSpinMinNs, spinNs_ / 2);
+  }
+  return woken;
 }
 
 bool QueueWakeup::PrepareToSleep() {

@@ -4,9 +4,8 @@
 // A waiter first spins for up to a few tens of microseconds (adapted to how
 // soon its notifications have come lately), because the other side of a
 // synchronous message usually answers within that time, then yields its
-// processor between looks for a while longer (so that a partner without a
-// processor of its own gets one), and only then sleeps in the kernel, on an
-// eventfd. A notifier writes to the eventfd
+// processor a few times (so that a partner without a processor of its own
+// gets one), and only then sleeps in the kernel, on an eventfd. A notifier writes to the eventfd
 // only when the waiter has announced that it sleeps, so a hand-off between
 // two busy threads costs no system call. A loop that must also wait for
 // other file descriptors polls Fd() together with them, after

@@ -58,20 +58,29 @@ int RunInstrument(RunContext& ctx) {
     }
   }
   auto lastActivity = std::chrono::steady_clock::now();
+  // Messages of the runs to the instruments' windows, counted by the hook;
+  // the loop's condition turns a change of the count into a time of activity.
+  uint64_t activity = 0;
+  uint64_t activitySeen = 0;
+  // The last message handled was a display step's: the worker is inside a
+  // step, so its run is on.
+  bool stepping = false;
   // [ui thread] The hook runs on the window's owner thread, this one, just
   // before the window handles the message; the worker waits meanwhile.
-  plat::SetMessageHook([&ctx, &lastActivity](plat::Hwnd h, uint32_t msg, uintptr_t w, intptr_t) {
+  plat::SetMessageHook([&ctx, &activity, &stepping](plat::Hwnd h, uint32_t msg, uintptr_t w, intptr_t) {
     // The workbench's own reading of the controls is no sign of a live run.
     if (IsAutomationMessage(msg)) return;
+    stepping = false;
     Probe* probe = nullptr;
     for (const auto& p : ctx.probes)
       if (p->panel.Form() == h) probe = p.get();
     if (probe == nullptr) return;
-    lastActivity = std::chrono::steady_clock::now();
+    ++activity;
+    stepping = msg == kMsgStep || msg == kMsgCurrent;
     if (msg == kMsgStep) {
       ++probe->steps;
       PaceStep(ctx, *probe);
-      lastActivity = std::chrono::steady_clock::now();
+      ++activity;  // a wait for the pace is no silence either
     } else if (msg == kMsgCurrent) {
       const auto bits = static_cast<uint32_t>(w);
       float current = 0;
@@ -115,6 +124,13 @@ int RunInstrument(RunContext& ctx) {
   const bool progress = StderrIsTerminal();
   auto lastProgress = ctx.started;
   bool gaveUp = false;
+  auto showProgress = [&](std::chrono::steady_clock::time_point now) {
+    if (!progress || now - lastProgress <= std::chrono::milliseconds(200)) return;
+    lastProgress = now;
+    double t = 0;
+    for (const auto& probe : ctx.probes) t = std::max(t, probe->samples.Last().time);
+    *ctx.err << "\r  " << EngineeringSeconds(t) << " of " << EngineeringSeconds(ctx.endSeconds) << "   " << std::flush;
+  };
   plat::RunMessageLoop([&] {
     if (ctx.interrupt != 0) return false;
     const auto now = std::chrono::steady_clock::now();
@@ -126,6 +142,16 @@ int RunInstrument(RunContext& ctx) {
     }
     // The user closed the host's window on the screen: the program ends.
     if (ctx.hostClosed && anyOn()) switchOff();
+    if (activity != activitySeen) lastActivity = now;
+    // While display steps come (two messages each), the run is on: the power
+    // buttons (read through the windows' automation, microseconds) are
+    // looked at once another message or a pause breaks the stream.
+    if (stepping && activity != activitySeen) {
+      activitySeen = activity;
+      showProgress(now);
+      return true;
+    }
+    activitySeen = activity;
     if (!anyOn()) {
       // The workers released the power buttons and wind their runs down:
       // they restore the cursor and, with the journal on, send the end
@@ -144,12 +170,7 @@ int RunInstrument(RunContext& ctx) {
       gaveUp = true;
       return false;
     }
-    if (progress && now - lastProgress > std::chrono::milliseconds(200)) {
-      lastProgress = now;
-      double t = 0;
-      for (const auto& probe : ctx.probes) t = std::max(t, probe->samples.Last().time);
-      *ctx.err << "\r  " << EngineeringSeconds(t) << " of " << EngineeringSeconds(ctx.endSeconds) << "   " << std::flush;
-    }
+    showProgress(now);
     return true;
   });
   if (progress) *ctx.err << "\r" << std::string(40, ' ') << "\r" << std::flush;

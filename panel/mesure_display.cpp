@@ -77,7 +77,9 @@ void TMesure::WMAffMesTd(TMessage& Message) {
     }
     TVarDll& state = *PDDllF;
     state.ri = static_cast<uint32_t>(Message.WParam);
-    Edit1->SetCaption(host::mun(state.r1) + std::u16string(kAmpere));
+    std::u16string reading = host::mun(state.r1);
+    reading += kAmpere;
+    Edit1->SetCaption(reading);
     if (log1->Checked() && state.r1 != 0.0f) state.r1 = LogCompressed(state.r1, state.Dy1);
     const int32_t row = TraceRow(state.r1, state.Dy1, state.Ipos1);
     Tps->SetCaption(host::MmSs(state.Dxt2));

@@ -91,17 +91,14 @@ bool TracePlotter::Plot(std::span<std::int32_t, 160> rows, std::int32_t column, 
   const bool scrolls = column >= kTraceWidth;
   if (scrolls && shiftable_) {
     // The picture is the stored rows over the background: it can owe the
-    // moved trace instead of showing it now.
-    std::array<std::int32_t, kTraceWidth> moved;
-    std::copy(rows.begin() + 1, rows.end(), moved.begin());
-    moved[kLastColumn] = ClampRow(row);
-    const std::array<std::int32_t, kTraceWidth> before = owed_;
-    owed_ = moved;
+    // moved trace instead of showing it now. (owed_ counts only once a
+    // canvas has taken the plotter's word.)
+    std::copy(rows.begin() + 1, rows.end(), owed_.begin());
+    owed_[kLastColumn] = ClampRow(row);
     if (canvas.DrawLater(*this)) {
-      std::copy(moved.begin(), moved.end(), rows.begin());
+      std::copy(owed_.begin(), owed_.end(), rows.begin());
       return true;
     }
-    owed_ = before;
   }
   shiftable_ = shiftable_ && scrolls;
   if (scrolls) {

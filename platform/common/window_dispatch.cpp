@@ -29,6 +29,9 @@ thread_local bool recentHookGone = false;
 struct RecentHook {
   uint64_t changes = 0;
   std::shared_ptr<const MessageHook> hook;
+  RecentHook() = default;
+  RecentHook(const RecentHook&) = delete;  // one per thread: its end is its destructor's
+  RecentHook& operator=(const RecentHook&) = delete;
   ~RecentHook() { recentHookGone = true; }
 };
 

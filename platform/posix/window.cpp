@@ -106,6 +106,9 @@ struct RecentWindow {
   uint64_t changes = 0;
   bool live = false;
   WindowRegistry::Entry record;
+  RecentWindow() = default;
+  RecentWindow(const RecentWindow&) = delete;  // one per thread: its end is its destructor's
+  RecentWindow& operator=(const RecentWindow&) = delete;
   ~RecentWindow() { recentWindowGone = true; }
 };
 
@@ -294,7 +297,12 @@ void DestroyWindow(Hwnd hwnd) {
   posix::ForgetPresentation(hwnd);
   Windows().Take(hwnd);  // its handler is released outside the table's lock
   WindowsChanged();
-  if (!recentWindowGone && recentWindow.hwnd == hwnd) recentWindow = {};
+  if (!recentWindowGone && recentWindow.hwnd == hwnd) {
+    // Its handler goes now, not at this thread's next lookup.
+    recentWindow.hwnd = 0;
+    recentWindow.live = false;
+    recentWindow.record = {};
+  }
 }
 
 bool IsWindow(Hwnd hwnd) {

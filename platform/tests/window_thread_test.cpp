@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -156,6 +157,48 @@ TEST(Window, SendsToAThreadThatEndedReturnZero) {
   owner.join();
   EXPECT_FALSE(plat::IsWindow(w.load()));
   EXPECT_EQ(plat::SendMessage(w.load(), kPing, 0, 0), 0);
+}
+
+// Threads remember the window they used last; a destroyed window's handler
+// still goes with DestroyWindow, and what was sent before reached it.
+TEST(Window, DestroyReleasesTheHandlerOfAWindowJustSentTo) {
+  auto token = std::make_shared<int>(0);
+  plat::Hwnd w = plat::CreateWindow([token](uint32_t, uintptr_t wp, intptr_t) -> intptr_t {
+    *token += static_cast<int>(wp);
+    return 1;
+  });
+  std::atomic<bool> done{false};
+  std::thread sender([&] {
+    for (int i = 0; i < 20; ++i) plat::SendMessage(w, kPing, 1, 0);
+    done = true;
+    plat::WakeThread(plat::WindowThreadId(w));
+    // This thread goes on, its last window remembered.
+  });
+  plat::RunMessageLoop([&] { return !done.load(); });
+  EXPECT_EQ(plat::SendMessage(w, kPing, 1, 0), 1);
+  plat::DestroyWindow(w);
+  EXPECT_EQ(*token, 21);
+  EXPECT_EQ(token.use_count(), 1);
+  sender.join();
+}
+
+// A sender may end as soon as its send returns, while the owner that
+// answered may still be looking whether it sleeps.
+TEST(Window, SendersEndingRightAfterTheirAnswerLeaveTheOwnerSound) {
+  std::atomic<int> served{0};
+  plat::Hwnd w = plat::CreateWindow([&](uint32_t, uintptr_t, intptr_t) -> intptr_t { return ++served; });
+  std::atomic<int> answered{0};
+  std::vector<std::thread> senders;
+  for (int i = 0; i < 40; ++i) {
+    senders.emplace_back([&] {
+      if (plat::SendMessage(w, kPing, 0, 0) > 0) ++answered;
+      if (answered == 40) plat::WakeThread(plat::WindowThreadId(w));
+    });
+  }
+  plat::RunMessageLoop([&] { return answered.load() < 40; });
+  for (std::thread& t : senders) t.join();
+  EXPECT_EQ(served.load(), 40);
+  plat::DestroyWindow(w);
 }
 
 TEST(Window, HookSeesEveryMessageOnTheOwnerBeforeTheHandler) {

@@ -116,7 +116,8 @@ thread_local RecentWindow recentWindow;
 
 // [any thread] The entry of a live window, or null; from the calling
 // thread's copy while no window came or went since it was taken (in
-// `fallback` once that copy is gone). The entry is replaced by the thread's
+// `fallback` once that copy is gone). The handler is there for the owner
+// thread only. The entry is replaced by the thread's
 // next lookup: a caller that calls out (a handler may send on) first copies
 // what it needs.
 const WindowRegistry::Entry* Lookup(Hwnd hwnd, WindowRegistry::Entry& fallback) {
@@ -126,6 +127,9 @@ const WindowRegistry::Entry* Lookup(Hwnd hwnd, WindowRegistry::Entry& fallback) 
   if (recent.hwnd != hwnd || recent.changes != changes) {
     recent.record = {};
     recent.live = Windows().Find(hwnd, recent.record);
+    // Only the owner thread runs the handler: another thread's copy does
+    // not hold it, so it goes when its window does.
+    if (recent.live && recent.record.ownerThread != Thread::CurrentThreadId()) recent.record.handler.reset();
     recent.hwnd = hwnd;
     recent.changes = changes;
   }

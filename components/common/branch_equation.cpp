@@ -47,6 +47,13 @@ void WriteJunction(const CalCall& call, const JunctionDescription& j) {
 
 void WriteNoAccept(const CalCall& call) { Row(call, 0, kAnswerEntries).At(kAnsNoAccept) = 1.0; }
 
+void WriteFixed(const CalCall& call, FixedKind kind, double value) {
+  TI& out = Row(call, 0, kAnswerEntries);
+  if (out.Count() <= kAnsFixedValue) return;
+  out.At(kAnsFixedKind) = static_cast<double>(kind);
+  out.At(kAnsFixedValue) = value;
+}
+
 void WriteCorner(const CalCall& call, double time) {
   if (!std::isfinite(time)) return;
   if (call.ok == nullptr) throw host::RangeError("no form result");

@@ -36,6 +36,10 @@ inline constexpr int kAnsJunctionBv = 8;  // describe: breakdown voltage, 0 for 
 inline constexpr int kAnsNoAccept = 9;    // describe: 1 when accept does nothing
 inline constexpr int kAnsCorner = 0;      // next corner: its time (Ok 1)
 inline constexpr int kAnswerEntries = 10;
+// Describe, when the library's row holds them: the kind of load answer the
+// library may form itself (FixedKind) and the capacitance or inductance.
+inline constexpr int kAnsFixedKind = 10;
+inline constexpr int kAnsFixedValue = 11;
 // Input row: entries of TY row 1.
 inline constexpr int kInC0 = 0;
 inline constexpr int kInC1 = 1;
@@ -62,6 +66,12 @@ struct BranchEquation {
   bool nonlinear = false;
 };
 
+// What a record's load answer is, told in describe so that the library may
+// form it without asking: always the same (a resistor), or the companion
+// equation of a plain capacitor (G = c0·C, J = c1·C·vn + c2·in) or inductor
+// (R = c0·L, E = c1·L·in + c2·vn) from the coefficients and the start point.
+enum class FixedKind { kNone = 0, kConstant = 1, kCapacitor = 2, kInductor = 3 };
+
 // Integration coefficients: y'(t+h) ≈ c0·y(t+h) + c1·y(t) + c2·y'(t).
 struct Companion {
   double c0 = 0, c1 = 0, c2 = 0, h = 0;
@@ -81,6 +91,9 @@ void WriteEquation(const CalCall& call, const BranchEquation& eq);
 void WriteJunction(const CalCall& call, const JunctionDescription& j);
 // Describe: says that this record does nothing when a step is accepted.
 void WriteNoAccept(const CalCall& call);
+// Describe: says what the load answer is (value: C or L), when the library's
+// answer row has room for it (an older library's has not).
+void WriteFixed(const CalCall& call, FixedKind kind, double value);
 // Next corner: answers its time (Ok 1); a record without a corner after the
 // time leaves the answer alone.
 void WriteCorner(const CalCall& call, double time);

@@ -29,6 +29,20 @@ BranchEquation Winding(const CalCall& call, const RComposant& r, bool time_zero,
 bool Calc(const CalCall& call) {
   if (call.op == kOpDescribe) {
     WriteNoAccept(call);  // nothing to accept
+    const RComposant& r = CallRecord(call);
+    switch (r.RNumCompo) {
+      case kKindResistor:
+        WriteFixed(call, FixedKind::kConstant, 0.0);
+        break;
+      case kKindCapacitor:
+        WriteFixed(call, FixedKind::kCapacitor, r.RDonne[kValue]);
+        break;
+      case kKindInductor:
+        WriteFixed(call, FixedKind::kInductor, r.RDonne[kValue]);
+        break;
+      default:
+        break;  // coupled windings: asked at every load
+    }
     return true;
   }
   if (call.op != kOpTimeZero && call.op != kOpLoad) return true;  // no corners

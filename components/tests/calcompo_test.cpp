@@ -85,6 +85,20 @@ TEST(PassiveCalCompo, CompanionEquations) {
     EXPECT_EQ(lib.Answer(kAnsNoAccept), 1.0);
     EXPECT_EQ(lib.Answer(kAnsJunctionNvt), 0.0);
   }
+  // With room in the answer row, describe also tells what the load answer
+  // is, so that the library may form it: the values above are exactly the
+  // companion equations of a 1 uF capacitor and a 2 mH inductor.
+  lib.WidenAnswer();
+  const struct {
+    int record;
+    FixedKind kind;
+    double value;
+  } fixed[] = {{r, FixedKind::kConstant, 0.0}, {c, FixedKind::kCapacitor, 1e-6}, {l, FixedKind::kInductor, 2e-3}};
+  for (const auto& f : fixed) {
+    ASSERT_TRUE(lib.Cal(kOpDescribe, f.record, 0, cap.vm.a, cap.par.a, 1e-3, kH, ok));
+    EXPECT_EQ(lib.Answer(kAnsFixedKind), static_cast<double>(f.kind)) << f.record;
+    EXPECT_EQ(lib.Answer(kAnsFixedValue), f.value) << f.record;
+  }
   for (uint16_t op : {kOpAccept, kOpNextCorner, uint16_t{9}}) {
     ASSERT_TRUE(lib.Cal(op, c, 1, cap.vm.a, cap.par.a, 1e-3, kH, ok));
     EXPECT_EQ(ok, 0);

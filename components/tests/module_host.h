@@ -107,6 +107,13 @@ class ModuleHost {
     ty_rows_[1].At(kInDisplayStep) = step;
     ty_.a.At(1) = ty_rows_[1];
   }
+  // Gives the answer row the room of the fixed-equation entries of describe,
+  // as a library that reads them does.
+  void WidenAnswer() {
+    EnsureTy();
+    if (ty_rows_[0].Count() <= kAnsFixedValue) host::ResizeHostArray(ty_rows_[0], kAnsFixedValue + 1);
+    ty_.a.At(0) = ty_rows_[0];
+  }
   double Answer(int k) { return ty_rows_[0].At(k); }
 
   // Calls CalCompo for record `record` (branch `branch`) with the branch
@@ -114,7 +121,7 @@ class ModuleHost {
   Boolean Cal(uint16_t op, int record, int branch, TI& vm, TI& par, double time, double h,
               int16_t& ok, int32_t iB = 1) {
     EnsureTy();
-    for (int k = 0; k < kAnswerEntries; ++k) ty_rows_[0].At(k) = 0;
+    for (int64_t k = 0; k < ty_rows_[0].Count(); ++k) ty_rows_[0].At(k) = 0;
     ok = 0;
     double iq = 0;
     return Entry<TCalCompo>("CalCompo")(op, &comps_.a, &records_.a, kEnglish, nullptr, record, &par,

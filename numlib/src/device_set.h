@@ -4,9 +4,11 @@
 // may implement it directly.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "numlib/src/branch_equation.h"
+#include "numlib/src/fixed_equation.h"
 #include "numlib/src/junction_limit.h"
 
 namespace numlib {
@@ -19,14 +21,23 @@ struct EquationRequest {
   double junctionVoltage = 0.0;  // junction branches: the voltage to linearise at
   bool limited = false;          // that voltage was limited
   double displayStep = 0.0;      // the display step (a source's default edge length)
+  // The start point the devices are handed, per branch (empty when not
+  // known): what the library forms a capacitor's or inductor's equation from.
+  std::span<const double> startV, startI;
+};
+
+// What a device tells of its branch at the start of a run.
+struct DeviceDescription {
+  JunctionData junction;    // all zero for a branch without a junction
+  bool needsAccept = true;  // its device has something to do when a step is accepted
+  FixedEquation fixed;      // its load answer as the library may form it
 };
 
 class DeviceSet {
  public:
   virtual ~DeviceSet() = default;
-  // Junction data of branch k (all zero for a branch without a junction),
-  // and whether its device has anything to do when a step is accepted.
-  virtual bool Describe(int k, JunctionData& out, bool& needsAccept) = 0;
+  // The description of branch k.
+  virtual bool Describe(int k, DeviceDescription& out) = 0;
   // The equation of branch k at the iterate the solver holds.
   virtual bool Equation(int k, const EquationRequest& request, BranchEquation& out) = 0;
   // Branch k's step is final; report texts (each ended by ";") go to *reports

@@ -51,16 +51,18 @@ bool ProtocolDevices::Call(uint16_t op, int k, double time, double h, char16_t* 
             def, text, units, ty_.Variable(), &ok, block_.Parms, block_.iB) != 0;
 }
 
-bool ProtocolDevices::Describe(int k, JunctionData& out, bool& needsAccept) {
+bool ProtocolDevices::Describe(int k, DeviceDescription& out) {
   int16_t ok = 0;
   if (!Call(kOpDescribe, k, block_.Dxt, block_.T, nullptr, 0, ok)) return false;
   const TI& a = ty_.Answer();
-  out.nVt = a.At(5);
-  out.is = a.At(6);
-  out.rs = a.At(7);
-  out.bv = a.At(8);
-  needsAccept = a.At(kAnswerNoAccept) != 1.0;
-  return out.nVt >= 0.0 && out.rs >= 0.0 && out.bv >= 0.0;
+  JunctionData& j = out.junction;
+  j.nVt = a.At(5);
+  j.is = a.At(6);
+  j.rs = a.At(7);
+  j.bv = a.At(8);
+  out.needsAccept = a.At(kAnswerNoAccept) != 1.0;
+  out.fixed = FixedEquationOf(a.At(kAnswerFixedKind), a.At(kAnswerFixedValue));
+  return j.nVt >= 0.0 && j.rs >= 0.0 && j.bv >= 0.0;
 }
 
 bool ProtocolDevices::Equation(int k, const EquationRequest& request, BranchEquation& out) {

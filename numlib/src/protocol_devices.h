@@ -19,10 +19,14 @@ inline constexpr uint16_t kOpAccept = 4;
 inline constexpr uint16_t kOpNextCorner = 5;
 
 // Entries of the answer row (row 0) and the input row (row 1) of TY.
-inline constexpr int kAnswerEntries = 10;
+inline constexpr int kAnswerEntries = 12;
 // Answer entry of the describe operation: 1 when the device does nothing in
 // the accept operation, which the library may then leave out.
 inline constexpr int kAnswerNoAccept = 9;
+// Answer entries of the describe operation: the kind of equation the library
+// may form itself (FixedKind; 0: ask at every load) and its C or L.
+inline constexpr int kAnswerFixedKind = 10;
+inline constexpr int kAnswerFixedValue = 11;
 // Input entry 6: the display step, from which a source takes the length of
 // an edge its parameters leave at 0.
 inline constexpr int kInputDisplayStep = 6;
@@ -64,7 +68,7 @@ class ProtocolDevices : public DeviceSet {
   // start from points of their own).
   void UseStartPoint(TI* voltages, TI* currents);
 
-  bool Describe(int k, JunctionData& out, bool& needsAccept) override;
+  bool Describe(int k, DeviceDescription& out) override;
   bool Equation(int k, const EquationRequest& request, BranchEquation& out) override;
   bool Accept(int k, std::u16string* reports) override;
   bool NextCorner(int k, double t, double displayStep, double& corner) override;

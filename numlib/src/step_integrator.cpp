@@ -161,6 +161,8 @@ Outcome StepIntegrator::Step(TransientCore& core, DeviceSet& devices, EngineArra
   if (!(h > 0.0)) return Outcome::kFailed;
   EquationRequest r;
   r.displayStep = s.displayStep;
+  r.startV = startV;
+  r.startI = startI;
   std::copy(pointV_.begin(), pointV_.end(), startV.begin());
   std::copy(pointI_.begin(), pointI_.end(), startI.begin());
   core.StartIterate(a.it, pointV_, pointI_);

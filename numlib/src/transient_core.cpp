@@ -37,6 +37,9 @@ void TransientCore::SetTopology(std::vector<BranchEnds> ends, int vertexCount) {
   junctions_.assign(ends_.size(), JunctionData{});
   needsAccept_.assign(ends_.size(), true);
   storage_.assign(ends_.size(), Storage{});
+  fixed_.assign(ends_.size(), FixedEquation{});
+  constants_.assign(ends_.size(), BranchEquation{});
+  constantKnown_.assign(ends_.size(), 0);
   equations_.assign(ends_.size(), BranchEquation{});
   described_ = false;
 }
@@ -44,12 +47,15 @@ void TransientCore::SetTopology(std::vector<BranchEnds> ends, int vertexCount) {
 bool TransientCore::Describe(DeviceSet& devices) {
   described_ = false;
   for (std::size_t k = 0; k < ends_.size(); ++k) {
-    JunctionData j;
-    bool needsAccept = true;
-    if (!devices.Describe(static_cast<int>(k), j, needsAccept)) return false;
-    needsAccept_[k] = needsAccept;
+    DeviceDescription d;
+    if (!devices.Describe(static_cast<int>(k), d)) return false;
+    const JunctionData& j = d.junction;
+    needsAccept_[k] = d.needsAccept;
     if (!std::isfinite(j.nVt) || !std::isfinite(j.is) || !std::isfinite(j.rs) || !std::isfinite(j.bv)) return false;
     junctions_[k] = j;
+    // A junction's equation depends on its limited voltage: always asked.
+    fixed_[k] = j.IsJunction() ? FixedEquation{} : d.fixed;
+    constantKnown_[k] = 0;
   }
   if (!FindStorage(devices)) return false;
   described_ = true;
@@ -59,7 +65,9 @@ bool TransientCore::Describe(DeviceSet& devices) {
 // A capacitor answers G = c0·C, an inductor R = c0·L, a resistor the same
 // value whatever c0 is. The slope of the answer in c0 is what the branch
 // stores; the error estimate of a step needs it to turn the change of the
-// branch's derivative into an error of its state.
+// branch's derivative into an error of its state. The two answers also
+// check what a device said of its equation: one that answers otherwise is
+// asked at every load after all.
 bool TransientCore::FindStorage(DeviceSet& devices) {
   for (std::size_t k = 0; k < ends_.size(); ++k) {
     BranchEquation one, two;
@@ -77,6 +85,36 @@ bool TransientCore::FindStorage(DeviceSet& devices) {
       s.form = one.form;
     }
     storage_[k] = s;
+    FixedEquation& f = fixed_[k];
+    if (f.FromStartPoint()) {
+      const BranchForm form = f.kind == FixedKind::kCapacitor ? BranchForm::kNorton : BranchForm::kThevenin;
+      if (!s.Stores() || s.form != form || std::fabs(s.slope - f.value) > kStorageSlack * f.value) f = FixedEquation{};
+    } else if (f.kind == FixedKind::kConstant) {
+      const bool same = one.form == two.form && one.value == two.value && one.source == two.source &&
+                        one.coupling == 0.0 && two.coupling == 0.0 && !one.nonlinear && !two.nonlinear;
+      if (!same) f = FixedEquation{};
+    }
+  }
+  return true;
+}
+
+bool TransientCore::Equation(DeviceSet& devices, std::size_t k, const EquationRequest& r, BranchEquation& q) {
+  const FixedEquation& f = fixed_[k];
+  if (!r.timeZero) {
+    if (f.FromStartPoint() && r.startV.size() == ends_.size() && r.startI.size() == ends_.size()) {
+      q = StorageEquation(f, r.coefficients, r.startV[k], r.startI[k]);
+      return true;
+    }
+    if (constantKnown_[k] != 0) {
+      q = constants_[k];
+      return true;
+    }
+  }
+  q = BranchEquation{};
+  if (!devices.Equation(static_cast<int>(k), r, q)) return false;
+  if (!r.timeZero && f.kind == FixedKind::kConstant && !q.nonlinear && q.coupling == 0.0) {
+    constants_[k] = q;
+    constantKnown_[k] = 1;
   }
   return true;
 }
@@ -107,8 +145,7 @@ Outcome TransientCore::Iterate(DeviceSet& devices, IterateArrays& a, const Equat
       anyLimited = anyLimited || lim.limited;
     }
     BranchEquation& q = equations_[k];
-    q = BranchEquation{};
-    if (!devices.Equation(static_cast<int>(k), request, q)) return Outcome::kFailed;
+    if (!Equation(devices, k, request, q)) return Outcome::kFailed;
     if (!std::isfinite(q.value) || !std::isfinite(q.source) || !std::isfinite(q.coupling)) return Outcome::kFailed;
     allLinear = allLinear && !q.nonlinear;
   }

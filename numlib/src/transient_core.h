@@ -87,12 +87,18 @@ class TransientCore {
 
  private:
   bool FindStorage(DeviceSet& devices);
+  // Branch k's equation: formed here when its description allows, else
+  // asked of its device.
+  bool Equation(DeviceSet& devices, std::size_t k, const EquationRequest& request, BranchEquation& q);
 
   std::vector<BranchEnds> ends_;
   int vertexCount_ = 0;
   std::vector<JunctionData> junctions_;
   std::vector<bool> needsAccept_;
   std::vector<Storage> storage_;
+  std::vector<FixedEquation> fixed_;       // per branch, from its description
+  std::vector<BranchEquation> constants_;  // the kept answers of the constant branches
+  std::vector<uint8_t> constantKnown_;     // whether constants_[k] holds one
   bool described_ = false;
   std::vector<BranchEquation> equations_;
   std::vector<double> voltages_, currents_;

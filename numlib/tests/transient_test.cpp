@@ -346,5 +346,36 @@ TEST(TransientState, CircuitWithoutASolutionFailsNamingItsCause) {
   }
 }
 
+// Resistors, capacitors and inductors whose devices describe their equation
+// have it formed by the library: the run is the same to the bit as one that
+// asks every device at every iteration, and only the other devices (the
+// source, the diode) are asked.
+TEST(TransientFixedEquations, FormedEquationsMatchTheDevicesAnswers) {
+  for (const bool linear : {false, true}) {
+    std::vector<double> seen[2];
+    int64_t loads[2] = {0, 0};
+    for (const bool describe : {false, true}) {
+      TestCircuit::DescribeFixedEquations(describe);
+      TestCircuit c;
+      c.AddVoltageSource(1, 0, Waveform::Sin(0.0, 5.0, 10e3));
+      c.AddResistor(1, 2, 100.0);
+      const int l = c.AddInductor(2, 3, 1e-3, 1e-3);
+      const int cap = c.AddCapacitor(3, 0, 1e-7, 0.5);
+      const int d = c.AddDiode(3, 4, DiodeModel{});
+      c.AddResistor(4, 0, 1e3);
+      c.Build();
+      const int64_t before = TestCircuit::LoadAnswers();
+      for (int n = 0; n < 50; ++n) {
+        ASSERT_TRUE(linear ? c.StepLinear(5e-6) : c.StepNewton(5e-6)) << n;
+        for (const double x : {c.Current(l), c.Voltage(cap), c.Current(d)}) seen[describe].push_back(x);
+      }
+      loads[describe] = TestCircuit::LoadAnswers() - before;
+    }
+    EXPECT_EQ(seen[0], seen[1]) << (linear ? "linear" : "Newton");
+    EXPECT_LT(loads[1], loads[0] / 2) << (linear ? "linear" : "Newton");
+  }
+  TestCircuit::DescribeFixedEquations(true);
+}
+
 }  // namespace
 }  // namespace numlib::testing

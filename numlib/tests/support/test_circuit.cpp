@@ -42,8 +42,12 @@ void DiodeAt(const DiodeModel& d, double vj, double& current, double& conductanc
   }
 }
 
-// Whether TestCalCompo answers the corner operation.
+// Whether TestCalCompo answers the corner operation, whether it describes
+// the equations of its resistors, capacitors and inductors, and how many
+// load answers it gave.
 std::atomic<bool> answerCorners{true};
+std::atomic<bool> describeFixed{true};
+std::atomic<int64_t> loads{0};
 
 // The devices of the tests, answering the CalCompo protocol.
 extern "C" Boolean TestCalCompo(uint16_t Op, PTAc* /*A*/, PTRc* R, uint16_t /*NumLg*/, TabDll* /*TBDll*/,
@@ -64,6 +68,11 @@ extern "C" Boolean TestCalCompo(uint16_t Op, PTAc* /*A*/, PTRc* R, uint16_t /*Nu
     switch (Op) {
       case 1:
         if (kind != kDiode) out.At(9) = 1.0;  // nothing to do on accept
+        if (describeFixed.load() && out.Count() > 11) {
+          const int fixed = kind == kResistor ? 1 : kind == kCapacitor ? 2 : kind == kInductor ? 3 : 0;
+          out.At(10) = fixed;
+          out.At(11) = fixed >= 2 ? r.RDonne[1] : 0.0;
+        }
         if (kind == kDiode) {
           const DiodeModel d = DiodeOf(r);
           out.At(5) = d.n * kThermalVoltage;
@@ -74,6 +83,7 @@ extern "C" Boolean TestCalCompo(uint16_t Op, PTAc* /*A*/, PTRc* R, uint16_t /*Nu
         return 1;
       case 2:
       case 3:
+        if (Op == 3) loads.fetch_add(1, std::memory_order_relaxed);
         switch (kind) {
           case kResistor: thevenin(r.RDonne[1], 0.0); break;
           case kCapacitor:
@@ -228,6 +238,8 @@ double Waveform::NextCorner(double t) const {
 }
 
 void TestCircuit::AnswerCorners(bool answer) { answerCorners.store(answer); }
+void TestCircuit::DescribeFixedEquations(bool describe) { describeFixed.store(describe); }
+int64_t TestCircuit::LoadAnswers() { return loads.load(); }
 
 double DiodeCurrent(const DiodeModel& d, double vj) {
   double i = 0, g = 0;

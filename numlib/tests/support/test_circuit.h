@@ -88,6 +88,12 @@ class TestCircuit {
   // Whether the test devices answer the corner operation (as older
   // component libraries do not).
   static void AnswerCorners(bool answer);
+  // Whether the test devices describe the equations of their resistors,
+  // capacitors and inductors so that the library forms them itself (as the
+  // component libraries do), and how many load answers (op 3) they have
+  // given so far in the process.
+  static void DescribeFixedEquations(bool describe);
+  static int64_t LoadAnswers();
 
  private:
   int Add(int a, int b, const double (&data)[10]);

@@ -1,0 +1,35 @@
+// Branches whose equation the library forms itself, as their device
+// describes them: a resistor's answer never changes, a plain capacitor's or
+// inductor's is its companion equation from the coefficients and the start
+// point alone. The library then asks the device only at time zero, which
+// saves a device call per branch and iteration on the large linear circuits.
+#pragma once
+
+#include "numlib/src/branch_equation.h"
+
+namespace numlib {
+
+enum class FixedKind {
+  kNone = 0,       // asked at every iteration
+  kConstant = 1,   // the same answer at every load
+  kCapacitor = 2,  // Norton: G = c0·C, J = c1·C·v(t) + c2·i(t)
+  kInductor = 3,   // Thevenin: R = c0·L, E = c1·L·i(t) + c2·v(t)
+};
+
+struct FixedEquation {
+  FixedKind kind = FixedKind::kNone;
+  double value = 0.0;  // C or L
+  // Whether the library forms the branch's load answer from the start point.
+  bool FromStartPoint() const { return kind == FixedKind::kCapacitor || kind == FixedKind::kInductor; }
+};
+
+// The description read from a device's answer (kind and value as doubles):
+// kNone for an unknown kind, or a capacitor or inductor without a positive,
+// finite value.
+FixedEquation FixedEquationOf(double kind, double value);
+
+// The load answer of a capacitor or inductor at the coefficients and its
+// branch's start point (v, i), evaluated as the devices evaluate it.
+BranchEquation StorageEquation(const FixedEquation& fixed, const IntegrationCoefficients& k, double v, double i);
+
+}  // namespace numlib

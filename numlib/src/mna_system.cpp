@@ -174,6 +174,7 @@ MnaSystem::Kept* MnaSystem::Factorisation() {
   ++factorisations_;
   if (k->lu.info() != Eigen::Success) return nullptr;  // dropped: never reused
   k->values = values_;
+  k->factors.From(k->lu);
   kept_.insert(kept_.begin(), std::move(k));
   return kept_.front().get();
 }
@@ -224,7 +225,7 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
       FindUndetermined();
       return false;
     }
-    x_ = k->lu.solve(rhs_);
+    k->factors.Solve(rhs_, x_, work_);
     ++solutions_;
     if (!x_.allFinite()) {
       FindUndetermined();

@@ -15,6 +15,7 @@
 
 #include "numlib/src/branch_equation.h"
 #include "numlib/src/loop_matrix.h"
+#include "numlib/src/lu_factors.h"
 
 namespace numlib {
 
@@ -66,7 +67,8 @@ class MnaSystem {
 
   struct Kept {
     std::vector<double> values;  // matrix values of the factorisation
-    Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
+    SparseLu lu;
+    LuFactors factors;           // its factors, as the solutions use them
   };
   // The factorisation of the matrix with values_: a kept one, or a new one
   // that replaces the least recently used. Null when the matrix is singular.
@@ -79,7 +81,7 @@ class MnaSystem {
   Eigen::SparseMatrix<double> matrix_;
   std::vector<std::unique_ptr<Kept>> kept_;  // most recently used first
   std::vector<double> values_;               // working: the matrix values being assembled
-  Eigen::VectorXd rhs_, x_;                  // working: right-hand side and solution
+  Eigen::VectorXd rhs_, x_, work_;           // working: right-hand side, solution, permuted solution
   int64_t factorisations_ = 0;
   int64_t solutions_ = 0;
 };

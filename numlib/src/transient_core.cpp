@@ -151,8 +151,9 @@ Outcome TransientCore::Iterate(DeviceSet& devices, IterateArrays& a, const Equat
   }
   if (!mna_.Solve(ends_, vertexCount_, equations_, voltages_, currents_)) return Outcome::kFailed;
 
+  // A linear circuit converges on its first solution: no test needed.
   bool converged = true;
-  for (std::size_t k = 0; k < nb && converged; ++k) {
+  for (std::size_t k = 0; k < nb && converged && !allLinear; ++k) {
     converged = WithinTolerance(voltages_[k], a.vj[k], reltol, kVoltageTolerance) &&
                 WithinTolerance(currents_[k], a.ij[k], reltol, kCurrentTolerance);
   }

@@ -1,0 +1,39 @@
+// The factors of a sparse LU factorisation copied into plain compressed
+// columns: a solution is then two short triangular sweeps and two
+// permutations, with no work space to allocate and no per-supernode set-up
+// (what a circuit of thousands of nodes with a few entries a column spends
+// most of a solution on).
+#pragma once
+
+#include <Eigen/SparseCore>
+#include <Eigen/SparseLU>
+#include <vector>
+
+namespace numlib {
+
+using SparseLu = Eigen::SparseLU<Eigen::SparseMatrix<double>>;
+
+class LuFactors {
+ public:
+  // Copies the factors of a successful factorisation.
+  void From(const SparseLu& lu);
+  // x := A⁻¹·b for the matrix A that was factorised; `work` is resized as
+  // needed. b and x must be distinct.
+  void Solve(const Eigen::VectorXd& b, Eigen::VectorXd& x, Eigen::VectorXd& work) const;
+
+ private:
+  int n_ = 0;
+  std::vector<int> rowPerm_;   // b[k] goes to row rowPerm_[k] of the permuted system
+  std::vector<int> colPerm_;   // x[k] is the permuted unknown colPerm_[k]
+  std::vector<int> lStart_;    // column starts of the strictly lower part of L (unit diagonal)
+  std::vector<int> lRow_;
+  std::vector<double> lValue_;
+  std::vector<int> uStart_;    // column starts of the strictly upper part of U
+  std::vector<int> uRow_;
+  std::vector<double> uValue_;
+  // The reciprocals of U's diagonal: the backward sweep is a chain of
+  // dependent steps, and a multiplication is a third of a division's latency.
+  std::vector<double> inverseDiagonal_;
+};
+
+}  // namespace numlib

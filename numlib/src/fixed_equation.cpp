@@ -17,13 +17,4 @@ FixedEquation FixedEquationOf(double kind, double value) {
   return f;
 }
 
-BranchEquation StorageEquation(const FixedEquation& fixed, const IntegrationCoefficients& k, double v, double i) {
-  BranchEquation q;
-  const bool capacitor = fixed.kind == FixedKind::kCapacitor;
-  q.form = capacitor ? BranchForm::kNorton : BranchForm::kThevenin;
-  q.value = k.c0 * fixed.value;
-  q.source = capacitor ? k.c1 * fixed.value * v + k.c2 * i : k.c1 * fixed.value * i + k.c2 * v;
-  return q;
-}
-
 }  // namespace numlib

@@ -2,7 +2,9 @@
 
 #include <Eigen/Dense>
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstddef>
 
 namespace numlib {
@@ -90,6 +92,34 @@ struct TripletSink {
   void Rhs(int, double) {}
 };
 
+// Emits the right-hand side alone (the matrix is the one kept).
+struct RhsSink {
+  Eigen::VectorXd& rhs;
+  void Entry(int, int, double) {}
+  void Rhs(int r, double v) { rhs[r] += v; }
+};
+
+// Whether the equations give the matrix of the recorded inputs: the matrix
+// depends on each branch's value and coupling alone once the pattern
+// (ends, forms, controlling branches) is the same. Compared bit by bit.
+bool SameInputs(const std::vector<BranchEquation>& eqs, const std::vector<double>& inputs) {
+  if (inputs.size() != 2 * eqs.size()) return false;
+  for (std::size_t k = 0; k < eqs.size(); ++k) {
+    if (std::bit_cast<uint64_t>(eqs[k].value) != std::bit_cast<uint64_t>(inputs[2 * k]) ||
+        std::bit_cast<uint64_t>(eqs[k].coupling) != std::bit_cast<uint64_t>(inputs[2 * k + 1]))
+      return false;
+  }
+  return true;
+}
+
+void RecordInputs(const std::vector<BranchEquation>& eqs, std::vector<double>& inputs) {
+  inputs.resize(2 * eqs.size());
+  for (std::size_t k = 0; k < eqs.size(); ++k) {
+    inputs[2 * k] = eqs[k].value;
+    inputs[2 * k + 1] = eqs[k].coupling;
+  }
+}
+
 struct ValueSink {
   const std::vector<int>& slots;
   std::vector<double>& values;
@@ -118,6 +148,8 @@ bool MnaSystem::PatternMatches(const std::vector<BranchEnds>& ends, int vertexCo
 
 bool MnaSystem::BuildPattern(const std::vector<BranchEnds>& ends, int vertexCount,
                              const std::vector<BranchEquation>& eqs) {
+  for (const BranchEnds& e : ends)
+    if (e.from < 0 || e.to < 0 || e.from >= vertexCount || e.to >= vertexCount) return false;
   auto p = std::make_unique<Pattern>();
   const std::size_t nb = ends.size();
   p->vertexCount = vertexCount;
@@ -151,6 +183,7 @@ bool MnaSystem::BuildPattern(const std::vector<BranchEnds>& ends, int vertexCoun
     p->slots.push_back(static_cast<int>(&matrix_.coeffRef(t.row(), t.col()) - matrix_.valuePtr()));
   pattern_ = std::move(p);
   kept_.clear();
+  last_ = nullptr;
   return true;
 }
 
@@ -207,23 +240,36 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
                       const std::vector<BranchEquation>& eqs, std::vector<double>& voltages,
                       std::vector<double>& currents) {
   if (eqs.size() != ends.size() || vertexCount < 1) return false;
-  for (const BranchEnds& e : ends)
-    if (e.from < 0 || e.to < 0 || e.from >= vertexCount || e.to >= vertexCount) return false;
+  // The ends are checked when a pattern is built; a matching pattern holds
+  // the same ends.
   if (!PatternMatches(ends, vertexCount, eqs) && !BuildPattern(ends, vertexCount, eqs)) return false;
   const Pattern& p = *pattern_;
 
-  values_.assign(static_cast<std::size_t>(matrix_.nonZeros()), 0.0);
+  // The matrix of the last solution again (a linear circuit at a step
+  // length it has seen): only the right-hand side is assembled.
+  const bool sameMatrix = last_ != nullptr && SameInputs(eqs, lastInputs_);
   rhs_.setZero(p.unknowns);
-  ValueSink sink{p.slots, values_, rhs_};
-  Emit(p, eqs, sink);
+  if (sameMatrix) {
+    RhsSink sink{rhs_};
+    Emit(p, eqs, sink);
+  } else {
+    last_ = nullptr;
+    values_.assign(static_cast<std::size_t>(matrix_.nonZeros()), 0.0);
+    ValueSink sink{p.slots, values_, rhs_};
+    Emit(p, eqs, sink);
+  }
 
-  x_.setZero(p.unknowns);
+  if (p.unknowns == 0) x_.resize(0);
   undetermined_ = Undetermined{};
   if (p.unknowns > 0) {
-    Kept* k = Factorisation();
+    Kept* k = sameMatrix ? last_ : Factorisation();
     if (k == nullptr) {
       FindUndetermined();
       return false;
+    }
+    if (!sameMatrix) {
+      last_ = k;
+      RecordInputs(eqs, lastInputs_);
     }
     k->factors.Solve(rhs_, x_, work_);
     ++solutions_;
@@ -241,6 +287,7 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
   voltages.resize(nb);
   currents.resize(nb);
   auto vertexVoltage = [&](int v) { return v == 0 ? 0.0 : x[v - 1]; };
+  bool finite = true;
   for (std::size_t k = 0; k < nb; ++k) {
     const double v = vertexVoltage(ends[k].from) - vertexVoltage(ends[k].to);
     voltages[k] = v;
@@ -252,10 +299,9 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
         i += eqs[k].coupling * x[p.currentIndex[static_cast<std::size_t>(p.controls[k])]];
       currents[k] = i;
     }
+    finite = finite && std::isfinite(v) && std::isfinite(currents[k]);
   }
-  for (std::size_t k = 0; k < nb; ++k)
-    if (!std::isfinite(voltages[k]) || !std::isfinite(currents[k])) return false;
-  return true;
+  return finite;
 }
 
 }  // namespace numlib

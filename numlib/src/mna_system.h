@@ -80,6 +80,10 @@ class MnaSystem {
   std::unique_ptr<Pattern> pattern_;
   Eigen::SparseMatrix<double> matrix_;
   std::vector<std::unique_ptr<Kept>> kept_;  // most recently used first
+  // The factorisation of the last solution (one of kept_, null when none is
+  // known) and the branch values and couplings its matrix was built from.
+  Kept* last_ = nullptr;
+  std::vector<double> lastInputs_;
   std::vector<double> values_;               // working: the matrix values being assembled
   Eigen::VectorXd rhs_, x_, work_;           // working: right-hand side, solution, permuted solution
   int64_t factorisations_ = 0;

@@ -209,27 +209,39 @@ Outcome StepIntegrator::Step(TransientCore& core, DeviceSet& devices, EngineArra
 double StepIntegrator::ErrorRatio(const TransientCore& core, double h, double reltol) const {
   constexpr double g = kTrBdf2Gamma;
   const double factor = 2.0 * kTrBdf2ErrorConstant * h;
+  const std::size_t nb = pointV_.size();
+  const double* v0 = pointV_.data();
+  const double* i0 = pointI_.data();
+  const double* vg = stageV_.data();
+  const double* ig = stageI_.data();
+  const double* v1 = endV_.data();
+  const double* i1 = endI_.data();
   double scaleV = 0.0, scaleI = 0.0;
-  for (std::size_t k = 0; k < pointV_.size(); ++k) {
-    scaleV = std::max({scaleV, std::fabs(pointV_[k]), std::fabs(endV_[k])});
-    scaleI = std::max({scaleI, std::fabs(pointI_[k]), std::fabs(endI_[k])});
+  for (std::size_t k = 0; k < nb; ++k) {
+    scaleV = std::max({scaleV, std::fabs(v0[k]), std::fabs(v1[k])});
+    scaleI = std::max({scaleI, std::fabs(i0[k]), std::fabs(i1[k])});
   }
-  double worst = 0.0;
-  for (std::size_t k = 0; k < pointV_.size(); ++k) {
-    const Storage& st = core.StorageOf(static_cast<int>(k));
-    if (!st.Stores()) continue;
+  // The largest ratio, found as the error that exceeds its tolerance most:
+  // worst = max |error| / tolerance, without a division in the loop's chain.
+  double worstError = 0.0, worstTolerance = 1.0;
+  for (const int branch : core.StorageBranches()) {
+    const std::size_t k = static_cast<std::size_t>(branch);
+    const Storage& st = core.StorageOf(branch);
     const bool norton = st.form == BranchForm::kNorton;
-    const double f0 = norton ? pointI_[k] : pointV_[k];
-    const double fg = norton ? stageI_[k] : stageV_[k];
-    const double f1 = norton ? endI_[k] : endV_[k];
-    const double x0 = norton ? pointV_[k] : pointI_[k];
-    const double x1 = norton ? endV_[k] : endI_[k];
-    const double error = factor * (f0 / g - fg / (g * (1.0 - g)) + f1 / (1.0 - g)) / st.slope;
+    const double f0 = norton ? i0[k] : v0[k];
+    const double fg = norton ? ig[k] : vg[k];
+    const double f1 = norton ? i1[k] : v1[k];
+    const double x0 = norton ? v0[k] : i0[k];
+    const double x1 = norton ? v1[k] : i1[k];
+    const double error = std::fabs(factor * (f0 / g - fg / (g * (1.0 - g)) + f1 / (1.0 - g)) / st.slope);
     const double scale = std::max({std::fabs(x0), std::fabs(x1), norton ? scaleV : scaleI});
-    const double abstol = norton ? kVoltageTolerance : kCurrentTolerance;
-    worst = std::max(worst, std::fabs(error) / (reltol * scale + abstol));
+    const double tolerance = reltol * scale + (norton ? kVoltageTolerance : kCurrentTolerance);
+    if (error * worstTolerance > worstError * tolerance) {
+      worstError = error;
+      worstTolerance = tolerance;
+    }
   }
-  return worst;
+  return worstError / worstTolerance;
 }
 
 void StepIntegrator::Accept() {

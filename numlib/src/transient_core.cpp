@@ -37,6 +37,7 @@ void TransientCore::SetTopology(std::vector<BranchEnds> ends, int vertexCount) {
   junctions_.assign(ends_.size(), JunctionData{});
   needsAccept_.assign(ends_.size(), true);
   storage_.assign(ends_.size(), Storage{});
+  storageBranches_.clear();
   fixed_.assign(ends_.size(), FixedEquation{});
   constants_.assign(ends_.size(), BranchEquation{});
   constantKnown_.assign(ends_.size(), 0);
@@ -69,6 +70,7 @@ bool TransientCore::Describe(DeviceSet& devices) {
 // check what a device said of its equation: one that answers otherwise is
 // asked at every load after all.
 bool TransientCore::FindStorage(DeviceSet& devices) {
+  storageBranches_.clear();
   for (std::size_t k = 0; k < ends_.size(); ++k) {
     BranchEquation one, two;
     EquationRequest r;
@@ -85,6 +87,7 @@ bool TransientCore::FindStorage(DeviceSet& devices) {
       s.form = one.form;
     }
     storage_[k] = s;
+    if (s.Stores()) storageBranches_.push_back(static_cast<int>(k));
     FixedEquation& f = fixed_[k];
     if (f.FromStartPoint()) {
       const BranchForm form = f.kind == FixedKind::kCapacitor ? BranchForm::kNorton : BranchForm::kThevenin;

@@ -65,6 +65,8 @@ class TransientCore {
            needsAccept_[static_cast<std::size_t>(k)];
   }
   const Storage& StorageOf(int k) const { return storage_[static_cast<std::size_t>(k)]; }
+  // The branches that store energy, in branch order.
+  const std::vector<int>& StorageBranches() const { return storageBranches_; }
   void ForgetDescription() { described_ = false; }
 
   // The iterate := the point (v, i), junction voltages from it.
@@ -96,6 +98,7 @@ class TransientCore {
   std::vector<JunctionData> junctions_;
   std::vector<bool> needsAccept_;
   std::vector<Storage> storage_;
+  std::vector<int> storageBranches_;
   std::vector<FixedEquation> fixed_;       // per branch, from its description
   std::vector<BranchEquation> constants_;  // the kept answers of the constant branches
   std::vector<uint8_t> constantKnown_;     // whether constants_[k] holds one

@@ -29,15 +29,18 @@ struct FixedEquation {
 FixedEquation FixedEquationOf(double kind, double value);
 
 // The load answer of a capacitor or inductor at the coefficients and its
-// branch's start point (v, i), evaluated as the devices evaluate it.
-inline BranchEquation StorageEquation(const FixedEquation& fixed, const IntegrationCoefficients& k, double v,
-                                      double i) {
-  BranchEquation q;
+// branch's start point (v, i), evaluated as the devices evaluate it. Written
+// field by field into q (a whole struct built elsewhere and copied in would
+// be read back before its parts have reached memory).
+inline void StorageEquation(const FixedEquation& fixed, const IntegrationCoefficients& k, double v, double i,
+                            BranchEquation& q) {
   const bool capacitor = fixed.kind == FixedKind::kCapacitor;
   q.form = capacitor ? BranchForm::kNorton : BranchForm::kThevenin;
   q.value = k.c0 * fixed.value;
   q.source = capacitor ? k.c1 * fixed.value * v + k.c2 * i : k.c1 * fixed.value * i + k.c2 * v;
-  return q;
+  q.coupling = 0.0;
+  q.controlBranch = -1;
+  q.nonlinear = false;
 }
 
 }  // namespace numlib

@@ -105,7 +105,7 @@ bool TransientCore::Equation(DeviceSet& devices, std::size_t k, const EquationRe
   const FixedEquation& f = fixed_[k];
   if (!r.timeZero) {
     if (f.FromStartPoint() && r.startV.size() == ends_.size() && r.startI.size() == ends_.size()) {
-      q = StorageEquation(f, r.coefficients, r.startV[k], r.startI[k]);
+      StorageEquation(f, r.coefficients, r.startV[k], r.startI[k], q);
       return true;
     }
     if (constantKnown_[k] != 0) {

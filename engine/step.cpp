@@ -37,8 +37,13 @@ std::u16string Decimal(int64_t value) {
   return text;
 }
 
+// to := the first to.Count() values of from; throws host::RangeError (as
+// From.At would) when from holds fewer.
 void CopyValues(TI& to, const TI& from) {
-  for (int64_t k = 0; k < to.Count(); ++k) to.Data[k] = from.At(k);
+  const int64_t n = to.Count();
+  if (n <= 0) return;
+  if (from.Count() < n) from.At(n - 1);
+  std::copy_n(from.Data, n, to.Data);
 }
 
 // Hands each ";"-ended text of a FuncCompo buffer to the report-line routine;

@@ -10,6 +10,7 @@ namespace lscomp::basis {
 bool Calc(const CalCall& call) {
   if (call.op == kOpDescribe) {
     WriteNoAccept(call);  // nothing to accept
+    WriteFixed(call, FixedKind::kConstant, 0.0);  // a fixed resistance or short
     return true;
   }
   if (call.op != kOpTimeZero && call.op != kOpLoad) return true;

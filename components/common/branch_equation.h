@@ -67,7 +67,7 @@ struct BranchEquation {
 };
 
 // What a record's load answer is, told in describe so that the library may
-// form it without asking: always the same (a resistor), or the companion
+// form it without asking: always the same (a resistor, a fixed gain), or the companion
 // equation of a plain capacitor (G = c0·C, J = c1·C·vn + c2·in) or inductor
 // (R = c0·L, E = c1·L·in + c2·vn) from the coefficients and the start point.
 enum class FixedKind { kNone = 0, kConstant = 1, kCapacitor = 2, kInductor = 3 };

@@ -21,6 +21,7 @@ int32_t BranchRecord(const CalCall& call, int64_t m) {
 bool Calc(const CalCall& call) {
   if (call.op == kOpDescribe) {
     WriteNoAccept(call);
+    WriteFixed(call, FixedKind::kConstant, 0.0);  // fixed gains and sense resistances
     return true;
   }
   if (call.op == kOpNextCorner) return true;  // no time function, no corners

@@ -26,6 +26,9 @@ int32_t ControllingRecord(const CalCall& call, const RComposant& r) {
 bool Calc(const CalCall& call) {
   if (call.op == kOpDescribe) {
     WriteNoAccept(call);  // no source does anything on accept
+    // A controlled current source's answer is its fixed gain; the others
+    // follow their time functions.
+    if (CallRecord(call).RNumCompo == kKindCccs) WriteFixed(call, FixedKind::kConstant, 0.0);
     return true;
   }
   if (call.op == kOpNextCorner) {

@@ -1,7 +1,7 @@
 // Branches whose equation the library forms itself, as their device
-// describes them: a resistor's answer never changes, a plain capacitor's or
-// inductor's is its companion equation from the coefficients and the start
-// point alone. The library then asks the device only at time zero, which
+// describes them: a resistor's or a fixed gain's answer never changes, a
+// plain capacitor's or inductor's is its companion equation from the
+// coefficients and the start point alone. The library then asks the device only at time zero, which
 // saves a device call per branch and iteration on the large linear circuits.
 #pragma once
 

@@ -94,7 +94,8 @@ bool TransientCore::FindStorage(DeviceSet& devices) {
       if (!s.Stores() || s.form != form || std::fabs(s.slope - f.value) > kStorageSlack * f.value) f = FixedEquation{};
     } else if (f.kind == FixedKind::kConstant) {
       const bool same = one.form == two.form && one.value == two.value && one.source == two.source &&
-                        one.coupling == 0.0 && two.coupling == 0.0 && !one.nonlinear && !two.nonlinear;
+                        one.coupling == two.coupling && one.controlBranch == two.controlBranch &&
+                        !one.nonlinear && !two.nonlinear;
       if (!same) f = FixedEquation{};
     }
   }
@@ -115,7 +116,7 @@ bool TransientCore::Equation(DeviceSet& devices, std::size_t k, const EquationRe
   }
   q = BranchEquation{};
   if (!devices.Equation(static_cast<int>(k), r, q)) return false;
-  if (!r.timeZero && f.kind == FixedKind::kConstant && !q.nonlinear && q.coupling == 0.0) {
+  if (!r.timeZero && f.kind == FixedKind::kConstant && !q.nonlinear) {
     constants_[k] = q;
     constantKnown_[k] = 1;
   }

@@ -346,10 +346,10 @@ TEST(TransientState, CircuitWithoutASolutionFailsNamingItsCause) {
   }
 }
 
-// Resistors, capacitors and inductors whose devices describe their equation
-// have it formed by the library: the run is the same to the bit as one that
-// asks every device at every iteration, and only the other devices (the
-// source, the diode) are asked.
+// Resistors, capacitors, inductors and a controlled source whose devices
+// describe their equation have it formed (or kept) by the library: the run
+// is the same to the bit as one that asks every device at every iteration,
+// and only the other devices (the source, the diode) are asked.
 TEST(TransientFixedEquations, FormedEquationsMatchTheDevicesAnswers) {
   for (const bool linear : {false, true}) {
     std::vector<double> seen[2];
@@ -363,6 +363,7 @@ TEST(TransientFixedEquations, FormedEquationsMatchTheDevicesAnswers) {
       const int cap = c.AddCapacitor(3, 0, 1e-7, 0.5);
       const int d = c.AddDiode(3, 4, DiodeModel{});
       c.AddResistor(4, 0, 1e3);
+      c.AddCccs(4, 0, 0.25, l);
       c.Build();
       const int64_t before = TestCircuit::LoadAnswers();
       for (int n = 0; n < 50; ++n) {

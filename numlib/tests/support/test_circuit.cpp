@@ -69,7 +69,7 @@ extern "C" Boolean TestCalCompo(uint16_t Op, PTAc* /*A*/, PTRc* R, uint16_t /*Nu
       case 1:
         if (kind != kDiode) out.At(9) = 1.0;  // nothing to do on accept
         if (describeFixed.load() && out.Count() > 11) {
-          const int fixed = kind == kResistor ? 1 : kind == kCapacitor ? 2 : kind == kInductor ? 3 : 0;
+          const int fixed = kind == kResistor || kind == kCccs ? 1 : kind == kCapacitor ? 2 : kind == kInductor ? 3 : 0;
           out.At(10) = fixed;
           out.At(11) = fixed >= 2 ? r.RDonne[1] : 0.0;
         }

@@ -23,10 +23,14 @@ constexpr int16_t kOkNothing = 4;
 
 constexpr char16_t kTimeZeroReport[] = u"No consistent state found at time 0: the run starts from the initial conditions;";
 
-// The solver's shared data. The engine serialises its calls with MathLock;
-// this lock keeps the library sound for any other caller too.
+// The solver's shared data, guarded by MathLock itself. The engine holds
+// MathLock around every call, so taking it again here is a re-entry, which
+// costs no atomic read-modify-write (a call per branch and step in the
+// accept passes); any other caller is serialised with the engines by the
+// same lock. Only when no MathLock could be made does a mutex of the
+// library's own stand in (then no caller can hold MathLock).
 struct Shared {
-  std::mutex mutex;
+  std::mutex fallback;
   RunRegistry registry;
 };
 // Never destroyed: when a host quits with an instrument on, a worker may still
@@ -36,6 +40,32 @@ Shared& TheShared() {
   static Shared* const shared = new Shared;
   return *shared;
 }
+
+// [any thread] Holds the shared data for the lifetime of the guard; Held()
+// is false when MathLock could not be waited for (closed): the call must not
+// touch the data then.
+class SharedAccess {
+ public:
+  explicit SharedAccess(Shared& shared) : handle_(MathLockHandle()) {
+    if (handle_ == 0) {
+      fallback_ = std::unique_lock<std::mutex>(shared.fallback);
+    } else if (!plat::WaitMutex(handle_)) {
+      handle_ = 0;
+      held_ = false;
+    }
+  }
+  ~SharedAccess() {
+    if (handle_ != 0) plat::ReleaseMutex(handle_);
+  }
+  SharedAccess(const SharedAccess&) = delete;
+  SharedAccess& operator=(const SharedAccess&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  plat::MutexHandle handle_;
+  std::unique_lock<std::mutex> fallback_;
+  bool held_ = true;
+};
 
 // The engine's step as the block gives it. The display step is the engine's
 // sub-step times its number of sub-steps per display step.
@@ -183,7 +213,8 @@ Boolean NewtonCall(TBlockPar* block) noexcept {
   try {
     if (block == nullptr) return 1;
     Shared& shared = TheShared();
-    std::lock_guard<std::mutex> lock(shared.mutex);
+    const SharedAccess access(shared);
+    if (!access.Held()) return 1;
     RunContext& c = shared.registry.For(*block);
     block->Preci = 0;
     // The whole step is integrated in the first call; a further call for the
@@ -214,7 +245,8 @@ Boolean FuncCompoCall(TBlockPar* blockCopy, uint16_t operation, int32_t recordIn
     if (Ok != nullptr) *Ok = kOkNothing;
     if (blockCopy == nullptr || Ai == nullptr || iq == nullptr || Ok == nullptr) return 1;
     Shared& shared = TheShared();
-    std::lock_guard<std::mutex> lock(shared.mutex);
+    const SharedAccess access(shared);
+    if (!access.Held()) return 1;
     RunContext& c = shared.registry.ForBranch(*blockCopy, recordIndex, branchIndex);
     if (!BranchMatches(c, recordIndex, branchIndex)) return 1;
     const double current = blockCopy->Aj.At(branchIndex);
@@ -254,7 +286,8 @@ int32_t CalCirLinCall(TBlockPar* block, int32_t /*mode*/, double /*value*/) noex
   try {
     if (block == nullptr) return 1;
     Shared& shared = TheShared();
-    std::lock_guard<std::mutex> lock(shared.mutex);
+    const SharedAccess access(shared);
+    if (!access.Held()) return 1;
     RunContext& c = shared.registry.For(*block);
     if (IntegrateStep(c, *block, false) != Outcome::kConverged) return 1;
     ProtocolDevices devices(*block, c.recordOf, c.ty);
@@ -284,7 +317,8 @@ void FloatToStrElcCall(double value, char16_t* text, int32_t textUnits) noexcept
 RunCounts CountsOfRun(const TBlockPar& block) noexcept {
   try {
     Shared& shared = TheShared();
-    std::lock_guard<std::mutex> lock(shared.mutex);
+    const SharedAccess access(shared);
+    if (!access.Held()) return RunCounts{};
     const RunContext* c = shared.registry.Find(block);
     if (c == nullptr) return RunCounts{};
     return RunCounts{c->core.Factorisations(), c->core.Solutions(), c->integrator.Steps(),

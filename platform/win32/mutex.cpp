@@ -66,6 +66,12 @@ bool WaitMutex(MutexHandle handle) {
     {
       std::lock_guard lock(object->state);
       if (object->closed) return false;
+      // Re-entry by the owner: one level more, no wait in the system (the
+      // system mutex is held once, for the outermost level).
+      if (object->depth > 0 && object->owner == Thread::CurrentThreadId()) {
+        ++object->depth;
+        return true;
+      }
     }
     // The closed event comes first, so that a closed handle wins.
     const HANDLE waits[2] = {object->closedEvent, object->mutex};
@@ -93,7 +99,7 @@ bool ReleaseMutex(MutexHandle handle) {
     {
       std::lock_guard lock(object->state);
       if (object->owner != Thread::CurrentThreadId() || object->depth == 0) return false;
-      if (!::ReleaseMutex(object->mutex)) return false;
+      if (object->depth == 1 && !::ReleaseMutex(object->mutex)) return false;
       if (--object->depth == 0) object->owner = 0;
       forget = object->closed && object->owner == 0;
     }

@@ -41,6 +41,7 @@ void TransientCore::SetTopology(std::vector<BranchEnds> ends, int vertexCount) {
   fixed_.assign(ends_.size(), FixedEquation{});
   constants_.assign(ends_.size(), BranchEquation{});
   constantKnown_.assign(ends_.size(), 0);
+  constantInPlace_.assign(ends_.size(), 0);
   equations_.assign(ends_.size(), BranchEquation{});
   described_ = false;
 }
@@ -57,6 +58,7 @@ bool TransientCore::Describe(DeviceSet& devices) {
     // A junction's equation depends on its limited voltage: always asked.
     fixed_[k] = j.IsJunction() ? FixedEquation{} : d.fixed;
     constantKnown_[k] = 0;
+    constantInPlace_[k] = 0;
   }
   if (!FindStorage(devices)) return false;
   described_ = true;
@@ -102,23 +104,29 @@ bool TransientCore::FindStorage(DeviceSet& devices) {
   return true;
 }
 
+// Kept answers are finite and linear (checked when asked); a kept answer
+// already in the equation array is left there.
 bool TransientCore::Equation(DeviceSet& devices, std::size_t k, const EquationRequest& r, BranchEquation& q) {
   const FixedEquation& f = fixed_[k];
   if (!r.timeZero) {
     if (f.FromStartPoint() && r.startV.size() == ends_.size() && r.startI.size() == ends_.size()) {
       StorageEquation(f, r.coefficients, r.startV[k], r.startI[k], q);
-      return true;
+      return std::isfinite(q.value) && std::isfinite(q.source);
     }
     if (constantKnown_[k] != 0) {
-      q = constants_[k];
+      if (constantInPlace_[k] == 0) q = constants_[k];
+      constantInPlace_[k] = 1;
       return true;
     }
   }
+  constantInPlace_[k] = 0;
   q = BranchEquation{};
   if (!devices.Equation(static_cast<int>(k), r, q)) return false;
+  if (!std::isfinite(q.value) || !std::isfinite(q.source) || !std::isfinite(q.coupling)) return false;
   if (!r.timeZero && f.kind == FixedKind::kConstant && !q.nonlinear) {
     constants_[k] = q;
     constantKnown_[k] = 1;
+    constantInPlace_[k] = 1;
   }
   return true;
 }
@@ -150,7 +158,6 @@ Outcome TransientCore::Iterate(DeviceSet& devices, IterateArrays& a, const Equat
     }
     BranchEquation& q = equations_[k];
     if (!Equation(devices, k, request, q)) return Outcome::kFailed;
-    if (!std::isfinite(q.value) || !std::isfinite(q.source) || !std::isfinite(q.coupling)) return Outcome::kFailed;
     allLinear = allLinear && !q.nonlinear;
   }
   if (!mna_.Solve(ends_, vertexCount_, equations_, voltages_, currents_)) return Outcome::kFailed;

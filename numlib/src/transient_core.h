@@ -89,8 +89,9 @@ class TransientCore {
 
  private:
   bool FindStorage(DeviceSet& devices);
-  // Branch k's equation: formed here when its description allows, else
-  // asked of its device.
+  // Branch k's equation into q (equations_[k]): formed here when its
+  // description allows, else asked of its device; false on a device error
+  // or an answer that is not finite.
   bool Equation(DeviceSet& devices, std::size_t k, const EquationRequest& request, BranchEquation& q);
 
   std::vector<BranchEnds> ends_;
@@ -102,6 +103,7 @@ class TransientCore {
   std::vector<FixedEquation> fixed_;       // per branch, from its description
   std::vector<BranchEquation> constants_;  // the kept answers of the constant branches
   std::vector<uint8_t> constantKnown_;     // whether constants_[k] holds one
+  std::vector<uint8_t> constantInPlace_;   // whether equations_[k] holds constants_[k]
   bool described_ = false;
   std::vector<BranchEquation> equations_;
   std::vector<double> voltages_, currents_;

@@ -1,6 +1,7 @@
-// Several runs at once, each on its own thread and taking the library's
-// mutex around its calls as the engine does: every run gets exactly the
-// values it gets alone, also with more runs than the library keeps contexts.
+// Several runs at once, each on its own thread, most taking the library's
+// mutex around their calls as the engine does and the others calling without
+// it (the library then takes it itself): every run gets exactly the values
+// it gets alone, also with more runs than the library keeps contexts.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -48,7 +49,7 @@ TEST(SolverThreads, ConcurrentRunsMatchSingleRuns) {
   std::vector<std::vector<double>> together(static_cast<std::size_t>(runs));
   std::vector<std::thread> threads;
   for (int s = 0; s < runs; ++s)
-    threads.emplace_back([&together, s] { together[static_cast<std::size_t>(s)] = MeasuredRun(s, true); });
+    threads.emplace_back([&together, s] { together[static_cast<std::size_t>(s)] = MeasuredRun(s, s % 3 != 0); });
   for (std::thread& t : threads) t.join();
 
   for (int s = 0; s < runs; ++s) {

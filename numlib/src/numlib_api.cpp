@@ -251,6 +251,13 @@ Boolean FuncCompoCall(TBlockPar* blockCopy, uint16_t operation, int32_t recordIn
     if (!BranchMatches(c, recordIndex, branchIndex)) return 1;
     const double current = blockCopy->Aj.At(branchIndex);
     if (operation == kFuncSee) {
+      // Most branches: nothing to accept and no texts to hand over.
+      if (c.pendingReports.empty() && c.failureReport.empty() && !c.core.NeedsAccept(branchIndex)) {
+        Ai->At(branchIndex) = current;
+        *iq = current;
+        *Ok = kOkNothing;
+        return 0;
+      }
       ProtocolDevices devices(*blockCopy, c.recordOf, c.ty);
       std::u16string reports;
       std::swap(reports, c.pendingReports);

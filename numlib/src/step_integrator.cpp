@@ -25,11 +25,12 @@ constexpr double kSafety = 0.9;
 constexpr int kMostGrowth = 2;
 constexpr int kMostShrink = 8;
 
-// The relative tolerance of the local error of a step: a quarter of the relative
-// tolerance of the iterations (the errors of the steps add up over a
-// ringing), not below 1e-5 (finer costs many steps and gains nothing at the
-// display's resolution).
-constexpr double kErrorShare = 0.25;
+// The relative tolerance of the local error of a step: a tenth of the relative
+// tolerance of the iterations, because the errors of the steps add up over a
+// ringing (a nearly undamped LC ring, Q of about 30, drifted 0.37 % of its
+// peak in 25 periods with a quarter, 0.17 % with a tenth), not below 1e-5
+// (finer costs many steps and gains nothing at the display's resolution).
+constexpr double kErrorShare = 0.1;
 constexpr double kFinestErrorTolerance = 1e-5;
 double ErrorTolerance(double reltol) { return std::max(kErrorShare * reltol, kFinestErrorTolerance); }
 

@@ -82,7 +82,8 @@ void QueueWakeup::NotifyIfSleeping() {
 
 bool WatchedFlags::Any() const {
   return (first != nullptr && first->load(std::memory_order_seq_cst)) ||
-         (second != nullptr && second->load(std::memory_order_seq_cst));
+         (second != nullptr && second->load(std::memory_order_seq_cst)) ||
+         (third != nullptr && third->load(std::memory_order_seq_cst));
 }
 
 bool QueueWakeup::TakePending() {

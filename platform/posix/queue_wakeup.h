@@ -17,7 +17,7 @@
 
 namespace plat::posix {
 
-// Flags (up to two) that end a wait as a notification does, without one
+// Flags (up to three) that end a wait as a notification does, without one
 // being sent while the waiter is awake: whoever raises one (sequentially
 // consistent store) calls QueueWakeup::NotifyIfSleeping() after it. A
 // hand-off between two busy threads then touches only the flag's memory,
@@ -25,6 +25,7 @@ namespace plat::posix {
 struct WatchedFlags {
   const std::atomic<bool>* first = nullptr;
   const std::atomic<bool>* second = nullptr;
+  const std::atomic<bool>* third = nullptr;
   bool Any() const;
 };
 

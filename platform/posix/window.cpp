@@ -6,7 +6,9 @@
 // that a thread blocked in a send still answers sends addressed to it.
 //
 // A handed-over call lives on the sender's stack (the sender waits until it
-// is done) and is linked into the owner's queue: a send allocates nothing.
+// is done); its request is copied into the owner's one-call slot, or when
+// that is taken the call is linked into the owner's list: a send allocates
+// nothing, and the usual stream of sends from one worker takes no lock.
 // A thread keeps a copy of the table entry of the window it sent to last,
 // valid while no window comes or goes, so that a stream of sends to one
 // window does not take the table's lock (shared by every thread) each time.
@@ -35,17 +37,25 @@ namespace {
 
 struct ThreadQueue;
 
-// One call handed from a sender to a window's owner thread; on the sender's
-// stack until `done`.
-struct PendingCall {
+struct PendingCall;
+
+// What the owner thread needs of a call: what to run and where to answer.
+struct Request {
   Hwnd hwnd = 0;
   bool isMessage = true;  // message to the handler, or a function to run
   uint32_t msg = 0;
   uintptr_t wparam = 0;
   intptr_t lparam = 0;
   const std::function<void()>* fn = nullptr;
+  PendingCall* call = nullptr;     // the answer goes there
   ThreadQueue* replyTo = nullptr;  // the sender's queue, alive while the sender waits
-  PendingCall* next = nullptr;     // link in the owner's queue, under its mutex
+};
+
+// One call handed from a sender to a window's owner thread; on the sender's
+// stack until `done`.
+struct PendingCall {
+  Request request;
+  PendingCall* next = nullptr;  // link in the owner's queue, under its mutex
   // Written by the owner thread before `done`, read by the sender after it:
   bool ran = false;  // the handler or function was reached
   intptr_t result = 0;
@@ -62,6 +72,17 @@ struct ThreadQueue {
   PendingCall* tail = nullptr;
   bool closed = false;                // owner thread has ended
   std::atomic<bool> hasCalls{false};  // the list is not empty (looked at without the mutex); watched
+  // The quick way in, one call at a time: its request copied into this
+  // cache line, so that the owner reads it together with the flag that
+  // announces it, and no lock is taken. A sender claims the slot, writes the
+  // request and sets `full`; the owner copies the request out and frees the
+  // slot. Calls that find it claimed go to the list. Once the owner thread
+  // ends the slot stays claimed.
+  struct alignas(64) Slot {
+    std::atomic<bool> claimed{false};
+    std::atomic<bool> full{false};  // watched
+    Request request;
+  } slot;
   // Owners of windows this thread sent to that are still answering it after
   // it saw the answer; the thread's end waits for them. Written by those
   // owners only, on a line of its own.
@@ -174,8 +195,9 @@ const std::shared_ptr<ThreadQueue>& MyQueue() {
 // stack frame with `call` go) as soon as `done` is set, so the call is not
 // touched after that; the sender's thread does not end (its queue stays)
 // until `answering` is back to zero.
-void Complete(PendingCall& call, bool ran, intptr_t result) {
-  ThreadQueue& reply = *call.replyTo;
+void Complete(const Request& request, bool ran, intptr_t result) {
+  ThreadQueue& reply = *request.replyTo;
+  PendingCall& call = *request.call;
   reply.answering.fetch_add(1, std::memory_order_relaxed);
   call.ran = ran;
   call.result = result;
@@ -190,7 +212,7 @@ bool RunFunction(const std::function<void()>& fn) {
 }
 
 // Runs one handed-over call on the owner thread and replies to its sender.
-void Serve(PendingCall& call) {
+void Serve(const Request& call) {
   WindowRecord fallback;
   const WindowRecord* record = Lookup(call.hwnd, fallback);
   // Held while it runs: the handler may destroy its own window.
@@ -208,22 +230,44 @@ void Serve(PendingCall& call) {
   }
 }
 
-PendingCall* TakeOne(ThreadQueue& queue) {
-  if (!queue.hasCalls.load(std::memory_order_acquire)) return nullptr;
+// Whether calls wait in the slot or the list (looked at without the lock).
+bool HasCalls(const ThreadQueue& queue) {
+  return queue.slot.full.load(std::memory_order_acquire) || queue.hasCalls.load(std::memory_order_acquire);
+}
+
+// [owner thread] Takes the next call, from the slot or else the list.
+bool TakeOne(ThreadQueue& queue, Request& out) {
+  if (queue.slot.full.load(std::memory_order_acquire)) {
+    out = queue.slot.request;
+    queue.slot.full.store(false, std::memory_order_relaxed);
+    queue.slot.claimed.store(false, std::memory_order_release);
+    return true;
+  }
+  if (!queue.hasCalls.load(std::memory_order_acquire)) return false;
   std::lock_guard lock(queue.mutex);
   PendingCall* call = queue.head;
-  if (call == nullptr) return nullptr;
+  if (call == nullptr) return false;
   queue.head = call->next;
   if (queue.head == nullptr) {
     queue.tail = nullptr;
     queue.hasCalls.store(false, std::memory_order_relaxed);
   }
   call->next = nullptr;
-  return call;
+  out = call->request;
+  return true;
 }
 
-// Links `call` at the end of the owner's queue; false when the owner has ended.
+// Hands `call` to the owner: through its slot when free, else linked at the
+// end of its list; false when the owner has ended.
 bool Append(ThreadQueue& owner, PendingCall& call) {
+  bool expected = false;
+  if (!owner.slot.claimed.load(std::memory_order_relaxed) &&
+      owner.slot.claimed.compare_exchange_strong(expected, true, std::memory_order_acquire)) {
+    owner.slot.request = call.request;
+    owner.slot.full.store(true, std::memory_order_seq_cst);
+    owner.wakeup.NotifyIfSleeping();
+    return true;  // an owner that has ended answers it from CloseQueue
+  }
   {
     std::lock_guard lock(owner.mutex);
     if (owner.closed) return false;
@@ -251,7 +295,21 @@ void CloseQueue(const std::shared_ptr<ThreadQueue>& queue) {
   while (orphans != nullptr) {
     PendingCall* call = orphans;
     orphans = call->next;  // read before Complete lets the sender go
-    Complete(*call, false, 0);
+    Complete(call->request, false, 0);
+  }
+  // The slot is claimed for good; a call in it (or being written into it)
+  // is answered as not reached.
+  ThreadQueue::Slot& slot = queue->slot;
+  for (;;) {
+    bool expected = false;
+    if (slot.claimed.compare_exchange_strong(expected, true, std::memory_order_acquire)) break;
+    if (slot.full.load(std::memory_order_acquire)) {
+      const Request request = slot.request;
+      slot.full.store(false, std::memory_order_relaxed);
+      Complete(request, false, 0);
+      break;  // claimed stays set: now by this thread
+    }
+    sched_yield();  // a sender is writing its request: a few instructions
   }
   std::vector<WindowRecord> doomed = Windows().TakeThread(queue->threadId);  // released last
   WindowsChanged();
@@ -265,14 +323,15 @@ void CloseQueue(const std::shared_ptr<ThreadQueue>& queue) {
 // until it is done. Returns whether the call reached the window.
 bool SendAcross(ThreadQueue& owner, PendingCall& call) {
   ThreadQueue& self = *MyQueue();
-  call.replyTo = &self;
+  call.request.call = &call;
+  call.request.replyTo = &self;
   if (!Append(owner, call)) return false;
   while (!call.done.load(std::memory_order_acquire)) {
-    if (PendingCall* incoming = TakeOne(self)) {
-      Serve(*incoming);
+    if (Request incoming; TakeOne(self, incoming)) {
+      Serve(incoming);
       continue;
     }
-    self.wakeup.Wait(-1, {&call.done, &self.hasCalls});
+    self.wakeup.Wait(-1, {&call.done, &self.hasCalls, &self.slot.full});
   }
   return call.ran;
 }
@@ -340,10 +399,10 @@ intptr_t SendMessage(Hwnd hwnd, uint32_t msg, uintptr_t wparam, intptr_t lparam)
     }
     const std::shared_ptr<ThreadQueue> owner = record->extra;
     PendingCall call;
-    call.hwnd = hwnd;
-    call.msg = msg;
-    call.wparam = wparam;
-    call.lparam = lparam;
+    call.request.hwnd = hwnd;
+    call.request.msg = msg;
+    call.request.wparam = wparam;
+    call.request.lparam = lparam;
     if (!SendAcross(*owner, call)) return 0;
     return call.result;
   } catch (...) {
@@ -359,9 +418,9 @@ bool CallOnWindowThread(Hwnd hwnd, std::function<void()> fn) {
     if (record->ownerThread == Thread::CurrentThreadId()) return RunFunction(fn);
     const std::shared_ptr<ThreadQueue> owner = record->extra;
     PendingCall call;
-    call.hwnd = hwnd;
-    call.isMessage = false;
-    call.fn = &fn;
+    call.request.hwnd = hwnd;
+    call.request.isMessage = false;
+    call.request.fn = &fn;
     return SendAcross(*owner, call);
   } catch (...) {
     return false;
@@ -382,8 +441,9 @@ int ProcessPendingMessages() {
     };
     turn();
     int count = 0;
-    while (PendingCall* call = TakeOne(*self)) {
-      Serve(*call);
+    Request call;
+    while (TakeOne(*self, call)) {
+      Serve(call);
       ++count;
       turn();
     }
@@ -405,7 +465,7 @@ bool WaitWithDisplay(ThreadQueue& self, int displayFd, int wait) {
   // The queue's own wait, sleeping on the display's connection as well; a
   // wait that ran out is the next repaint falling due.
   bool displayReady = false;
-  const bool woken = self.wakeup.Wait(wait, displayFd, displayReady, {&self.hasCalls});
+  const bool woken = self.wakeup.Wait(wait, displayFd, displayReady, {&self.hasCalls, &self.slot.full});
   return displayReady || (!woken && wait >= 0 && wait == limit);
 }
 
@@ -416,7 +476,7 @@ bool WaitForMessages(int timeoutMs) {
     ThreadQueue& self = *MyQueue();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-      if (self.hasCalls.load(std::memory_order_acquire) || self.woken.load(std::memory_order_acquire)) break;
+      if (HasCalls(self) || self.woken.load(std::memory_order_acquire)) break;
       int wait = -1;
       if (timeoutMs >= 0) {
         const auto left = deadline - std::chrono::steady_clock::now();
@@ -431,10 +491,10 @@ bool WaitForMessages(int timeoutMs) {
         }
         continue;
       }
-      self.wakeup.Wait(wait, {&self.hasCalls});
+      self.wakeup.Wait(wait, {&self.hasCalls, &self.slot.full});
     }
     self.woken.store(false, std::memory_order_relaxed);
-    return self.hasCalls.load(std::memory_order_acquire) || (displayDue && posix::DisplayFd() >= 0);
+    return HasCalls(self) || (displayDue && posix::DisplayFd() >= 0);
   } catch (...) {
     return false;
   }

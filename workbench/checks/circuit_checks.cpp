@@ -94,6 +94,7 @@ class Checker {
     SourceLoops();
     DcPaths();
     InstrumentCircuits();
+    StartFromRest();
     auto byLine = [](const NetlistError& a, const NetlistError& b) { return a.line < b.line; };
     std::stable_sort(found_.errors.begin(), found_.errors.end(), byLine);
     std::stable_sort(found_.warnings.begin(), found_.warnings.end(), byLine);
@@ -260,6 +261,29 @@ class Checker {
                                                       "nodes " + names_[static_cast<size_t>(ins.a)] + " and " +
                                                       names_[static_cast<size_t>(ins.b)] + ", so its current is always 0"});
     }
+  }
+
+  // The run starts from rest: capacitors uncharged, inductors without
+  // current, unless IC= says otherwise. A SPICE simulator does so only with
+  // "uic"; without it, it starts from the DC solution, which differs as soon
+  // as a source is not 0 at time 0 and something stores energy.
+  void StartFromRest() {
+    if (!netlist_.tran || netlist_.tran->uic) return;
+    const auto storing = [](const Element& e) {
+      return e.kind == Element::Kind::Capacitor || e.kind == Element::Kind::Inductor;
+    };
+    if (std::none_of(netlist_.elements.begin(), netlist_.elements.end(), storing)) return;
+    std::vector<std::string> sources;
+    for (const Element& e : netlist_.elements)
+      if ((e.kind == Element::Kind::VoltageSource || e.kind == Element::Kind::CurrentSource) && e.source.dc != 0)
+        sources.push_back(e.name);
+    if (sources.empty()) return;
+    found_.warnings.push_back(
+        {netlist_.tran->line, Enumerate(sources) + (sources.size() == 1 ? " is" : " are") +
+                                  " not 0 at time 0: the run starts from rest (capacitors at 0 V, inductors at "
+                                  "0 A, unless IC= says otherwise), as '.tran ... uic' does, while a simulator "
+                                  "without uic starts from the DC operating point; add uic to the .tran line to "
+                                  "mean the start from rest, or let the source start at 0 (PULSE(0 ...))"});
   }
 
   const Netlist& netlist_;

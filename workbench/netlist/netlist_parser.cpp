@@ -253,10 +253,14 @@ Transient ReadTran(const Statement& s) {
   t.stop = Value(".tran", c.Take(".tran", "stop time"), "stop time");
   if (t.step <= 0) Fail(".tran: the step must be positive");
   if (t.stop <= 0) Fail(".tran: the stop time must be positive");
-  // Start time, largest step and "uic" change nothing for the instrument.
+  // Start time and largest step change nothing for the instrument; "uic"
+  // only says that the run's start from rest is meant.
   while (!c.AtEnd()) {
     const std::string w = c.Take(".tran", "option");
-    if (Lower(w) != "uic" && !ParseSpiceValue(w)) Fail(".tran: unexpected '" + w + "'");
+    if (Lower(w) == "uic")
+      t.uic = true;
+    else if (!ParseSpiceValue(w))
+      Fail(".tran: unexpected '" + w + "'");
   }
   return t;
 }

@@ -13,8 +13,8 @@
 namespace wb {
 namespace {
 
-CircuitFindings Check(const std::string& body) {
-  const ParseResult p = ParseNetlist("title\n" + body + ".tran 1u 1m\n");
+CircuitFindings Check(const std::string& body, const std::string& tran = ".tran 1u 1m uic\n") {
+  const ParseResult p = ParseNetlist("title\n" + body + tran);
   EXPECT_TRUE(p.errors.empty()) << p.errors[0].what;
   return CheckCircuit(p.netlist, {"VIns1"});
 }
@@ -70,6 +70,37 @@ TEST(CircuitChecks, NameTheCulprits) {
       EXPECT_TRUE(f.warnings.empty()) << c.name << "\n" << All(f.warnings);
     }
   }
+}
+
+// Without uic a simulator starts from the DC solution; the run starts from
+// rest, which differs only when a source is not 0 at time 0 and the circuit
+// stores energy.
+TEST(CircuitChecks, StartFromRestWhereASimulatorWouldNot) {
+  const char* const kWarning = "not 0 at time 0: the run starts from rest";
+  const struct {
+    const char* name;
+    const char* body;
+    const char* tran;
+    bool warned;
+  } cases[] = {
+      {"DC source and capacitor", "V1 a 0 DC 5\nR1 a b 1k\nC1 b c 1u\nVIns1 c 0 0\n", ".tran 1u 1m\n", true},
+      {"pulse from 1 and inductor", "V1 a 0 PULSE(1 0 1m)\nR1 a b 1k\nL1 b c 1m\nVIns1 c 0 0\n",
+       ".tran 1u 1m 0 1u\n", true},
+      {"current source", "I1 0 a 1m\nR1 a 0 1k\nC1 a b 1u\nVIns1 b 0 0\n", ".tran 1u 1m\n", true},
+      {"uic says it is meant", "V1 a 0 DC 5\nR1 a b 1k\nC1 b c 1u\nVIns1 c 0 0\n", ".tran 1u 1m 0 1u UIC\n",
+       false},
+      {"source from 0", "V1 a 0 PULSE(0 5 0 1n 1n 1 2)\nR1 a b 1k\nC1 b c 1u\nVIns1 c 0 0\n", ".tran 1u 1m\n",
+       false},
+      {"DC 0 before the pulse", "V1 a 0 DC 0 PULSE(5 0 1m)\nR1 a b 1k\nC1 b c 1u\nVIns1 c 0 0\n",
+       ".tran 1u 1m\n", false},
+      {"nothing stores energy", "V1 a 0 5\nR1 a b 1k\nVIns1 b 0 0\n", ".tran 1u 1m\n", false},
+  };
+  for (const auto& c : cases) {
+    const CircuitFindings f = Check(c.body, c.tran);
+    EXPECT_EQ(All(f.warnings).find(kWarning) != std::string::npos, c.warned) << c.name << "\n" << All(f.warnings);
+  }
+  const CircuitFindings two = Check("V1 a 0 1\nI1 0 a 1m\nR1 a b 1k\nC1 b c 1u\nVIns1 c 0 0\n", ".tran 1u 1m\n");
+  EXPECT_NE(All(two.warnings).find("7: V1 and I1 are not 0 at time 0"), std::string::npos) << All(two.warnings);
 }
 
 TEST(CircuitChecks, EveryExamplePasses) {

@@ -1,6 +1,7 @@
 #include "workbench/checks/circuit_checks.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <numeric>
 #include <queue>
@@ -95,6 +96,7 @@ class Checker {
     DcPaths();
     InstrumentCircuits();
     StartFromRest();
+    StartTime();
     auto byLine = [](const NetlistError& a, const NetlistError& b) { return a.line < b.line; };
     std::stable_sort(found_.errors.begin(), found_.errors.end(), byLine);
     std::stable_sort(found_.warnings.begin(), found_.warnings.end(), byLine);
@@ -284,6 +286,17 @@ class Checker {
                                   "0 A, unless IC= says otherwise), as '.tran ... uic' does, while a simulator "
                                   "without uic starts from the DC operating point; add uic to the .tran line to "
                                   "mean the start from rest, or let the source start at 0 (PULSE(0 ...))"});
+  }
+
+  // A simulator leaves out what comes before the .tran start time; the run
+  // shows and keeps every display step from time 0.
+  void StartTime() {
+    if (!netlist_.tran || netlist_.tran->start == 0) return;
+    char start[32];
+    std::snprintf(start, sizeof start, "%g s", netlist_.tran->start);
+    found_.warnings.push_back({netlist_.tran->line, std::string(".tran start time ") + start +
+                                                        ": not used; the instrument shows, and the samples keep, "
+                                                        "every display step from time 0"});
   }
 
   const Netlist& netlist_;

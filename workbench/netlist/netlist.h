@@ -57,6 +57,7 @@ struct Model {
 struct Transient {
   double step = 0;  // .tran print step, seconds
   double stop = 0;  // .tran stop time, seconds
+  double start = 0;  // .tran start time, seconds: the run shows and keeps every step from 0 all the same
   bool uic = false;  // "uic" given: the run starts from the initial conditions, not a DC solution
   int line = 0;
 };

@@ -253,14 +253,18 @@ Transient ReadTran(const Statement& s) {
   t.stop = Value(".tran", c.Take(".tran", "stop time"), "stop time");
   if (t.step <= 0) Fail(".tran: the step must be positive");
   if (t.stop <= 0) Fail(".tran: the stop time must be positive");
-  // Start time and largest step change nothing for the instrument; "uic"
-  // only says that the run's start from rest is meant.
-  while (!c.AtEnd()) {
+  // The largest step changes nothing for the instrument; the start time is
+  // kept for a warning; "uic" only says that the run's start from rest is
+  // meant.
+  for (int numbers = 0; !c.AtEnd();) {
     const std::string w = c.Take(".tran", "option");
+    const std::optional<double> v = ParseSpiceValue(w);
     if (Lower(w) == "uic")
       t.uic = true;
-    else if (!ParseSpiceValue(w))
+    else if (!v)
       Fail(".tran: unexpected '" + w + "'");
+    else if (numbers++ == 0)
+      t.start = *v;
   }
   return t;
 }

@@ -103,6 +103,27 @@ TEST(CircuitChecks, StartFromRestWhereASimulatorWouldNot) {
   EXPECT_NE(All(two.warnings).find("7: V1 and I1 are not 0 at time 0"), std::string::npos) << All(two.warnings);
 }
 
+// A simulator leaves out the steps before the start time; the run does not.
+TEST(CircuitChecks, AStartTimeIsNamedAsUnused) {
+  const char* const kBody = "V1 a 0 1\nR1 a b 1k\nVIns1 b 0 0\n";
+  const struct {
+    const char* tran;
+    const char* warning;  // "" for none
+  } cases[] = {
+      {".tran 1u 10m 9m\n", "5: .tran start time 0.009 s: not used"},
+      {".tran 1u 10m 0.5m 1u uic\n", ".tran start time 0.0005 s: not used"},
+      {".tran 1u 10m 0 1u uic\n", ""},
+      {".tran 1u 10m uic\n", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string found = All(Check(kBody, c.tran).warnings);
+    if (*c.warning)
+      EXPECT_NE(found.find(c.warning), std::string::npos) << c.tran << found;
+    else
+      EXPECT_EQ(found, "") << c.tran;
+  }
+}
+
 TEST(CircuitChecks, EveryExamplePasses) {
   for (const auto& entry : std::filesystem::directory_iterator(WB_EXAMPLES_DIR)) {
     if (entry.path().extension() != ".cir" || entry.path().stem() == "missing_ground") continue;

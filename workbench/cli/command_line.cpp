@@ -32,6 +32,13 @@ bool ParseDouble(const std::string& s, double& out) {
 
 }  // namespace
 
+// '-' names standard input as the netlist; the outputs are files (the
+// standard output carries the listing and the summary).
+std::string StandardOutputRefusal(const std::string& option) {
+  return option + " -: an output needs a file name ('-' stands for standard input only as the netlist; "
+                  "/dev/stdout writes to the standard output)";
+}
+
 bool IsEndTimeText(const std::string& text) {
   if (text.size() != 15) return false;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -109,7 +116,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     cl.action = CommandLine::Action::Version;
     return cl;
   }
-  if (args[0] != "run") return fail("unknown command '" + args[0] + "'");
+  if (args[0] != "run") {
+    // A netlist given without the command: say how to run it.
+    const bool looksLikeFile = args[0] == "-" || args[0].find_first_of("./") != std::string::npos;
+    return fail("unknown command '" + args[0] + "'" +
+                (looksLikeFile ? "; to run a netlist: workbench run " + args[0] : std::string()));
+  }
   RunOptions& o = cl.run;
   std::optional<bool> divideOption;   // --divide / --no-divide as given
   std::optional<bool> divideByValue;  // the division a --range value asks for
@@ -209,14 +221,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       o.solver = v;
     } else if (opt == "--png") {
       if (!value(v) || v.empty()) return fail("--png needs a file name");
+      if (v == "-") return fail(StandardOutputRefusal("--png"));
       o.png = v;
     } else if (opt == "--plot") {
-      if (!value(v) || !IsPlotFileName(v)) return fail("--plot needs a file name ending in .svg or .png");
+      const bool given = value(v);
+      if (given && v == "-") return fail(StandardOutputRefusal("--plot"));
+      if (!given || !IsPlotFileName(v)) return fail("--plot needs a file name ending in .svg or .png");
       if (!PlotsAvailable())
         return fail("--plot: this workbench was built without Cairo, which draws the plots; there is no --plot here");
       o.plot = v;
     } else if (opt == "--samples") {
       if (!value(v) || v.empty()) return fail("--samples needs a file name");
+      if (v == "-") return fail(StandardOutputRefusal("--samples"));
       o.samples = v;
     } else if (opt == "--out") {
       if (!value(v) || v.empty()) return fail("--out needs a folder");

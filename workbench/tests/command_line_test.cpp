@@ -40,6 +40,27 @@ TEST(CommandLine, NoFileRunsTheDefaultCircuit) {
   EXPECT_EQ(ParseCommandLine({"run", "--save"}).error.find("--save needs a FILE"), 0u);
 }
 
+// The refusals that name the way to what the user meant.
+TEST(CommandLine, RefusalsSayWhatWasMeant) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"rc.cir"}, "unknown command 'rc.cir'; to run a netlist: workbench run rc.cir"},
+      {{"-"}, "unknown command '-'; to run a netlist: workbench run -"},
+      {{"simulate"}, "unknown command 'simulate'"},
+      {{"run", "x.cir", "--samples", "-"}, "--samples -: an output needs a file name"},
+      {{"run", "x.cir", "--png=-"}, "--png -: an output needs a file name"},
+      {{"run", "x.cir", "--plot", "-"}, "--plot -: an output needs a file name"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine cl = ParseCommandLine(c.args);
+    ASSERT_EQ(cl.action, CommandLine::Action::Error) << c.args.back();
+    EXPECT_EQ(cl.error.rfind(c.message, 0), 0u) << cl.error;
+  }
+  EXPECT_EQ(ParseCommandLine({"simulate"}).error, "unknown command 'simulate'");
+}
+
 TEST(CommandLine, RefusesWhatItCannotUse) {
   const std::vector<std::vector<std::string>> bad = {
       {},
@@ -65,6 +86,9 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
       {"run", "x.cir", "--png"},
       {"run", "x.cir", "--frobnicate"},
       {"run", "x.cir", "y.cir"},
+      {"run", "x.cir", "--samples", "-"},
+      {"run", "x.cir", "--png", "-"},
+      {"run", "x.cir", "--plot", "-"},
   };
   for (const auto& args : bad) {
     const CommandLine cl = ParseCommandLine(args);

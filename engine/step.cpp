@@ -48,7 +48,7 @@ void CopyValues(TI& to, const TI& from) {
 
 // Hands each ";"-ended text of a FuncCompo buffer to the report-line routine;
 // a text after the last ";" counts as one more.
-void ReportTexts(RunContext& ctx, std::u16string_view s2) {
+inline void ReportTexts(RunContext& ctx, std::u16string_view s2) {
   while (!s2.empty()) {
     const std::size_t cut = s2.find(u';');
     ctx.s1 = std::u16string(s2.substr(0, cut));
@@ -93,6 +93,11 @@ char16_t* EmptyFuncText(RunContext& ctx) {
 
 // The text a FuncCompo call left in the run's buffer (at most its size).
 std::u16string_view FuncText(RunContext& ctx) {
+  // Most calls return no text: only the terminator needs clearing then.
+  if (ctx.Ano.front() == u'\0') {
+    ctx.AnoUsed = 1;
+    return {};
+  }
   const std::u16string_view all(ctx.Ano.data(), ctx.Ano.size());
   const std::size_t len = std::min(all.find(u'\0'), all.size());
   ctx.AnoUsed = std::min(len + 1, all.size());

@@ -63,8 +63,9 @@ uint64_t Self() {
   return self;
 }
 
-// The live slot of a handle, or null.
-MutexSlot* Find(MutexHandle handle) {
+// The live slot of a handle, or null. Inlined: it is on the path of every
+// wait and release.
+[[gnu::always_inline]] inline MutexSlot* Find(MutexHandle handle) {
   if (handle < kFirst || (handle - kFirst) % kStep != 0) return nullptr;
   const uint64_t index = (handle - kFirst) / kStep;
   if (index >= kChunks * kChunkSlots) return nullptr;
@@ -102,7 +103,7 @@ bool TryTake(MutexSlot& slot, uint64_t self) {
 // of the owner comes before the load of the waiter count, and a waiter counts
 // itself before it tries to take the mutex (all sequentially consistent), so
 // either the releaser sees the waiter or the waiter sees the free mutex.
-void GiveBack(MutexSlot& slot) {
+[[gnu::always_inline]] inline void GiveBack(MutexSlot& slot) {
   slot.owner.store(0, std::memory_order_seq_cst);
   if (slot.waiters.load(std::memory_order_seq_cst) != 0) {
     slot.wakeups.fetch_add(1, std::memory_order_seq_cst);

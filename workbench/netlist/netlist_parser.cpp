@@ -112,6 +112,8 @@ void ReadSource(Cursor& c, Element& e) {
         if (!haveDc) e.source.dc = args[1];
       }
       e.source.wave.args = std::move(args);
+    } else if (w == "exp" || w == "sffm" || w == "am") {
+      Fail(e.name + ": time function " + c.Peek() + " is not supported (PULSE, SIN and PWL are)");
     } else if (ParseSpiceValue(c.Peek())) {
       if (haveDc) Fail(e.name + ": more than one DC value");
       e.source.dc = Value(e.name, c.Take(e.name, "value"), "value");

@@ -123,6 +123,8 @@ TEST(NetlistParser, FaultsAreLocatedByLine) {
       {"t\nV1 a 0 PULSE(0)\n", 2, "V1: PULSE takes 2 to 7 values"},
       {"t\nV1 a 0 PWL(0 1 1m)\n", 2, "V1: PWL takes pairs of time and value"},
       {"t\nV1 a 0 PWL(1m 1 0 1)\n", 2, "V1: PWL times must not decrease"},
+      {"t\nV1 a 0 EXP(0 1 0 1m)\n", 2, "V1: time function EXP is not supported (PULSE, SIN and PWL are)"},
+      {"t\nI1 a 0 dc 0 sffm(0 1 1k 5 100)\n", 2, "I1: time function sffm is not supported (PULSE, SIN and PWL are)"},
       {"t\nVIns2 a 0 1\n", 2, "VIns2: an instrument is a 0 V source ('VIns2 a b 0')"},
       {"t\nD1 a 0 dx\n", 2, "D1: no .model named 'dx'"},
       {"t\n.model q1 NPN(BF=100)\n", 2, ".model q1: only diode models (D) are supported"},

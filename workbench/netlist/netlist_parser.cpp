@@ -181,6 +181,13 @@ Element ReadElement(const Statement& s) {
       e.text = ValueText(s.text, 2);
       e.model = Lower(c.Take(e.name, "model name"));
       if (!c.AtEnd()) {
+        // The area factor, bare or as "area=value".
+        if (c.PeekLower() == "area") {
+          c.Take(e.name, "area");
+          c.Expect(e.name, "=");
+        } else if (!ParseSpiceValue(c.Peek())) {
+          Fail(e.name + ": '" + c.Peek() + "' is not supported (after the model name: an area factor, or area=value)");
+        }
         e.area = Value(e.name, c.Take(e.name, "area"), "area");
         if (e.area <= 0) Fail(e.name + ": the area must be positive");
       }

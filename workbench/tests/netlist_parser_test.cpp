@@ -43,6 +43,7 @@ constexpr const char* kCircuit =
     "I1 0 x DC 1m SIN(0 1m 1k)\n"
     "V2 x 0 PWL(0 0 1m 1 2m 1)\n"
     "F1 x 0 VIns1 2\n"
+    "D2 x 0 dmod AREA = 0.5\n"
     ".model DMOD D(IS=1e-14 N=1.5)\n"
     ".tran 10u 10m uic\n"
     ".end\n"
@@ -53,7 +54,7 @@ TEST(NetlistParser, ReadsEveryElementKind) {
   ASSERT_TRUE(r.errors.empty()) << r.errors[0].line << ": " << r.errors[0].what;
   const Netlist& n = r.netlist;
   EXPECT_EQ(n.title, "RC test circuit");
-  ASSERT_EQ(n.elements.size(), 11u);
+  ASSERT_EQ(n.elements.size(), 12u);
 
   const Element& v1 = n.elements[0];
   EXPECT_EQ(v1.kind, Element::Kind::VoltageSource);
@@ -76,6 +77,7 @@ TEST(NetlistParser, ReadsEveryElementKind) {
   EXPECT_EQ(n.elements[8].source.wave.kind, SourceWave::Kind::Sin);
   EXPECT_EQ(n.elements[9].source.wave.kind, SourceWave::Kind::Pwl);
   EXPECT_EQ(n.elements[10].refs, (std::vector<std::string>{"vins1"}));
+  EXPECT_EQ(n.elements[11].area, 0.5);
 
   ASSERT_EQ(n.models.size(), 1u);
   EXPECT_EQ(n.models[0].name, "dmod");
@@ -85,6 +87,7 @@ TEST(NetlistParser, ReadsEveryElementKind) {
   ASSERT_TRUE(n.tran.has_value());
   EXPECT_DOUBLE_EQ(n.tran->step, 10e-6);
   EXPECT_DOUBLE_EQ(n.tran->stop, 10e-3);
+  EXPECT_TRUE(n.tran->uic);
 
   ASSERT_EQ(n.settings.size(), 1u);
   EXPECT_EQ(n.settings[0].designator, "Ins1");
@@ -127,6 +130,9 @@ TEST(NetlistParser, FaultsAreLocatedByLine) {
       {"t\nI1 a 0 dc 0 sffm(0 1 1k 5 100)\n", 2, "I1: time function sffm is not supported (PULSE, SIN and PWL are)"},
       {"t\nVIns2 a 0 1\n", 2, "VIns2: an instrument is a 0 V source ('VIns2 a b 0')"},
       {"t\nD1 a 0 dx\n", 2, "D1: no .model named 'dx'"},
+      {"t\nD1 a 0 dx off\n", 2, "D1: 'off' is not supported (after the model name: an area factor, or area=value)"},
+      {"t\nD1 a 0 dx area=0\n", 2, "D1: the area must be positive"},
+      {"t\nD1 a 0 dx area 2\n", 2, "D1: expected '='"},
       {"t\n.model q1 NPN(BF=100)\n", 2, ".model q1: only diode models (D) are supported"},
       {"t\nR1 a 0 1\nr1 b 0 1\n", 3, "r1: name already used on line 2"},
       {"t\nR1 a 0 1\nK1 R1 L2 0.5\n", 3, "K1: 'r1' is not an inductor of this netlist"},

@@ -34,6 +34,29 @@ constexpr double kErrorShare = 0.1;
 constexpr double kFinestErrorTolerance = 1e-5;
 double ErrorTolerance(double reltol) { return std::max(kErrorShare * reltol, kFinestErrorTolerance); }
 
+// How far, relative to the sizes of its terms, an error estimated with
+// multiplications by reciprocals may lie from the exactly divided one: a few
+// roundings of a few terms, with a wide margin.
+constexpr double kEstimateSlack = 1e-12;
+
+// The largest |a[k]| and |b[k]| over k < n, in four independent chains (the
+// values are finite, so the order of the comparisons does not matter).
+double LargestMagnitude(const double* a, const double* b, std::size_t n) {
+  double m[4] = {0.0, 0.0, 0.0, 0.0};
+  std::size_t k = 0;
+  for (; k + 2 <= n; k += 2) {
+    m[0] = std::max(m[0], std::fabs(a[k]));
+    m[1] = std::max(m[1], std::fabs(b[k]));
+    m[2] = std::max(m[2], std::fabs(a[k + 1]));
+    m[3] = std::max(m[3], std::fabs(b[k + 1]));
+  }
+  for (; k < n; ++k) {
+    m[0] = std::max(m[0], std::fabs(a[k]));
+    m[1] = std::max(m[1], std::fabs(b[k]));
+  }
+  return std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
+}
+
 }  // namespace
 
 void StepIntegrator::Reset(int branchCount) {
@@ -217,26 +240,35 @@ double StepIntegrator::ErrorRatio(const TransientCore& core, double h, double re
   const double* ig = stageI_.data();
   const double* v1 = endV_.data();
   const double* i1 = endI_.data();
-  double scaleV = 0.0, scaleI = 0.0;
-  for (std::size_t k = 0; k < nb; ++k) {
-    scaleV = std::max({scaleV, std::fabs(v0[k]), std::fabs(v1[k])});
-    scaleI = std::max({scaleI, std::fabs(i0[k]), std::fabs(i1[k])});
-  }
+  const double scaleV = LargestMagnitude(v0, v1, nb);
+  const double scaleI = LargestMagnitude(i0, i1, nb);
   // The largest ratio, found as the error that exceeds its tolerance most:
   // worst = max |error| / tolerance, without a division in the loop's chain.
+  // A branch whose error, estimated with multiplications, stays below the
+  // worst so far by more than the estimate's rounding can be off is passed
+  // over; the others are evaluated exactly, so the result is that of the
+  // exact evaluation of every branch.
+  constexpr double kInverseG = 1.0 / g, kInverseMiddle = 1.0 / (g * (1.0 - g)), kInverseEnd = 1.0 / (1.0 - g);
+  const double size = std::fabs(factor);
   double worstError = 0.0, worstTolerance = 1.0;
-  for (const int branch : core.StorageBranches()) {
-    const std::size_t k = static_cast<std::size_t>(branch);
-    const Storage& st = core.StorageOf(branch);
+  const std::vector<int>& branches = core.StorageBranches();
+  for (std::size_t n = 0; n < branches.size(); ++n) {
+    const std::size_t k = static_cast<std::size_t>(branches[n]);
+    const Storage& st = core.StorageOf(branches[n]);
     const bool norton = st.form == BranchForm::kNorton;
     const double f0 = norton ? i0[k] : v0[k];
     const double fg = norton ? ig[k] : vg[k];
     const double f1 = norton ? i1[k] : v1[k];
     const double x0 = norton ? v0[k] : i0[k];
     const double x1 = norton ? v1[k] : i1[k];
-    const double error = std::fabs(factor * (f0 / g - fg / (g * (1.0 - g)) + f1 / (1.0 - g)) / st.slope);
     const double scale = std::max({std::fabs(x0), std::fabs(x1), norton ? scaleV : scaleI});
     const double tolerance = reltol * scale + (norton ? kVoltageTolerance : kCurrentTolerance);
+    const double estimate = size * std::fabs(f0 * kInverseG - fg * kInverseMiddle + f1 * kInverseEnd) * st.inverseSlope;
+    const double spread =
+        size * (std::fabs(f0) * kInverseG + std::fabs(fg) * kInverseMiddle + std::fabs(f1) * kInverseEnd) * st.inverseSlope;
+    if ((estimate * (1.0 + kEstimateSlack) + spread * kEstimateSlack) * worstTolerance < worstError * tolerance)
+      continue;
+    const double error = std::fabs(factor * (f0 / g - fg / (g * (1.0 - g)) + f1 / (1.0 - g)) / st.slope);
     if (error * worstTolerance > worstError * tolerance) {
       worstError = error;
       worstTolerance = tolerance;

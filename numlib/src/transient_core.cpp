@@ -86,6 +86,7 @@ bool TransientCore::FindStorage(DeviceSet& devices) {
     if (one.form == two.form && std::isfinite(slope) && slope > 0.0 && !one.nonlinear &&
         std::fabs(two.value - 2.0 * one.value) <= kStorageSlack * std::fabs(two.value)) {
       s.slope = slope;
+      s.inverseSlope = 1.0 / slope;
       s.form = one.form;
     }
     storage_[k] = s;

@@ -43,6 +43,7 @@ bool StartsAtTimeZero(double timeEnd, double h);
 // with c0 by `slope` (its capacitance or inductance).
 struct Storage {
   double slope = 0.0;  // 0: the branch stores nothing
+  double inverseSlope = 0.0;  // 1 / slope (0 when it stores nothing)
   BranchForm form = BranchForm::kNorton;
   bool Stores() const { return slope > 0.0; }
 };

@@ -5,6 +5,56 @@
 
 namespace numlib {
 
+namespace {
+
+// Entries given column by column (start, row, value) as lists by row: each
+// row's entries in the order of the columns, or in the reverse order.
+void ByRows(int n, const std::vector<int>& start, const std::vector<int>& row, const std::vector<double>& value,
+            bool falling, std::vector<int>& rowStart, std::vector<int>& column, std::vector<double>& rowValue) {
+  const std::size_t size = static_cast<std::size_t>(n);
+  rowStart.assign(size + 1, 0);
+  for (const int r : row) ++rowStart[static_cast<std::size_t>(r) + 1];
+  for (std::size_t r = 0; r < size; ++r) rowStart[r + 1] += rowStart[r];
+  std::vector<int> next(rowStart.begin(), rowStart.end() - 1);
+  column.resize(row.size());
+  rowValue.resize(row.size());
+  for (int step = 0; step < n; ++step) {
+    const int c = falling ? n - 1 - step : step;
+    for (int e = start[static_cast<std::size_t>(c)]; e < start[static_cast<std::size_t>(c) + 1]; ++e) {
+      const std::size_t at = static_cast<std::size_t>(next[static_cast<std::size_t>(row[static_cast<std::size_t>(e)])]++);
+      column[at] = c;
+      rowValue[at] = value[static_cast<std::size_t>(e)];
+    }
+  }
+}
+
+// y[r] := (y[r] - sum of the row's terms) · scale[r] (scale null: 1) for the
+// rows in `order`, a term skipped where its unknown is zero as a column sweep
+// skips a zero column. The term of the unknown found just before, when it is
+// the row's last, is taken from the register that holds it.
+template <bool kFalling>
+void Sweep(int n, const int* start, const int* column, const double* value, const double* scale, double* y) {
+  double last = 0.0;
+  for (int step = 0; step < n; ++step) {
+    const int r = kFalling ? n - 1 - step : step;
+    const int previous = kFalling ? r + 1 : r - 1;
+    double sum = y[r];
+    int end = start[r + 1];
+    const bool adjacent = end > start[r] && column[end - 1] == previous;
+    if (adjacent) --end;
+    for (int e = start[r]; e < end; ++e) {
+      const double x = y[column[e]];
+      if (x != 0.0) sum -= value[e] * x;
+    }
+    if (adjacent && last != 0.0) sum -= value[end] * last;
+    if (scale != nullptr) sum *= scale[r];
+    y[r] = sum;
+    last = sum;
+  }
+}
+
+}  // namespace
+
 // L is kept in supernodes: each column's entries run over its supernode's
 // rows, the first of them the supernode's own columns, whose dense block
 // also holds U's diagonal and its upper part inside the supernode; the rest
@@ -21,12 +71,8 @@ void LuFactors::From(const SparseLu& lu) {
   const std::size_t n = static_cast<std::size_t>(n_);
   rowPerm_.assign(lu.rowsPermutation().indices().data(), lu.rowsPermutation().indices().data() + n);
   colPerm_.assign(lu.colsPermutation().indices().data(), lu.colsPermutation().indices().data() + n);
-  lStart_.assign(1, 0);
-  uStart_.assign(1, 0);
-  lRow_.clear();
-  lValue_.clear();
-  uRow_.clear();
-  uValue_.clear();
+  std::vector<int> lStart(1, 0), uStart(1, 0), lRow, uRow;
+  std::vector<double> lValue, uValue;
   inverseDiagonal_.assign(n, 0.0);
   for (int col = 0; col < n_; ++col) {
     for (LIterator it(mapL, col); it; ++it) {
@@ -35,18 +81,20 @@ void LuFactors::From(const SparseLu& lu) {
       if (row == col) {
         inverseDiagonal_[static_cast<std::size_t>(col)] = 1.0 / v;
       } else if (v != 0.0) {
-        (row > col ? lRow_ : uRow_).push_back(row);
-        (row > col ? lValue_ : uValue_).push_back(v);
+        (row > col ? lRow : uRow).push_back(row);
+        (row > col ? lValue : uValue).push_back(v);
       }
     }
     for (UIterator it(mapU, col); it; ++it) {
       if (it.value() == 0.0) continue;
-      uRow_.push_back(static_cast<int>(it.index()));
-      uValue_.push_back(it.value());
+      uRow.push_back(static_cast<int>(it.index()));
+      uValue.push_back(it.value());
     }
-    lStart_.push_back(static_cast<int>(lRow_.size()));
-    uStart_.push_back(static_cast<int>(uRow_.size()));
+    lStart.push_back(static_cast<int>(lRow.size()));
+    uStart.push_back(static_cast<int>(uRow.size()));
   }
+  ByRows(n_, lStart, lRow, lValue, false, lStart_, lColumn_, lValue_);
+  ByRows(n_, uStart, uRow, uValue, true, uStart_, uColumn_, uValue_);
 }
 
 void LuFactors::Solve(const Eigen::VectorXd& b, Eigen::VectorXd& x, Eigen::VectorXd& work) const {
@@ -55,17 +103,8 @@ void LuFactors::Solve(const Eigen::VectorXd& b, Eigen::VectorXd& x, Eigen::Vecto
   x.resize(n_);
   double* y = work.data();
   for (std::size_t k = 0; k < n; ++k) y[rowPerm_[k]] = b[static_cast<Eigen::Index>(k)];
-  for (std::size_t c = 0; c < n; ++c) {
-    const double yc = y[c];
-    if (yc == 0.0) continue;
-    for (int e = lStart_[c]; e < lStart_[c + 1]; ++e) y[lRow_[static_cast<std::size_t>(e)]] -= lValue_[static_cast<std::size_t>(e)] * yc;
-  }
-  for (std::size_t c = n; c-- > 0;) {
-    const double yc = y[c] * inverseDiagonal_[c];
-    y[c] = yc;
-    if (yc == 0.0) continue;
-    for (int e = uStart_[c]; e < uStart_[c + 1]; ++e) y[uRow_[static_cast<std::size_t>(e)]] -= uValue_[static_cast<std::size_t>(e)] * yc;
-  }
+  Sweep<false>(n_, lStart_.data(), lColumn_.data(), lValue_.data(), nullptr, y);
+  Sweep<true>(n_, uStart_.data(), uColumn_.data(), uValue_.data(), inverseDiagonal_.data(), y);
   for (std::size_t k = 0; k < n; ++k) x[static_cast<Eigen::Index>(k)] = y[colPerm_[k]];
 }
 

@@ -25,11 +25,16 @@ class LuFactors {
   int n_ = 0;
   std::vector<int> rowPerm_;   // b[k] goes to row rowPerm_[k] of the permuted system
   std::vector<int> colPerm_;   // x[k] is the permuted unknown colPerm_[k]
-  std::vector<int> lStart_;    // column starts of the strictly lower part of L (unit diagonal)
-  std::vector<int> lRow_;
+  // The strictly lower part of L (unit diagonal) and the strictly upper part
+  // of U by rows: L's rows in rising, U's in falling column order, the order
+  // in which a column-by-column sweep would subtract their terms, so that the
+  // sums round as theirs. A row's last entry is often the unknown just found,
+  // which the sweeps then take from a register instead of memory.
+  std::vector<int> lStart_;
+  std::vector<int> lColumn_;
   std::vector<double> lValue_;
-  std::vector<int> uStart_;    // column starts of the strictly upper part of U
-  std::vector<int> uRow_;
+  std::vector<int> uStart_;
+  std::vector<int> uColumn_;
   std::vector<double> uValue_;
   // The reciprocals of U's diagonal: the backward sweep is a chain of
   // dependent steps, and a multiplication is a third of a division's latency.

@@ -99,19 +99,6 @@ struct RhsSink {
   void Rhs(int r, double v) { rhs[r] += v; }
 };
 
-// Whether the equations give the matrix of the recorded inputs: the matrix
-// depends on each branch's value and coupling alone once the pattern
-// (ends, forms, controlling branches) is the same. Compared bit by bit.
-bool SameInputs(const std::vector<BranchEquation>& eqs, const std::vector<double>& inputs) {
-  if (inputs.size() != 2 * eqs.size()) return false;
-  for (std::size_t k = 0; k < eqs.size(); ++k) {
-    if (std::bit_cast<uint64_t>(eqs[k].value) != std::bit_cast<uint64_t>(inputs[2 * k]) ||
-        std::bit_cast<uint64_t>(eqs[k].coupling) != std::bit_cast<uint64_t>(inputs[2 * k + 1]))
-      return false;
-  }
-  return true;
-}
-
 void RecordInputs(const std::vector<BranchEquation>& eqs, std::vector<double>& inputs) {
   inputs.resize(2 * eqs.size());
   for (std::size_t k = 0; k < eqs.size(); ++k) {
@@ -134,16 +121,23 @@ struct ValueSink {
 MnaSystem::MnaSystem() = default;
 MnaSystem::~MnaSystem() = default;
 
-bool MnaSystem::PatternMatches(const std::vector<BranchEnds>& ends, int vertexCount,
-                               const std::vector<BranchEquation>& eqs) const {
-  if (!pattern_ || pattern_->vertexCount != vertexCount || pattern_->ends.size() != ends.size()) return false;
+// The pattern and the inputs of the last matrix checked in one pass over
+// the branches.
+MnaSystem::Match MnaSystem::Compare(const std::vector<BranchEnds>& ends, int vertexCount,
+                                    const std::vector<BranchEquation>& eqs) const {
+  if (!pattern_ || pattern_->vertexCount != vertexCount || pattern_->ends.size() != ends.size()) return Match::kNone;
+  bool sameInputs = last_ != nullptr && lastInputs_.size() == 2 * eqs.size();
+  const Pattern& p = *pattern_;
   for (std::size_t k = 0; k < ends.size(); ++k) {
-    if (pattern_->ends[k].from != ends[k].from || pattern_->ends[k].to != ends[k].to) return false;
-    if (pattern_->forms[k] != eqs[k].form) return false;
-    const int control = eqs[k].coupling != 0.0 ? eqs[k].controlBranch : -1;
-    if (pattern_->controls[k] != control) return false;
+    const BranchEquation& q = eqs[k];
+    if (p.ends[k].from != ends[k].from || p.ends[k].to != ends[k].to) return Match::kNone;
+    if (p.forms[k] != q.form) return Match::kNone;
+    const int control = q.coupling != 0.0 ? q.controlBranch : -1;
+    if (p.controls[k] != control) return Match::kNone;
+    sameInputs = sameInputs && std::bit_cast<uint64_t>(q.value) == std::bit_cast<uint64_t>(lastInputs_[2 * k]) &&
+                 std::bit_cast<uint64_t>(q.coupling) == std::bit_cast<uint64_t>(lastInputs_[2 * k + 1]);
   }
-  return true;
+  return sameInputs ? Match::kSameMatrix : Match::kSamePattern;
 }
 
 bool MnaSystem::BuildPattern(const std::vector<BranchEnds>& ends, int vertexCount,
@@ -242,12 +236,12 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
   if (eqs.size() != ends.size() || vertexCount < 1) return false;
   // The ends are checked when a pattern is built; a matching pattern holds
   // the same ends.
-  if (!PatternMatches(ends, vertexCount, eqs) && !BuildPattern(ends, vertexCount, eqs)) return false;
-  const Pattern& p = *pattern_;
-
   // The matrix of the last solution again (a linear circuit at a step
   // length it has seen): only the right-hand side is assembled.
-  const bool sameMatrix = last_ != nullptr && SameInputs(eqs, lastInputs_);
+  const Match match = Compare(ends, vertexCount, eqs);
+  if (match == Match::kNone && !BuildPattern(ends, vertexCount, eqs)) return false;
+  const Pattern& p = *pattern_;
+  const bool sameMatrix = match == Match::kSameMatrix;
   rhs_.setZero(p.unknowns);
   if (sameMatrix) {
     RhsSink sink{rhs_};
@@ -273,13 +267,21 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
     }
     k->factors.Solve(rhs_, x_, work_);
     ++solutions_;
-    if (!x_.allFinite()) {
-      FindUndetermined();
-      return false;
+    // One pass for the usual answer (every vertex voltage within bounds,
+    // every current finite); the reason of a failure is looked for after.
+    bool plain = true;
+    const int vertexUnknowns = p.vertexCount - 1;
+    for (int n = 0; n < vertexUnknowns; ++n) plain = plain && std::fabs(x_[n]) <= kFloatingVoltage;
+    for (int n = vertexUnknowns; n < p.unknowns; ++n) plain = plain && std::isfinite(x_[n]);
+    if (!plain) {
+      if (!x_.allFinite()) {
+        FindUndetermined();
+        return false;
+      }
+      for (int n = 0; n < vertexUnknowns; ++n)
+        if (std::fabs(x_[n]) > kFloatingVoltage) undetermined_.vertices.push_back(n + 1);
+      if (!undetermined_.Empty()) return false;
     }
-    for (int n = 0; n + 1 < p.vertexCount; ++n)
-      if (std::fabs(x_[n]) > kFloatingVoltage) undetermined_.vertices.push_back(n + 1);
-    if (!undetermined_.Empty()) return false;
   }
   const Eigen::VectorXd& x = x_;
 

@@ -62,8 +62,13 @@ class MnaSystem {
   struct Pattern;
   bool BuildPattern(const std::vector<BranchEnds>& ends, int vertexCount,
                     const std::vector<BranchEquation>& equations);
-  bool PatternMatches(const std::vector<BranchEnds>& ends, int vertexCount,
-                      const std::vector<BranchEquation>& equations) const;
+  // How the equations compare with the kept pattern and with the inputs
+  // (each branch's value and coupling, bit by bit) of the last solution's
+  // matrix: the matrix depends on those alone once the pattern (ends, forms,
+  // controlling branches) is the same.
+  enum class Match { kNone, kSamePattern, kSameMatrix };
+  Match Compare(const std::vector<BranchEnds>& ends, int vertexCount,
+                const std::vector<BranchEquation>& equations) const;
 
   struct Kept {
     std::vector<double> values;  // matrix values of the factorisation

@@ -231,9 +231,11 @@ void MnaSystem::FindUndetermined() {
 }
 
 bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
-                      const std::vector<BranchEquation>& eqs, std::vector<double>& voltages,
-                      std::vector<double>& currents) {
-  if (eqs.size() != ends.size() || vertexCount < 1) return false;
+                      const std::vector<BranchEquation>& eqs, std::span<double> voltages,
+                      std::span<double> currents) {
+  if (eqs.size() != ends.size() || voltages.size() != ends.size() || currents.size() != ends.size() ||
+      vertexCount < 1)
+    return false;
   // The ends are checked when a pattern is built; a matching pattern holds
   // the same ends.
   // The matrix of the last solution again (a linear circuit at a step
@@ -286,8 +288,6 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
   const Eigen::VectorXd& x = x_;
 
   const std::size_t nb = ends.size();
-  voltages.resize(nb);
-  currents.resize(nb);
   auto vertexVoltage = [&](int v) { return v == 0 ? 0.0 : x[v - 1]; };
   bool finite = true;
   for (std::size_t k = 0; k < nb; ++k) {

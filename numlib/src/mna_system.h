@@ -11,6 +11,7 @@
 #include <Eigen/SparseLU>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "numlib/src/branch_equation.h"
@@ -39,9 +40,10 @@ class MnaSystem {
   // equation per branch; fills the branch voltages and currents. False when
   // the equations are inconsistent with the branches (a bad controlling
   // branch), the matrix is singular or the solution is not finite.
+  // `voltages` and `currents` hold one entry per branch.
   bool Solve(const std::vector<BranchEnds>& ends, int vertexCount,
-             const std::vector<BranchEquation>& equations, std::vector<double>& voltages,
-             std::vector<double>& currents);
+             const std::vector<BranchEquation>& equations, std::span<double> voltages,
+             std::span<double> currents);
 
   // After Solve failed on a singular matrix or on a vertex that only the
   // conductance to ground holds (fed by current sources alone): what the

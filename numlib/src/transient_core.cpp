@@ -44,10 +44,12 @@ void TransientCore::SetTopology(std::vector<BranchEnds> ends, int vertexCount) {
   constantInPlace_.assign(ends_.size(), 0);
   equations_.assign(ends_.size(), BranchEquation{});
   described_ = false;
+  visitsKnown_ = false;
 }
 
 bool TransientCore::Describe(DeviceSet& devices) {
   described_ = false;
+  visitsKnown_ = false;
   for (std::size_t k = 0; k < ends_.size(); ++k) {
     DeviceDescription d;
     if (!devices.Describe(static_cast<int>(k), d)) return false;
@@ -146,7 +148,7 @@ Outcome TransientCore::Iterate(DeviceSet& devices, IterateArrays& a, const Equat
   if (request.timeZero) request.time = 0.0;
   bool anyLimited = false;
   bool allLinear = true;
-  for (std::size_t k = 0; k < nb; ++k) {
+  auto load = [&](std::size_t k) {
     const JunctionData& j = junctions_[k];
     request.limited = false;
     request.junctionVoltage = 0.0;
@@ -158,21 +160,69 @@ Outcome TransientCore::Iterate(DeviceSet& devices, IterateArrays& a, const Equat
       anyLimited = anyLimited || lim.limited;
     }
     BranchEquation& q = equations_[k];
-    if (!Equation(devices, k, request, q)) return Outcome::kFailed;
+    if (!Equation(devices, k, request, q)) return false;
     allLinear = allLinear && !q.nonlinear;
+    return true;
+  };
+  // Past time zero, with the start point at hand, the capacitors and
+  // inductors the library forms itself are formed in one pass, and of the
+  // rest only the branches that may still need asking are visited: the kept
+  // answers of the constant ones stay in place from one iteration to the next.
+  const bool fromStart = described_ && !request.timeZero && request.startV.size() == nb && request.startI.size() == nb;
+  if (fromStart && visitsKnown_) {
+    bool finite = true;
+    const FixedEquation* fixed = fixed_.data();
+    const double* v = request.startV.data();
+    const double* i = request.startI.data();
+    for (const int branch : formedBranches_) {
+      const std::size_t k = static_cast<std::size_t>(branch);
+      BranchEquation& q = equations_[k];
+      StorageEquation(fixed[k], request.coefficients, v[k], i[k], q);
+      finite = finite && std::isfinite(q.value) && std::isfinite(q.source);
+    }
+    if (!finite) return Outcome::kFailed;
+    for (const int branch : visitedBranches_)
+      if (!load(static_cast<std::size_t>(branch))) return Outcome::kFailed;
+  } else {
+    for (std::size_t k = 0; k < nb; ++k)
+      if (!load(k)) return Outcome::kFailed;
+    visitsKnown_ = false;
+    if (fromStart) FindVisits();
   }
-  if (!mna_.Solve(ends_, vertexCount_, equations_, voltages_, currents_)) return Outcome::kFailed;
 
-  // A linear circuit converges on its first solution: no test needed.
+  // A linear circuit converges on its first solution: no test needed, and
+  // the solution goes straight into the iterate.
+  if (allLinear) {
+    if (!mna_.Solve(ends_, vertexCount_, equations_, a.vj.first(nb), a.ij.first(nb))) return Outcome::kFailed;
+    return anyLimited ? Outcome::kNotConverged : Outcome::kConverged;
+  }
+  voltages_.resize(nb);
+  currents_.resize(nb);
+  if (!mna_.Solve(ends_, vertexCount_, equations_, voltages_, currents_)) return Outcome::kFailed;
   bool converged = true;
-  for (std::size_t k = 0; k < nb && converged && !allLinear; ++k) {
+  for (std::size_t k = 0; k < nb && converged; ++k) {
     converged = WithinTolerance(voltages_[k], a.vj[k], reltol, kVoltageTolerance) &&
                 WithinTolerance(currents_[k], a.ij[k], reltol, kCurrentTolerance);
   }
   std::copy(voltages_.begin(), voltages_.end(), a.vj.begin());
   std::copy(currents_.begin(), currents_.end(), a.ij.begin());
   if (anyLimited) return Outcome::kNotConverged;
-  return allLinear || converged ? Outcome::kConverged : Outcome::kNotConverged;
+  return converged ? Outcome::kConverged : Outcome::kNotConverged;
+}
+
+// After a pass over every branch: the branches formed from the start point,
+// and those still to visit (all but the constant ones whose kept answer is
+// in place).
+void TransientCore::FindVisits() {
+  formedBranches_.clear();
+  visitedBranches_.clear();
+  for (std::size_t k = 0; k < ends_.size(); ++k) {
+    if (fixed_[k].FromStartPoint())
+      formedBranches_.push_back(static_cast<int>(k));
+    else if (constantKnown_[k] == 0 || constantInPlace_[k] == 0)
+      visitedBranches_.push_back(static_cast<int>(k));
+  }
+  visitsKnown_ = true;
 }
 
 Outcome TransientCore::IterateToConvergence(DeviceSet& devices, IterateArrays& a, const EquationRequest& request,

@@ -68,7 +68,10 @@ class TransientCore {
   const Storage& StorageOf(int k) const { return storage_[static_cast<std::size_t>(k)]; }
   // The branches that store energy, in branch order.
   const std::vector<int>& StorageBranches() const { return storageBranches_; }
-  void ForgetDescription() { described_ = false; }
+  void ForgetDescription() {
+    described_ = false;
+    visitsKnown_ = false;
+  }
 
   // The iterate := the point (v, i), junction voltages from it.
   void StartIterate(IterateArrays& a, std::span<const double> v, std::span<const double> i) const;
@@ -94,6 +97,7 @@ class TransientCore {
   // description allows, else asked of its device; false on a device error
   // or an answer that is not finite.
   bool Equation(DeviceSet& devices, std::size_t k, const EquationRequest& request, BranchEquation& q);
+  void FindVisits();
 
   std::vector<BranchEnds> ends_;
   int vertexCount_ = 0;
@@ -106,6 +110,13 @@ class TransientCore {
   std::vector<uint8_t> constantKnown_;     // whether constants_[k] holds one
   std::vector<uint8_t> constantInPlace_;   // whether equations_[k] holds constants_[k]
   bool described_ = false;
+  // Set by a pass over every branch past time zero, cleared by any other
+  // pass: the branches whose equation is formed from the start point, and
+  // the others except the constant ones whose kept answer is in place (all
+  // an iteration then needs to visit).
+  bool visitsKnown_ = false;
+  std::vector<int> formedBranches_;
+  std::vector<int> visitedBranches_;
   std::vector<BranchEquation> equations_;
   std::vector<double> voltages_, currents_;
   MnaSystem mna_;

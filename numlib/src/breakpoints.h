@@ -26,6 +26,12 @@ class Breakpoints {
   };
   std::vector<Answer> answers_;
   double displayStep_ = 0.0;
+  // After a pass over every answer: the latest time asked at and the
+  // earliest corner. A time from the one up to the other needs no branch
+  // asked again, and its answer is that corner.
+  bool summaryKnown_ = false;
+  double latestAsked_ = 0.0;
+  double earliestCorner_ = 0.0;
 };
 
 }  // namespace numlib

@@ -306,8 +306,10 @@ class Expander {
       return;
     }
     if (depth >= kMaxSubcircuitDepth) {
-      Error(s, name + ": subcircuits nested more than " + std::to_string(kMaxSubcircuitDepth) +
-                   " deep (does " + sc.name + " contain itself?)");
+      // Named at the top-level line only: the chain of instances would
+      // repeat itself for every level.
+      list_.errors.push_back({s.line, name + ": subcircuits nested more than " + std::to_string(kMaxSubcircuitDepth) +
+                                          " deep (does " + sc.name + " contain itself?)"});
       return;
     }
     if (out.size() + sc.body.size() > kMaxFlatStatements) {

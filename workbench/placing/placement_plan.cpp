@@ -244,8 +244,23 @@ PlanResult PlanPlacement(const Netlist& n, const std::vector<std::string>& instr
   }
   const bool every = instruments.size() == 1 && Lower(instruments[0]) == "all";
   if (all.empty()) {
-    fail(0, "the netlist has no instrument: add a 0 V source named VIns1 in series "
-            "with the branch to measure ('VIns1 a b 0')");
+    // An instrument written inside a subcircuit becomes an ordinary source
+    // named after its instance ("V.X1.VIns1").
+    std::string nested;
+    for (const Element& e : n.elements) {
+      const size_t dot = e.name.rfind('.');
+      if (nested.empty() && dot != std::string::npos && e.kind == Element::Kind::VoltageSource) {
+        Element inner = e;
+        inner.name = e.name.substr(dot + 1);
+        if (IsInstrument(inner)) nested = e.name;
+      }
+    }
+    if (!nested.empty())
+      fail(0, "the netlist has no instrument: " + nested + " comes from a subcircuit, and an instrument must be on "
+              "the netlist's top level; move its 0 V source ('VIns1 a b 0') out of the .subckt");
+    else
+      fail(0, "the netlist has no instrument: add a 0 V source named VIns1 in series "
+              "with the branch to measure ('VIns1 a b 0')");
   } else if (instruments.empty()) {
     plan.instruments = {all[0]};
   } else if (every) {

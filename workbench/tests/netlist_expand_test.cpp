@@ -99,7 +99,7 @@ TEST(NetlistExpand, FaultsNameTheirPlace) {
       {".subckt s a b\nR1 a b 1k\n", "2: .subckt s: no .ends closes it"},
       {".subckt s a b\nR1 a b 1k\n.ends\nX1 n s\n", "5: X1: subcircuit s has 2 ports, the line gives 1"},
       {"X1 a b nothere\n", "2: X1: no .subckt named 'nothere'"},
-      {".subckt s a b\nX1 a b s\n.ends\nX1 n 0 s\n", "nested more than 16 deep"},
+      {".subckt s a b\nX1 a b s\n.ends\nX1 n 0 s\n", "5: X1: subcircuits nested more than 16 deep (does s contain itself?)\n"},
       {".subckt s a b\nQ1 a b c q\n.ends\nX7 n 0 s\n", "5: X7 (.subckt s line 3): Q.X7.Q1: element type 'Q' is not supported"},
       {".ends\n", "2: .ends without a .subckt"},
       {".subckt a p\nR1 p 0 1\nR2 p 0 1\n.ends\n.subckt b p\nXa p a\nXb p a\nXc p a\nXd p a\n.ends\n"

@@ -53,6 +53,9 @@ TEST(PlacementPlan, Faults) {
   EXPECT_EQ(Plan("t\nR1 a 0 1\n").errors.at(0).what,
             "the netlist has no instrument: add a 0 V source named VIns1 in series with the branch to "
             "measure ('VIns1 a b 0')");
+  EXPECT_EQ(Plan("t\n.subckt m p q\nVIns1 p q 0\n.ends\nR1 a 0 1\nX1 a 0 m\n").errors.at(0).what,
+            "the netlist has no instrument: V.X1.VIns1 comes from a subcircuit, and an instrument must be on the "
+            "netlist's top level; move its 0 V source ('VIns1 a b 0') out of the .subckt");
   EXPECT_EQ(Plan("t\nVIns1 a 0 0\nR1 a 0 1\n", {"Ins2"}).errors.at(0).what,
             "the netlist has no instrument Ins2 (it has Ins1)");
   EXPECT_EQ(Plan("t\nVIns1 a 0 0\nD1 a 0 dm\n.model dm D(CJO=1p)\n").errors.at(0).what,

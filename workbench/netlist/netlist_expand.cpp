@@ -234,6 +234,12 @@ class Expander {
   void Emit(Statement s, const ParamScope& scope, const std::string& path,
             const std::map<std::string, std::string>& ports, int depth, std::vector<Statement>& out) {
     std::string error;
+    // A function definition's body names its arguments, which no scope
+    // holds: the line goes on as written, for the reader to refuse.
+    if (IsCommand(s, ".func")) {
+      out.push_back(std::move(s));
+      return;
+    }
     if (!SubstituteExpressions(s.text, scope, error)) {
       const std::vector<std::string> words = SplitWords(s.text);
       Error(s, (words.empty() ? std::string() : words[0]) + ": " + error);

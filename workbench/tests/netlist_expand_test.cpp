@@ -102,6 +102,7 @@ TEST(NetlistExpand, FaultsNameTheirPlace) {
       {".subckt s a b\nX1 a b s\n.ends\nX1 n 0 s\n", "5: X1: subcircuits nested more than 16 deep (does s contain itself?)\n"},
       {".subckt s a b\nQ1 a b c q\n.ends\nX7 n 0 s\n", "5: X7 (.subckt s line 3): Q.X7.Q1: element type 'Q' is not supported"},
       {".ends\n", "2: .ends without a .subckt"},
+      {".func twice(x) {2*x}\n", "2: .func: command not supported"},
       {".subckt a p\nR1 p 0 1\nR2 p 0 1\n.ends\n.subckt b p\nXa p a\nXb p a\nXc p a\nXd p a\n.ends\n"
        ".subckt c p\nXa p b\nXb p b\nXc p b\nXd p b\n.ends\n.subckt d p\nXa p c\nXb p c\nXc p c\nXd p c\n.ends\n"
        ".subckt e p\nXa p d\nXb p d\nXc p d\nXd p d\n.ends\n.subckt f p\nXa p e\nXb p e\nXc p e\nXd p e\n.ends\n"

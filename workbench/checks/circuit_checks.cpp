@@ -97,6 +97,7 @@ class Checker {
     InstrumentCircuits();
     StartFromRest();
     StartTime();
+    UnusedTemperature();
     auto byLine = [](const NetlistError& a, const NetlistError& b) { return a.line < b.line; };
     std::stable_sort(found_.errors.begin(), found_.errors.end(), byLine);
     std::stable_sort(found_.warnings.begin(), found_.warnings.end(), byLine);
@@ -297,6 +298,18 @@ class Checker {
     found_.warnings.push_back({netlist_.tran->line, std::string(".tran start time ") + start +
                                                         ": not used; the instrument shows, and the samples keep, "
                                                         "every display step from time 0"});
+  }
+
+  // The diodes are simulated at 27 °C whatever .temp says; nothing else
+  // here depends on the temperature.
+  void UnusedTemperature() {
+    const std::optional<Temperature>& t = netlist_.temperature;
+    if (!t || t->celsius == 27) return;
+    const auto diode = [](const Element& e) { return e.kind == Element::Kind::Diode; };
+    if (std::none_of(netlist_.elements.begin(), netlist_.elements.end(), diode)) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", t->celsius);
+    found_.warnings.push_back({t->line, std::string(".temp ") + text + ": not used; the diodes are simulated at 27 °C"});
   }
 
   const Netlist& netlist_;

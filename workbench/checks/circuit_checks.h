@@ -4,7 +4,8 @@
 // solve it), an open pin in the measured circuit (the run would end with
 // "Top error"), a loop of voltage sources and inductors, nodes with no DC
 // path to ground, a cut set of current sources, an instrument in no closed
-// loop, a start from rest where a simulator would start from the DC solution.
+// loop, a start from rest where a simulator would start from the DC solution,
+// a .tran start time and a .temp that the run does not use.
 #pragma once
 
 #include <string>

@@ -71,11 +71,18 @@ struct InstrumentSettings {
   int line = 0;                   // line of the comment in the file
 };
 
+// A ".temp" line: the temperature a simulator would simulate at.
+struct Temperature {
+  double celsius = 27;
+  int line = 0;
+};
+
 struct Netlist {
   std::string title;
   std::vector<Element> elements;
   std::vector<Model> models;
   std::optional<Transient> tran;
+  std::optional<Temperature> temperature;
   std::vector<InstrumentSettings> settings;
 };
 

@@ -281,7 +281,7 @@ Transient ReadTran(const Statement& s) {
 // Dot commands that change nothing for a transient run in the workbench.
 bool IsIgnoredCommand(const std::string& word) {
   static const std::set<std::string> ignored = {".options", ".option", ".opt", ".print", ".plot",
-                                                ".probe", ".save", ".width", ".temp"};
+                                                ".probe", ".save", ".width"};
   return ignored.count(word) != 0;
 }
 
@@ -393,6 +393,11 @@ ParseResult ParseNetlist(std::string_view text, const NetlistSource& source) {
         } else if (word == ".tran") {
           if (r.netlist.tran) Fail(".tran: second .tran (first on line " + std::to_string(r.netlist.tran->line) + ")");
           r.netlist.tran = ReadTran(s);
+        } else if (word == ".temp") {
+          // Kept for a warning: the components are simulated at 27 °C.
+          Cursor c(SplitWords(s.text));
+          c.Take(".temp", ".temp");
+          r.netlist.temperature = Temperature{Value(".temp", c.Take(".temp", "temperature"), "temperature"), s.line};
         } else if (!IsIgnoredCommand(word)) {
           Fail(word + ": command not supported (.tran, .model, .param, .include, .subckt/.ends and .end are)");
         }

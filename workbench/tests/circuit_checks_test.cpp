@@ -124,6 +124,27 @@ TEST(CircuitChecks, AStartTimeIsNamedAsUnused) {
   }
 }
 
+// The diodes do not follow .temp: said where it changes a result.
+TEST(CircuitChecks, ATemperatureIsNamedAsUnusedForDiodes) {
+  const struct {
+    const char* body;
+    const char* warning;  // "" for none
+  } cases[] = {
+      {".temp 100\nV1 a 0 1\nD1 a b dm\nVIns1 b 0 0\n.model dm D(IS=1e-14)\n",
+       "2: .temp 100: not used; the diodes are simulated at 27 °C"},
+      {".TEMP -40\nV1 a 0 1\nD1 a b dm\nVIns1 b 0 0\n.model dm D(IS=1e-14)\n", ".temp -40: not used"},
+      {".temp 27\nV1 a 0 1\nD1 a b dm\nVIns1 b 0 0\n.model dm D(IS=1e-14)\n", ""},
+      {".temp 100\nV1 a 0 1\nR1 a b 1k\nVIns1 b 0 0\n", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string found = All(Check(c.body).warnings);
+    if (*c.warning)
+      EXPECT_NE(found.find(c.warning), std::string::npos) << c.body << found;
+    else
+      EXPECT_EQ(found, "") << c.body;
+  }
+}
+
 TEST(CircuitChecks, EveryExamplePasses) {
   for (const auto& entry : std::filesystem::directory_iterator(WB_EXAMPLES_DIR)) {
     if (entry.path().extension() != ".cir" || entry.path().stem() == "missing_ground") continue;

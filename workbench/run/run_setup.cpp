@@ -106,6 +106,7 @@ int ReadInput(RunContext& ctx) {
     *ctx.err << "workbench: an end time of 0 means no end time; the run would never end by itself\n";
     return kExitBadInput;
   }
+
   ctx.language = static_cast<uint16_t>(o.language.value_or(9));
   if (!o.quiet) *ctx.out << Printable(CircuitListing(ctx.netlist));
   if (o.verbose)
@@ -114,6 +115,16 @@ int ReadInput(RunContext& ctx) {
   for (const NetlistError& w : checked.warnings)
     *ctx.err << Printable(name) << ":" << (w.line > 0 ? std::to_string(w.line) + ":" : std::string()) << " warning: "
              << Printable(w.what) << "\n";
+  // The end-time field counts whole microseconds; a .tran stop time between
+  // them is rounded up, which a run of a few microseconds notices.
+  if (!o.end && std::fabs(ctx.endSeconds - ctx.netlist.tran->stop) > 1e-9 * ctx.netlist.tran->stop) {
+    char stop[32], end[32];
+    std::snprintf(stop, sizeof stop, "%g s", ctx.netlist.tran->stop);
+    std::snprintf(end, sizeof end, "%g s", ctx.endSeconds);
+    *ctx.err << Printable(name) << ":" << ctx.netlist.tran->line << ": warning: the .tran stop time " << stop
+             << " is not a whole number of microseconds, the unit of the end-time field: the run ends at "
+             << ctx.endTime << " (" << end << ")\n";
+  }
   return kContinue;
 }
 

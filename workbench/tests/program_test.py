@@ -85,6 +85,23 @@ class Program(unittest.TestCase):
         _, err = self.assertRuns(0, "run", ok, "--quiet", "--out", self.out)
         self.assertIn("ok.cir:4: warning: node b: no DC path to node 0, only through C1 and C2", err)
 
+    # The end-time field counts whole microseconds: a stop time between them is said to be rounded up.
+    def test_stop_time_rounded_to_the_microsecond(self):
+        cases = [("50n", [], "the .tran stop time 5e-08 s is not a whole number of microseconds, the unit of the "
+                             "end-time field: the run ends at 00:00:00:000001 (1e-06 s)"),
+                 ("2.5u", [], "the .tran stop time 2.5e-06 s is not a whole number of microseconds, the unit of "
+                              "the end-time field: the run ends at 00:00:00:000003 (3e-06 s)"),
+                 ("10m", [], None),
+                 ("2.5u", ["--end", "00:00:00:000004"], None)]
+        for stop, extra, warning in cases:
+            with self.subTest(stop=stop, extra=extra):
+                net = self.write("short.cir", "short\nV1 a 0 1\nR1 a b 1k\nVIns1 b 0 0\n.tran 10n %s\n" % stop)
+                _, err = self.assertRuns(0, "run", net, "--quiet", "--out", self.out, *extra)
+                if warning:
+                    self.assertIn("short.cir:5: warning: " + warning, err)
+                else:
+                    self.assertNotIn("microseconds", err)
+
     def test_early_end_explained_and_no_samples_said(self):
         out, err = self.assertRuns(1, "run", example("missing_ground.cir"), "--quiet", "--out", self.out)
         self.assertIn("the run ended before its end time: Miss at least ground", err)

@@ -159,6 +159,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (opt == "--help" || opt == "-h") {
       cl.action = CommandLine::Action::Help;
       return cl;
+    } else if (opt == "--version") {
+      // Listed among the run options, so taken there as well.
+      cl.action = CommandLine::Action::Version;
+      return cl;
     } else if (opt == "--timebase") {
       int position = 0;
       std::string error;

@@ -40,6 +40,21 @@ TEST(CommandLine, NoFileRunsTheDefaultCircuit) {
   EXPECT_EQ(ParseCommandLine({"run", "--save"}).error.find("--save needs a FILE"), 0u);
 }
 
+// What --help lists is taken after "run" as well as on its own.
+TEST(CommandLine, HelpAndVersionAfterRun) {
+  const struct {
+    std::vector<std::string> args;
+    CommandLine::Action action;
+  } cases[] = {
+      {{"--version"}, CommandLine::Action::Version},
+      {{"run", "--version"}, CommandLine::Action::Version},
+      {{"run", "x.cir", "--version"}, CommandLine::Action::Version},
+      {{"run", "-h"}, CommandLine::Action::Help},
+      {{"run", "x.cir", "--help"}, CommandLine::Action::Help},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseCommandLine(c.args).action, c.action) << c.args.back();
+}
+
 // The refusals that name the way to what the user meant.
 TEST(CommandLine, RefusalsSayWhatWasMeant) {
   const struct {

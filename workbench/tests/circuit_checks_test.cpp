@@ -101,6 +101,12 @@ TEST(CircuitChecks, StartFromRestWhereASimulatorWouldNot) {
   }
   const CircuitFindings two = Check("V1 a 0 1\nI1 0 a 1m\nR1 a b 1k\nC1 b c 1u\nVIns1 c 0 0\n", ".tran 1u 1m\n");
   EXPECT_NE(All(two.warnings).find("7: V1 and I1 are not 0 at time 0"), std::string::npos) << All(two.warnings);
+  // IC= is what a simulator without uic leaves out.
+  const char* const kCharged = "V1 a 0 PULSE(0 1 1m)\nR1 a b 1k\nC1 b c 1u ic=2\nL1 c d 1m IC=1m\nVIns1 d 0 0\n";
+  EXPECT_NE(All(Check(kCharged, ".tran 1u 1m\n").warnings)
+                .find("7: C1 and L1 start from IC=, as with '.tran ... uic', while a simulator without uic ignores IC="),
+            std::string::npos);
+  EXPECT_EQ(All(Check(kCharged, ".tran 1u 1m uic\n").warnings), "");
 }
 
 // A simulator leaves out the steps before the start time; the run does not.

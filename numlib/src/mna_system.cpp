@@ -121,16 +121,21 @@ struct ValueSink {
 MnaSystem::MnaSystem() = default;
 MnaSystem::~MnaSystem() = default;
 
-// The pattern and the inputs of the last matrix checked in one pass over
-// the branches.
+void MnaSystem::ForgetPattern() {
+  pattern_.reset();
+  kept_.clear();
+  last_ = nullptr;
+}
+
+// The pattern (but for the ends, the same until ForgetPattern) and the
+// inputs of the last matrix checked in one pass over the branches.
 MnaSystem::Match MnaSystem::Compare(const std::vector<BranchEnds>& ends, int vertexCount,
                                     const std::vector<BranchEquation>& eqs) const {
   if (!pattern_ || pattern_->vertexCount != vertexCount || pattern_->ends.size() != ends.size()) return Match::kNone;
   bool sameInputs = last_ != nullptr && lastInputs_.size() == 2 * eqs.size();
   const Pattern& p = *pattern_;
-  for (std::size_t k = 0; k < ends.size(); ++k) {
+  for (std::size_t k = 0; k < eqs.size(); ++k) {
     const BranchEquation& q = eqs[k];
-    if (p.ends[k].from != ends[k].from || p.ends[k].to != ends[k].to) return Match::kNone;
     if (p.forms[k] != q.form) return Match::kNone;
     const int control = q.coupling != 0.0 ? q.controlBranch : -1;
     if (p.controls[k] != control) return Match::kNone;
@@ -236,8 +241,7 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
   if (eqs.size() != ends.size() || voltages.size() != ends.size() || currents.size() != ends.size() ||
       vertexCount < 1)
     return false;
-  // The ends are checked when a pattern is built; a matching pattern holds
-  // the same ends.
+  // The ends are checked when a pattern is built.
   // The matrix of the last solution again (a linear circuit at a step
   // length it has seen): only the right-hand side is assembled.
   const Match match = Compare(ends, vertexCount, eqs);

@@ -37,13 +37,18 @@ class MnaSystem {
   MnaSystem& operator=(const MnaSystem&) = delete;
 
   // Solves the circuit of `ends` (vertices 0 .. vertexCount - 1) with one
-  // equation per branch; fills the branch voltages and currents. False when
+  // equation per branch; fills the branch voltages and currents. `ends`
+  // holds the ends of the previous call unless ForgetPattern() was called in
+  // between (they are read only when a pattern is built). False when
   // the equations are inconsistent with the branches (a bad controlling
   // branch), the matrix is singular or the solution is not finite.
   // `voltages` and `currents` hold one entry per branch.
   bool Solve(const std::vector<BranchEnds>& ends, int vertexCount,
              const std::vector<BranchEquation>& equations, std::span<double> voltages,
              std::span<double> currents);
+
+  // New branch ends: the next solution builds its pattern anew.
+  void ForgetPattern();
 
   // After Solve failed on a singular matrix or on a vertex that only the
   // conductance to ground holds (fed by current sources alone): what the

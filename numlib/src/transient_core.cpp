@@ -32,6 +32,12 @@ bool StartsAtTimeZero(double timeEnd, double h) {
 }
 
 void TransientCore::SetTopology(std::vector<BranchEnds> ends, int vertexCount) {
+  const bool sameEnds = ends.size() == ends_.size() &&
+                        std::equal(ends.begin(), ends.end(), ends_.begin(), [](const BranchEnds& a, const BranchEnds& b) {
+                          return a.from == b.from && a.to == b.to;
+                        });
+  // The same circuit again keeps its pattern and factorisations.
+  if (!sameEnds) mna_.ForgetPattern();
   ends_ = std::move(ends);
   vertexCount_ = vertexCount;
   junctions_.assign(ends_.size(), JunctionData{});

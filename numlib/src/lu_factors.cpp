@@ -98,14 +98,17 @@ void LuFactors::From(const SparseLu& lu) {
 }
 
 void LuFactors::Solve(const Eigen::VectorXd& b, Eigen::VectorXd& x, Eigen::VectorXd& work) const {
-  const std::size_t n = static_cast<std::size_t>(n_);
   work.resize(n_);
   x.resize(n_);
-  double* y = work.data();
-  for (std::size_t k = 0; k < n; ++k) y[rowPerm_[k]] = b[static_cast<Eigen::Index>(k)];
+  Solve(b.data(), x.data(), work.data());
+}
+
+void LuFactors::Solve(const double* b, double* x, double* y) const {
+  const std::size_t n = static_cast<std::size_t>(n_);
+  for (std::size_t k = 0; k < n; ++k) y[rowPerm_[k]] = b[k];
   Sweep<false>(n_, lStart_.data(), lColumn_.data(), lValue_.data(), nullptr, y);
   Sweep<true>(n_, uStart_.data(), uColumn_.data(), uValue_.data(), inverseDiagonal_.data(), y);
-  for (std::size_t k = 0; k < n; ++k) x[static_cast<Eigen::Index>(k)] = y[colPerm_[k]];
+  for (std::size_t k = 0; k < n; ++k) x[k] = y[colPerm_[k]];
 }
 
 }  // namespace numlib

@@ -20,6 +20,9 @@ class LuFactors {
   // x := A⁻¹·b for the matrix A that was factorised; `work` is resized as
   // needed. b and x must be distinct.
   void Solve(const Eigen::VectorXd& b, Eigen::VectorXd& x, Eigen::VectorXd& work) const;
+  // The same on arrays of Size() entries each; b and x must be distinct.
+  void Solve(const double* b, double* x, double* work) const;
+  int Size() const { return n_; }
 
  private:
   int n_ = 0;

@@ -34,6 +34,16 @@ struct MnaSystem::Pattern {
   std::vector<int> currentIndex;  // unknown index of the branch current, -1 none
   int unknowns = 0;
   std::vector<int> slots;         // value index of each emitted matrix entry, in emission order
+  // The right-hand side's terms in emission order: rhs[row] += ±source of branch.
+  struct RhsTerm {
+    int row;
+    int branch;
+    bool negative;
+  };
+  std::vector<RhsTerm> rhsTerms;
+  // Per branch, the place in the solution (after the ground's 0) of its own
+  // current and of its controlling branch's, 0 for none.
+  std::vector<int> currentSlot, controlSlot;
 };
 
 namespace {
@@ -47,8 +57,8 @@ void Emit(const Pattern& p, const std::vector<BranchEquation>& eqs, Sink& sink) 
   auto entry = [&](int r, int c, double v) {
     if (r >= 0 && c >= 0) sink.Entry(r, c, v);
   };
-  auto rhs = [&](int r, double v) {
-    if (r >= 0) sink.Rhs(r, v);
+  auto rhs = [&](int r, std::size_t k, bool negative) {
+    if (r >= 0) sink.Rhs(r, static_cast<int>(k), negative, negative ? -eqs[k].source : eqs[k].source);
   };
   for (int n = 0; n + 1 < p.vertexCount; ++n) entry(n, n, kGmin);
   for (std::size_t k = 0; k < p.ends.size(); ++k) {
@@ -70,14 +80,14 @@ void Emit(const Pattern& p, const std::vector<BranchEquation>& eqs, Sink& sink) 
         entry(e, b, q.value);
       }
       if (m >= 0) entry(e, m, -q.coupling);
-      rhs(e, q.source);
+      rhs(e, k, false);
     } else {
       entry(a, a, q.value);
       entry(a, b, -q.value);
       entry(b, a, -q.value);
       entry(b, b, q.value);
-      rhs(a, -q.source);
-      rhs(b, q.source);
+      rhs(a, k, true);
+      rhs(b, k, false);
       if (m >= 0) {
         entry(a, m, q.coupling);
         entry(b, m, -q.coupling);
@@ -86,17 +96,12 @@ void Emit(const Pattern& p, const std::vector<BranchEquation>& eqs, Sink& sink) 
   }
 }
 
+template <class Term>
 struct TripletSink {
   std::vector<Eigen::Triplet<double>> triplets;
+  std::vector<Term> terms;
   void Entry(int r, int c, double) { triplets.emplace_back(r, c, 0.0); }
-  void Rhs(int, double) {}
-};
-
-// Emits the right-hand side alone (the matrix is the one kept).
-struct RhsSink {
-  Eigen::VectorXd& rhs;
-  void Entry(int, int, double) {}
-  void Rhs(int r, double v) { rhs[r] += v; }
+  void Rhs(int r, int k, bool negative, double) { terms.push_back(Term{r, k, negative}); }
 };
 
 void RecordInputs(const std::vector<BranchEquation>& eqs, std::vector<double>& inputs) {
@@ -113,7 +118,7 @@ struct ValueSink {
   Eigen::VectorXd& rhs;
   std::size_t next = 0;
   void Entry(int, int, double v) { values[static_cast<std::size_t>(slots[next++])] += v; }
-  void Rhs(int r, double v) { rhs[r] += v; }
+  void Rhs(int r, int, bool, double v) { rhs[r] += v; }
 };
 
 }  // namespace
@@ -172,8 +177,16 @@ bool MnaSystem::BuildPattern(const std::vector<BranchEnds>& ends, int vertexCoun
     if (needsCurrent[k]) p->currentIndex[k] = next++;
   p->unknowns = next;
 
-  TripletSink sink;
+  p->currentSlot.assign(nb, 0);
+  p->controlSlot.assign(nb, 0);
+  for (std::size_t k = 0; k < nb; ++k) {
+    p->currentSlot[k] = p->currentIndex[k] + 1;
+    if (p->controls[k] >= 0) p->controlSlot[k] = p->currentIndex[static_cast<std::size_t>(p->controls[k])] + 1;
+  }
+
+  TripletSink<Pattern::RhsTerm> sink;
   Emit(*p, eqs, sink);
+  p->rhsTerms = std::move(sink.terms);
   matrix_.resize(p->unknowns, p->unknowns);
   matrix_.setFromTriplets(sink.triplets.begin(), sink.triplets.end());
   matrix_.makeCompressed();
@@ -250,8 +263,11 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
   const bool sameMatrix = match == Match::kSameMatrix;
   rhs_.setZero(p.unknowns);
   if (sameMatrix) {
-    RhsSink sink{rhs_};
-    Emit(p, eqs, sink);
+    double* rhs = rhs_.data();
+    for (const Pattern::RhsTerm& t : p.rhsTerms) {
+      const double source = eqs[static_cast<std::size_t>(t.branch)].source;
+      rhs[t.row] += t.negative ? -source : source;
+    }
   } else {
     last_ = nullptr;
     values_.assign(static_cast<std::size_t>(matrix_.nonZeros()), 0.0);
@@ -259,7 +275,7 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
     Emit(p, eqs, sink);
   }
 
-  if (p.unknowns == 0) x_.resize(0);
+  solution_.assign(static_cast<std::size_t>(p.unknowns) + 1, 0.0);
   undetermined_ = Undetermined{};
   if (p.unknowns > 0) {
     Kept* k = sameMatrix ? last_ : Factorisation();
@@ -271,38 +287,39 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
       last_ = k;
       RecordInputs(eqs, lastInputs_);
     }
-    k->factors.Solve(rhs_, x_, work_);
+    work_.resize(p.unknowns);
+    k->factors.Solve(rhs_.data(), solution_.data() + 1, work_.data());
     ++solutions_;
     // One pass for the usual answer (every vertex voltage within bounds,
     // every current finite); the reason of a failure is looked for after.
+    const double* x = solution_.data() + 1;
     bool plain = true;
     const int vertexUnknowns = p.vertexCount - 1;
-    for (int n = 0; n < vertexUnknowns; ++n) plain = plain && std::fabs(x_[n]) <= kFloatingVoltage;
-    for (int n = vertexUnknowns; n < p.unknowns; ++n) plain = plain && std::isfinite(x_[n]);
+    for (int n = 0; n < vertexUnknowns; ++n) plain = plain && std::fabs(x[n]) <= kFloatingVoltage;
+    for (int n = vertexUnknowns; n < p.unknowns; ++n) plain = plain && std::isfinite(x[n]);
     if (!plain) {
-      if (!x_.allFinite()) {
+      for (int n = 0; n < p.unknowns; ++n) {
+        if (std::isfinite(x[n])) continue;
         FindUndetermined();
         return false;
       }
       for (int n = 0; n < vertexUnknowns; ++n)
-        if (std::fabs(x_[n]) > kFloatingVoltage) undetermined_.vertices.push_back(n + 1);
+        if (std::fabs(x[n]) > kFloatingVoltage) undetermined_.vertices.push_back(n + 1);
       if (!undetermined_.Empty()) return false;
     }
   }
-  const Eigen::VectorXd& x = x_;
 
   const std::size_t nb = ends.size();
-  auto vertexVoltage = [&](int v) { return v == 0 ? 0.0 : x[v - 1]; };
+  const double* s = solution_.data();
   bool finite = true;
   for (std::size_t k = 0; k < nb; ++k) {
-    const double v = vertexVoltage(ends[k].from) - vertexVoltage(ends[k].to);
+    const double v = s[ends[k].from] - s[ends[k].to];
     voltages[k] = v;
-    if (p.currentIndex[k] >= 0) {
-      currents[k] = x[p.currentIndex[k]];
+    if (p.currentSlot[k] > 0) {
+      currents[k] = s[p.currentSlot[k]];
     } else {
       double i = eqs[k].value * v + eqs[k].source;
-      if (p.controls[k] >= 0)
-        i += eqs[k].coupling * x[p.currentIndex[static_cast<std::size_t>(p.controls[k])]];
+      if (p.controlSlot[k] > 0) i += eqs[k].coupling * s[p.controlSlot[k]];
       currents[k] = i;
     }
     finite = finite && std::isfinite(v) && std::isfinite(currents[k]);

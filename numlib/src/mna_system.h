@@ -97,7 +97,10 @@ class MnaSystem {
   Kept* last_ = nullptr;
   std::vector<double> lastInputs_;
   std::vector<double> values_;               // working: the matrix values being assembled
-  Eigen::VectorXd rhs_, x_, work_;           // working: right-hand side, solution, permuted solution
+  Eigen::VectorXd rhs_, work_;               // working: right-hand side, permuted solution
+  // working: the ground's voltage 0, then the solution (so that a vertex's
+  // voltage is found at its own number and a current at its unknown + 1)
+  std::vector<double> solution_;
   int64_t factorisations_ = 0;
   int64_t solutions_ = 0;
 };

@@ -39,21 +39,14 @@ double ErrorTolerance(double reltol) { return std::max(kErrorShare * reltol, kFi
 // roundings of a few terms, with a wide margin.
 constexpr double kEstimateSlack = 1e-12;
 
-// The largest |a[k]| and |b[k]| over k < n, in four independent chains (the
-// values are finite, so the order of the comparisons does not matter).
-double LargestMagnitude(const double* a, const double* b, std::size_t n) {
+// The largest |a[k]| over k < n, in four independent chains (the values are
+// finite, so the order of the comparisons does not matter).
+double LargestMagnitude(const double* a, std::size_t n) {
   double m[4] = {0.0, 0.0, 0.0, 0.0};
   std::size_t k = 0;
-  for (; k + 2 <= n; k += 2) {
-    m[0] = std::max(m[0], std::fabs(a[k]));
-    m[1] = std::max(m[1], std::fabs(b[k]));
-    m[2] = std::max(m[2], std::fabs(a[k + 1]));
-    m[3] = std::max(m[3], std::fabs(b[k + 1]));
-  }
-  for (; k < n; ++k) {
-    m[0] = std::max(m[0], std::fabs(a[k]));
-    m[1] = std::max(m[1], std::fabs(b[k]));
-  }
+  for (; k + 4 <= n; k += 4)
+    for (std::size_t j = 0; j < 4; ++j) m[j] = std::max(m[j], std::fabs(a[k + j]));
+  for (; k < n; ++k) m[0] = std::max(m[0], std::fabs(a[k]));
   return std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
 }
 
@@ -105,6 +98,7 @@ Outcome StepIntegrator::Integrate(TransientCore& core, DeviceSet& devices, Engin
   }
   std::copy(a.v0.begin(), a.v0.end(), pointV_.begin());
   std::copy(a.i0.begin(), a.i0.end(), pointI_.begin());
+  pointScaleKnown_ = false;
 
   // A corner at the start makes the first step a damped one.
   double corner = INFINITY;
@@ -155,7 +149,7 @@ Outcome StepIntegrator::Integrate(TransientCore& core, DeviceSet& devices, Engin
       level = std::min(level + std::clamp(shrink, 1, kMostShrink), kMaxLevel);
       continue;
     }
-    Accept();
+    Accept(kind);
     ++steps_;
     t = tq;
     p = q;
@@ -173,8 +167,8 @@ Outcome StepIntegrator::Integrate(TransientCore& core, DeviceSet& devices, Engin
       level -= up;
     }
   }
-  std::copy(pointV_.begin(), pointV_.end(), a.it.vj.begin());
-  std::copy(pointI_.begin(), pointI_.end(), a.it.ij.begin());
+  // The loop ends on an accepted step, whose end point the iterate arrays
+  // hold already.
   return Outcome::kConverged;
 }
 
@@ -189,7 +183,7 @@ Outcome StepIntegrator::Step(TransientCore& core, DeviceSet& devices, EngineArra
   r.startI = startI;
   std::copy(pointV_.begin(), pointV_.end(), startV.begin());
   std::copy(pointI_.begin(), pointI_.end(), startI.begin());
-  core.StartIterate(a.it, pointV_, pointI_);
+  core.StartIterate(a.it, startV, startI);
   if (kind == Kind::kDamped) {
     r.time = tEnd;
     r.coefficients = BackwardEuler(h);
@@ -204,12 +198,14 @@ Outcome StepIntegrator::Step(TransientCore& core, DeviceSet& devices, EngineArra
   r.coefficients = TrBdf2First(h);
   Outcome o = core.IterateToConvergence(devices, a.it, r, s.reltol, s.stop, kStageIterations);
   if (o != Outcome::kConverged) return o;
-  std::copy(a.it.vj.begin(), a.it.vj.end(), stageV_.begin());
-  std::copy(a.it.ij.begin(), a.it.ij.end(), stageI_.begin());
-  // Backward-difference stage to t + h from the history point.
+  // The stage point kept, and the backward-difference stage to t + h from
+  // the history point.
   for (std::size_t k = 0; k < pointV_.size(); ++k) {
-    startV[k] = kTrBdf2HistoryA * stageV_[k] + kTrBdf2HistoryB * pointV_[k];
-    startI[k] = kTrBdf2HistoryA * stageI_[k] + kTrBdf2HistoryB * pointI_[k];
+    const double v = a.it.vj[k], i = a.it.ij[k];
+    stageV_[k] = v;
+    stageI_[k] = i;
+    startV[k] = kTrBdf2HistoryA * v + kTrBdf2HistoryB * pointV_[k];
+    startI[k] = kTrBdf2HistoryA * i + kTrBdf2HistoryB * pointI_[k];
   }
   r.time = tEnd;
   r.coefficients = TrBdf2Second(h);
@@ -230,7 +226,7 @@ Outcome StepIntegrator::Step(TransientCore& core, DeviceSet& devices, EngineArra
 // the circuit there, so that a state passing through zero is not held to a
 // tolerance of zero. Only values of the step enter, so the steps chosen do
 // not depend on anything but the engine's arrays.
-double StepIntegrator::ErrorRatio(const TransientCore& core, double h, double reltol) const {
+double StepIntegrator::ErrorRatio(const TransientCore& core, double h, double reltol) {
   constexpr double g = kTrBdf2Gamma;
   const double factor = 2.0 * kTrBdf2ErrorConstant * h;
   const std::size_t nb = pointV_.size();
@@ -240,8 +236,16 @@ double StepIntegrator::ErrorRatio(const TransientCore& core, double h, double re
   const double* ig = stageI_.data();
   const double* v1 = endV_.data();
   const double* i1 = endI_.data();
-  const double scaleV = LargestMagnitude(v0, v1, nb);
-  const double scaleI = LargestMagnitude(i0, i1, nb);
+  // The start point's sizes are those its step found at its end.
+  if (!pointScaleKnown_) {
+    pointScaleV_ = LargestMagnitude(v0, nb);
+    pointScaleI_ = LargestMagnitude(i0, nb);
+    pointScaleKnown_ = true;
+  }
+  endScaleV_ = LargestMagnitude(v1, nb);
+  endScaleI_ = LargestMagnitude(i1, nb);
+  const double scaleV = std::max(pointScaleV_, endScaleV_);
+  const double scaleI = std::max(pointScaleI_, endScaleI_);
   // The largest ratio, found as the error that exceeds its tolerance most:
   // worst = max |error| / tolerance, without a division in the loop's chain.
   // A branch whose error, estimated with multiplications, stays below the
@@ -277,9 +281,13 @@ double StepIntegrator::ErrorRatio(const TransientCore& core, double h, double re
   return worstError / worstTolerance;
 }
 
-void StepIntegrator::Accept() {
+void StepIntegrator::Accept(Kind kind) {
   pointV_.swap(endV_);
   pointI_.swap(endI_);
+  // A damped step's end has no sizes found.
+  pointScaleKnown_ = kind == Kind::kTrBdf2;
+  pointScaleV_ = endScaleV_;
+  pointScaleI_ = endScaleI_;
 }
 
 }  // namespace numlib

@@ -74,12 +74,17 @@ class StepIntegrator {
   Outcome Step(TransientCore& core, DeviceSet& devices, EngineArrays& a, std::span<double> startV,
                std::span<double> startI, const CallSettings& s, Kind kind, double t, double tEnd, double h,
                double& ratio);
-  double ErrorRatio(const TransientCore& core, double h, double reltol) const;
-  void Accept();
+  double ErrorRatio(const TransientCore& core, double h, double reltol);
+  void Accept(Kind kind);
 
   std::vector<double> pointV_, pointI_;  // the latest accepted internal point
   std::vector<double> stageV_, stageI_;  // the stage point t + gamma·h
   std::vector<double> endV_, endI_;      // the end of the step being tried
+  // The largest branch voltage and current of the kept point (when known)
+  // and of the end of the step being tried (found by its error estimate).
+  bool pointScaleKnown_ = false;
+  double pointScaleV_ = 0.0, pointScaleI_ = 0.0;
+  double endScaleV_ = 0.0, endScaleI_ = 0.0;
   Breakpoints corners_;
   double cornersStep_ = -1.0;            // display step the corners were asked for
   int64_t steps_ = 0, rejections_ = 0;

@@ -38,7 +38,7 @@ struct MnaSystem::Pattern {
   struct RhsTerm {
     int row;
     int branch;
-    bool negative;
+    double sign;  // 1 or -1: the product is the source or its negation, exactly
   };
   std::vector<RhsTerm> rhsTerms;
   // Per branch, the place in the solution (after the ground's 0) of its own
@@ -101,7 +101,7 @@ struct TripletSink {
   std::vector<Eigen::Triplet<double>> triplets;
   std::vector<Term> terms;
   void Entry(int r, int c, double) { triplets.emplace_back(r, c, 0.0); }
-  void Rhs(int r, int k, bool negative, double) { terms.push_back(Term{r, k, negative}); }
+  void Rhs(int r, int k, bool negative, double) { terms.push_back(Term{r, k, negative ? -1.0 : 1.0}); }
 };
 
 void RecordInputs(const std::vector<BranchEquation>& eqs, std::vector<double>& inputs) {
@@ -265,8 +265,7 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
   if (sameMatrix) {
     double* rhs = rhs_.data();
     for (const Pattern::RhsTerm& t : p.rhsTerms) {
-      const double source = eqs[static_cast<std::size_t>(t.branch)].source;
-      rhs[t.row] += t.negative ? -source : source;
+      rhs[t.row] += t.sign * eqs[static_cast<std::size_t>(t.branch)].source;
     }
   } else {
     last_ = nullptr;
@@ -295,8 +294,8 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
     const double* x = solution_.data() + 1;
     bool plain = true;
     const int vertexUnknowns = p.vertexCount - 1;
-    for (int n = 0; n < vertexUnknowns; ++n) plain = plain && std::fabs(x[n]) <= kFloatingVoltage;
-    for (int n = vertexUnknowns; n < p.unknowns; ++n) plain = plain && std::isfinite(x[n]);
+    for (int n = 0; n < vertexUnknowns; ++n) plain &= std::fabs(x[n]) <= kFloatingVoltage;
+    for (int n = vertexUnknowns; n < p.unknowns; ++n) plain &= std::isfinite(x[n]);
     if (!plain) {
       for (int n = 0; n < p.unknowns; ++n) {
         if (std::isfinite(x[n])) continue;
@@ -322,7 +321,7 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
       if (p.controlSlot[k] > 0) i += eqs[k].coupling * s[p.controlSlot[k]];
       currents[k] = i;
     }
-    finite = finite && std::isfinite(v) && std::isfinite(currents[k]);
+    finite &= std::isfinite(v) & std::isfinite(currents[k]);
   }
   return finite;
 }

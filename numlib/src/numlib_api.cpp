@@ -299,8 +299,8 @@ int32_t CalCirLinCall(TBlockPar* block, int32_t /*mode*/, double /*value*/) noex
     if (IntegrateStep(c, *block, false) != Outcome::kConverged) return 1;
     ProtocolDevices devices(*block, c.recordOf, c.ty);
     const int nb = c.core.BranchCount();
-    for (int k = 0; k < nb; ++k)
-      if (c.core.NeedsAccept(k) && !devices.Accept(k, nullptr)) return 1;
+    for (const int k : c.core.AcceptBranches())
+      if (!devices.Accept(k, nullptr)) return 1;
     EngineArrays a = c.Arrays(*block);
     for (std::size_t k = 0; k < static_cast<std::size_t>(nb); ++k) {
       a.v0[k] = a.it.vj[k];

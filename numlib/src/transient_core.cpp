@@ -42,6 +42,8 @@ void TransientCore::SetTopology(std::vector<BranchEnds> ends, int vertexCount) {
   vertexCount_ = vertexCount;
   junctions_.assign(ends_.size(), JunctionData{});
   needsAccept_.assign(ends_.size(), true);
+  allBranches_.resize(ends_.size());
+  for (std::size_t k = 0; k < ends_.size(); ++k) allBranches_[k] = static_cast<int>(k);
   storage_.assign(ends_.size(), Storage{});
   storageBranches_.clear();
   fixed_.assign(ends_.size(), FixedEquation{});
@@ -69,6 +71,9 @@ bool TransientCore::Describe(DeviceSet& devices) {
     constantInPlace_[k] = 0;
   }
   if (!FindStorage(devices)) return false;
+  acceptBranches_.clear();
+  for (std::size_t k = 0; k < ends_.size(); ++k)
+    if (needsAccept_[k]) acceptBranches_.push_back(static_cast<int>(k));
   described_ = true;
   return true;
 }

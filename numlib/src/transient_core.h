@@ -65,6 +65,9 @@ class TransientCore {
     return !described_ || k < 0 || static_cast<std::size_t>(k) >= needsAccept_.size() ||
            needsAccept_[static_cast<std::size_t>(k)];
   }
+  // The branches whose device wants the accept operation, in branch order
+  // (every branch while no description is known).
+  const std::vector<int>& AcceptBranches() const { return described_ ? acceptBranches_ : allBranches_; }
   const Storage& StorageOf(int k) const { return storage_[static_cast<std::size_t>(k)]; }
   // The branches that store energy, in branch order.
   const std::vector<int>& StorageBranches() const { return storageBranches_; }
@@ -103,6 +106,7 @@ class TransientCore {
   int vertexCount_ = 0;
   std::vector<JunctionData> junctions_;
   std::vector<bool> needsAccept_;
+  std::vector<int> acceptBranches_, allBranches_;
   std::vector<Storage> storage_;
   std::vector<int> storageBranches_;
   std::vector<FixedEquation> fixed_;       // per branch, from its description

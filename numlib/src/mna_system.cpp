@@ -34,12 +34,15 @@ struct MnaSystem::Pattern {
   std::vector<int> currentIndex;  // unknown index of the branch current, -1 none
   int unknowns = 0;
   std::vector<int> slots;         // value index of each emitted matrix entry, in emission order
-  // The right-hand side's terms in emission order: rhs[row] += ±source of branch.
+  // The right-hand side's terms (rhs[row] += ±source of branch) by row,
+  // each row's in emission order, so that a row's sum is formed in a register
+  // and rounds as the emitted additions do.
   struct RhsTerm {
     int row;
     int branch;
     double sign;  // 1 or -1: the product is the source or its negation, exactly
   };
+  std::vector<int> rhsStart;  // per row, its first term; unknowns + 1 entries
   std::vector<RhsTerm> rhsTerms;
   // Per branch, the place in the solution (after the ground's 0) of its own
   // current and of its controlling branch's, 0 for none.
@@ -186,7 +189,12 @@ bool MnaSystem::BuildPattern(const std::vector<BranchEnds>& ends, int vertexCoun
 
   TripletSink<Pattern::RhsTerm> sink;
   Emit(*p, eqs, sink);
-  p->rhsTerms = std::move(sink.terms);
+  p->rhsStart.assign(static_cast<std::size_t>(p->unknowns) + 1, 0);
+  for (const Pattern::RhsTerm& t : sink.terms) ++p->rhsStart[static_cast<std::size_t>(t.row) + 1];
+  for (std::size_t r = 0; r < static_cast<std::size_t>(p->unknowns); ++r) p->rhsStart[r + 1] += p->rhsStart[r];
+  p->rhsTerms.resize(sink.terms.size());
+  std::vector<int> place(p->rhsStart.begin(), p->rhsStart.end() - 1);
+  for (const Pattern::RhsTerm& t : sink.terms) p->rhsTerms[static_cast<std::size_t>(place[static_cast<std::size_t>(t.row)]++)] = t;
   matrix_.resize(p->unknowns, p->unknowns);
   matrix_.setFromTriplets(sink.triplets.begin(), sink.triplets.end());
   matrix_.makeCompressed();
@@ -261,13 +269,18 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
   if (match == Match::kNone && !BuildPattern(ends, vertexCount, eqs)) return false;
   const Pattern& p = *pattern_;
   const bool sameMatrix = match == Match::kSameMatrix;
-  rhs_.setZero(p.unknowns);
   if (sameMatrix) {
+    rhs_.resize(p.unknowns);
     double* rhs = rhs_.data();
-    for (const Pattern::RhsTerm& t : p.rhsTerms) {
-      rhs[t.row] += t.sign * eqs[static_cast<std::size_t>(t.branch)].source;
+    const Pattern::RhsTerm* terms = p.rhsTerms.data();
+    for (int r = 0; r < p.unknowns; ++r) {
+      double sum = 0.0;
+      for (int e = p.rhsStart[static_cast<std::size_t>(r)]; e < p.rhsStart[static_cast<std::size_t>(r) + 1]; ++e)
+        sum += terms[e].sign * eqs[static_cast<std::size_t>(terms[e].branch)].source;
+      rhs[r] = sum;
     }
   } else {
+    rhs_.setZero(p.unknowns);
     last_ = nullptr;
     values_.assign(static_cast<std::size_t>(matrix_.nonZeros()), 0.0);
     ValueSink sink{p.slots, values_, rhs_};

@@ -129,7 +129,14 @@ struct ValueSink {
 MnaSystem::MnaSystem() = default;
 MnaSystem::~MnaSystem() = default;
 
+void MnaSystem::SameAsLastExcept(std::span<const int> branches) {
+  hint_ = branches;
+  hintValid_ = true;
+}
+
 void MnaSystem::ForgetPattern() {
+  lastMatches_ = false;
+  hintValid_ = false;
   pattern_.reset();
   kept_.clear();
   last_ = nullptr;
@@ -142,7 +149,12 @@ MnaSystem::Match MnaSystem::Compare(const std::vector<BranchEnds>& ends, int ver
   if (!pattern_ || pattern_->vertexCount != vertexCount || pattern_->ends.size() != ends.size()) return Match::kNone;
   bool sameInputs = last_ != nullptr && lastInputs_.size() == 2 * eqs.size();
   const Pattern& p = *pattern_;
-  for (std::size_t k = 0; k < eqs.size(); ++k) {
+  // Told which branches alone may differ from the last solution's, which
+  // matched the pattern and the inputs: only those are compared.
+  const bool hinted = hintValid_ && lastMatches_;
+  const std::size_t count = hinted ? hint_.size() : eqs.size();
+  for (std::size_t n = 0; n < count; ++n) {
+    const std::size_t k = hinted ? static_cast<std::size_t>(hint_[n]) : n;
     const BranchEquation& q = eqs[k];
     if (p.forms[k] != q.form) return Match::kNone;
     const int control = q.coupling != 0.0 ? q.controlBranch : -1;
@@ -266,6 +278,8 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
   // The matrix of the last solution again (a linear circuit at a step
   // length it has seen): only the right-hand side is assembled.
   const Match match = Compare(ends, vertexCount, eqs);
+  hintValid_ = false;
+  lastMatches_ = false;
   if (match == Match::kNone && !BuildPattern(ends, vertexCount, eqs)) return false;
   const Pattern& p = *pattern_;
   const bool sameMatrix = match == Match::kSameMatrix;
@@ -323,6 +337,9 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
 
   const std::size_t nb = ends.size();
   const double* s = solution_.data();
+  // The pattern is that of these equations and the inputs of the kept
+  // matrix are theirs.
+  lastMatches_ = p.unknowns > 0 && last_ != nullptr;
   bool finite = true;
   for (std::size_t k = 0; k < nb; ++k) {
     const double v = s[ends[k].from] - s[ends[k].to];

@@ -47,6 +47,10 @@ class MnaSystem {
              const std::vector<BranchEquation>& equations, std::span<double> voltages,
              std::span<double> currents);
 
+  // For the next Solve alone: its equations differ from those of the last
+  // Solve at most in these branches (which must stay valid until then).
+  void SameAsLastExcept(std::span<const int> branches);
+
   // New branch ends: the next solution builds its pattern anew.
   void ForgetPattern();
 
@@ -96,6 +100,11 @@ class MnaSystem {
   // known) and the branch values and couplings its matrix was built from.
   Kept* last_ = nullptr;
   std::vector<double> lastInputs_;
+  // Whether the last Solve's equations match the pattern and lastInputs_
+  // (it reached its answer), and the hint for the next one.
+  bool lastMatches_ = false;
+  bool hintValid_ = false;
+  std::span<const int> hint_;
   std::vector<double> values_;               // working: the matrix values being assembled
   Eigen::VectorXd rhs_, work_;               // working: right-hand side, permuted solution
   // working: the ground's voltage 0, then the solution (so that a vertex's

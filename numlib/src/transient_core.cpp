@@ -1,6 +1,7 @@
 #include "numlib/src/transient_core.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 
@@ -53,11 +54,13 @@ void TransientCore::SetTopology(std::vector<BranchEnds> ends, int vertexCount) {
   equations_.assign(ends_.size(), BranchEquation{});
   described_ = false;
   visitsKnown_ = false;
+  formedSolved_ = false;
 }
 
 bool TransientCore::Describe(DeviceSet& devices) {
   described_ = false;
   visitsKnown_ = false;
+  formedSolved_ = false;
   for (std::size_t k = 0; k < ends_.size(); ++k) {
     DeviceDescription d;
     if (!devices.Describe(static_cast<int>(k), d)) return false;
@@ -192,9 +195,19 @@ Outcome TransientCore::Iterate(DeviceSet& devices, IterateArrays& a, const Equat
       finite = finite && std::isfinite(q.value) && std::isfinite(q.source);
     }
     if (!finite) return Outcome::kFailed;
-    for (const int branch : visitedBranches_)
-      if (!load(static_cast<std::size_t>(branch))) return Outcome::kFailed;
+    for (const int branch : visitedBranches_) {
+      if (load(static_cast<std::size_t>(branch))) continue;
+      formedSolved_ = false;
+      return Outcome::kFailed;
+    }
+    // After a solution from such a pass at the same c0, only the visited
+    // branches may have other equations.
+    if (formedSolved_ && std::bit_cast<uint64_t>(formedC0_) == std::bit_cast<uint64_t>(request.coefficients.c0))
+      mna_.SameAsLastExcept(visitedBranches_);
+    formedSolved_ = true;
+    formedC0_ = request.coefficients.c0;
   } else {
+    formedSolved_ = false;
     for (std::size_t k = 0; k < nb; ++k)
       if (!load(k)) return Outcome::kFailed;
     visitsKnown_ = false;
@@ -204,12 +217,18 @@ Outcome TransientCore::Iterate(DeviceSet& devices, IterateArrays& a, const Equat
   // A linear circuit converges on its first solution: no test needed, and
   // the solution goes straight into the iterate.
   if (allLinear) {
-    if (!mna_.Solve(ends_, vertexCount_, equations_, a.vj.first(nb), a.ij.first(nb))) return Outcome::kFailed;
+    if (!mna_.Solve(ends_, vertexCount_, equations_, a.vj.first(nb), a.ij.first(nb))) {
+      formedSolved_ = false;
+      return Outcome::kFailed;
+    }
     return anyLimited ? Outcome::kNotConverged : Outcome::kConverged;
   }
   voltages_.resize(nb);
   currents_.resize(nb);
-  if (!mna_.Solve(ends_, vertexCount_, equations_, voltages_, currents_)) return Outcome::kFailed;
+  if (!mna_.Solve(ends_, vertexCount_, equations_, voltages_, currents_)) {
+    formedSolved_ = false;
+    return Outcome::kFailed;
+  }
   bool converged = true;
   for (std::size_t k = 0; k < nb && converged; ++k) {
     converged = WithinTolerance(voltages_[k], a.vj[k], reltol, kVoltageTolerance) &&

@@ -74,6 +74,7 @@ class TransientCore {
   void ForgetDescription() {
     described_ = false;
     visitsKnown_ = false;
+    formedSolved_ = false;
   }
 
   // The iterate := the point (v, i), junction voltages from it.
@@ -121,6 +122,10 @@ class TransientCore {
   bool visitsKnown_ = false;
   std::vector<int> formedBranches_;
   std::vector<int> visitedBranches_;
+  // The last solution's equations came from such a visit (every other branch
+  // as then), its capacitors and inductors formed at formedC0_.
+  bool formedSolved_ = false;
+  double formedC0_ = 0.0;
   std::vector<BranchEquation> equations_;
   std::vector<double> voltages_, currents_;
   MnaSystem mna_;

@@ -37,6 +37,16 @@ std::string Lower(std::string_view text) {
 
 StatementList SplitStatements(std::string_view text, bool titleLine) {
   StatementList out;
+  // A byte-order mark, as some editors write it, is no part of the first line.
+  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) text.remove_prefix(kUtf8Mark.size());
+  // Text of two bytes a character reads as words with zero bytes between
+  // their letters: refused as a whole.
+  if (text.find('\0') != std::string_view::npos) {
+    out.errors.push_back({1, "the file holds zero bytes: not a text the workbench reads (a netlist saved as UTF-16 "
+                             "needs saving again as UTF-8 or ASCII)"});
+    return out;
+  }
   int lineNumber = 0;
   bool inControl = false;
   size_t pos = 0;

@@ -62,6 +62,20 @@ std::string Errors(const ParseResult& r) {
   return out;
 }
 
+// What editors put around the text: a byte-order mark is skipped in the
+// netlist and in its included files; text of two bytes a character is refused.
+TEST(NetlistExpand, ByteOrderMarksAndWideText) {
+  const NetlistSource src = Folder({{"dir/marked.inc", "\xEF\xBB\xBFR1 in a 1k\n"}});
+  const ParseResult r = ParseNetlist("\xEF\xBB\xBFtitle\n.include marked.inc\nV1 in 0 1\nVIns1 a 0 0\n", src);
+  ASSERT_TRUE(r.errors.empty()) << Errors(r);
+  EXPECT_EQ(r.netlist.title, "title");
+  ASSERT_EQ(r.netlist.elements.size(), 3u);
+  EXPECT_EQ(r.netlist.elements[0].name, "R1");
+  const std::string wide("\xFF\xFEt\0\n\0R\0" "1\0 \0a\0 \0" "0\0 \0" "1\0\n\0", 20);
+  EXPECT_EQ(Errors(ParseNetlist(wide)).rfind("1: the file holds zero bytes: not a text the workbench reads", 0), 0u)
+      << Errors(ParseNetlist(wide));
+}
+
 TEST(NetlistExpand, FlattensSubcircuitsWithParametersFromIncludedFiles) {
   const NetlistSource src = Folder({{"dir/lib/parts.inc",
                                      ".subckt sec in out params: r=1k c=1u\nR1 in mid {r}\nC1 mid out {c}\n.ends\n"

@@ -7,6 +7,22 @@
 // blocked waiters and a wake-up counter that the waiters block on (a futex
 // through std::atomic::wait). An uncontended wait is one compare-and-swap,
 // an uncontended release one store and one load.
+//
+// Reservation: a mutex that one thread has taken many times in a row, with
+// no other thread asking for it, is reserved for that thread when it lets it
+// go. The owner word then keeps the thread's id (marked as a reservation), so
+// every other thread sees it taken, and the reserving thread takes and
+// releases it with plain stores and loads of an "inside" flag, without any
+// read-modify-write: the wait and release around every call into the
+// numerical library then cost a few loads and stores. Another thread that
+// wants the mutex takes the reservation away: it raises a "revoking" flag,
+// makes every thread of the process pass a full memory barrier (membarrier),
+// which orders the reserving thread's store of "inside" against its load of
+// "revoking", waits until the reserving thread is outside, and takes the
+// mutex as its owner. Each revocation doubles the run of takes needed before
+// the mutex is reserved again, so a mutex that threads share keeps to the
+// compare-and-swap path.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <new>
@@ -17,6 +33,11 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
+#if defined(__linux__)
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace plat {
 namespace {
@@ -24,13 +45,45 @@ namespace {
 constexpr uint32_t kLive = 1;    // created
 constexpr uint32_t kClosed = 2;  // handle closed: no further waits succeed
 
+// Marks an owner word that holds the id of the thread the mutex is reserved
+// for (thread ids fit in 32 bits).
+constexpr uint64_t kReserved = uint64_t{1} << 63;
+// Takes in a row by one thread before the mutex is reserved for it, at first
+// and at most (doubled at each revocation). At the most, a revocation (some
+// microseconds) costs well under a nanosecond per take of the run before it.
+constexpr uint32_t kFirstRun = 64;
+constexpr uint32_t kLongestRun = uint32_t{1} << 16;
+
 struct alignas(64) MutexSlot {
-  std::atomic<uint64_t> owner{0};    // thread id, 0 when free
+  std::atomic<uint64_t> owner{0};    // thread id; | kReserved while reserved; 0 when free
   uint64_t depth = 0;                // ownership levels; only the owner touches it
   std::atomic<uint32_t> state{0};    // kLive | kClosed
   std::atomic<uint32_t> waiters{0};  // threads blocked (or about to block) on `wakeups`
   std::atomic<uint32_t> wakeups{0};  // bumped at every release seen by a waiter and at close
+  std::atomic<uint32_t> inside{0};   // 1 while the reserving thread holds the mutex
+  std::atomic<uint32_t> revoking{0}; // 1 while a thread takes the reservation away
+  // The thread whose reservation this is or was, 0 once it has let go of it.
+  // Only that thread writes `inside`, also when it finds its reservation gone,
+  // so the mutex is reserved for no other thread until it has let go.
+  std::atomic<uint64_t> reserver{0};
+  // The run of takes by one thread; touched by the owner only.
+  uint64_t runOwner = 0;
+  uint32_t run = 0;
+  uint32_t runNeeded = kFirstRun;
 };
+
+// The calling thread's reservation: the slot reserved for it (at most one;
+// it may have been taken away since) and its ownership levels of that slot
+// while it holds it that way.
+struct Reservation {
+  MutexSlot* slot = nullptr;
+  uint64_t depth = 0;
+};
+
+Reservation& Mine() {
+  static thread_local Reservation mine __attribute__((tls_model("initial-exec")));
+  return mine;
+}
 
 // Handles run 0x4000, 0x4004, ...; slot k has handle kFirst + k * kStep.
 constexpr MutexHandle kFirst = 0x4000;
@@ -93,18 +146,36 @@ inline void CpuRelax() {
 #endif
 }
 
+// Makes every running thread of the process pass a full memory barrier.
+// Reservations exist only once the process is registered for it.
+#if defined(__linux__)
+bool RegisterBarrier() {
+  return syscall(__NR_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+}
+void ProcessBarrier() { syscall(__NR_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0); }
+#else
+bool RegisterBarrier() { return false; }
+void ProcessBarrier() {}
+#endif
+
+bool ReservationsAvailable() {
+  static const bool available = RegisterBarrier();
+  return available;
+}
+
 bool TryTake(MutexSlot& slot, uint64_t self) {
   uint64_t expected = 0;
   return slot.owner.compare_exchange_strong(expected, self, std::memory_order_acquire,
                                             std::memory_order_relaxed);
 }
 
-// Frees the mutex and wakes one blocked waiter, if there is one. The store
-// of the owner comes before the load of the waiter count, and a waiter counts
-// itself before it tries to take the mutex (all sequentially consistent), so
-// either the releaser sees the waiter or the waiter sees the free mutex.
-[[gnu::always_inline]] inline void GiveBack(MutexSlot& slot) {
-  slot.owner.store(0, std::memory_order_seq_cst);
+// Hands the mutex on: stores `next` (0: free, or the releaser's reservation)
+// and wakes one blocked waiter, if there is one. The store of the owner comes
+// before the load of the waiter count, and a waiter counts itself before it
+// tries to take the mutex (all sequentially consistent), so either the
+// releaser sees the waiter or the waiter sees the new owner word.
+[[gnu::always_inline]] inline void GiveBack(MutexSlot& slot, uint64_t next = 0) {
+  slot.owner.store(next, std::memory_order_seq_cst);
   if (slot.waiters.load(std::memory_order_seq_cst) != 0) {
     slot.wakeups.fetch_add(1, std::memory_order_seq_cst);
     slot.wakeups.notify_one();
@@ -114,12 +185,164 @@ bool TryTake(MutexSlot& slot, uint64_t self) {
 bool Closed(const MutexSlot& slot) { return (slot.state.load(std::memory_order_acquire) & kClosed) != 0; }
 
 // Called with the mutex just taken by `self` (depth 0).
-bool Owned(MutexSlot& slot) {
+bool Owned(MutexSlot& slot, uint64_t self) {
   if (Closed(slot)) {
     GiveBack(slot);
     return false;
   }
   slot.depth = 1;
+  if (slot.runOwner == self) {
+    slot.run = std::min(slot.run + 1, kLongestRun);
+  } else {
+    slot.runOwner = self;
+    slot.run = 1;
+  }
+  return true;
+}
+
+// [the reserving thread] Leaves a mutex reserved for it, waking a thread
+// that waits to take the reservation away.
+void LeaveReserved(MutexSlot& slot) {
+  slot.inside.store(0, std::memory_order_release);
+  // A revoker's process barrier orders this store before the load below.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (slot.revoking.load(std::memory_order_relaxed) != 0) {
+    slot.wakeups.fetch_add(1, std::memory_order_seq_cst);
+    slot.wakeups.notify_all();
+  }
+}
+
+// [the reserving thread] Takes a mutex reserved for `self` with plain stores
+// and loads; false when the reservation is being taken away or is gone.
+[[gnu::always_inline]] inline bool EnterReserved(MutexSlot& slot, uint64_t self) {
+  slot.inside.store(1, std::memory_order_relaxed);
+  // Either a revoker's barrier makes this store visible to it before it
+  // looks at `inside`, or the loads below see its `revoking` (and, once it
+  // has finished, the owner word it stored before clearing `revoking`).
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (slot.revoking.load(std::memory_order_acquire) == 0 &&
+      slot.owner.load(std::memory_order_acquire) == (self | kReserved)) {
+    return true;
+  }
+  LeaveReserved(slot);
+  return false;
+}
+
+// Takes the mutex away from the thread it is reserved for (owner word
+// `seen`), once that thread is outside it; false when another thread is
+// already at it, the reservation has changed or the handle is closed
+// meanwhile. On true `self` owns the mutex (depth 0).
+bool TakeReserved(MutexSlot& slot, uint64_t seen, uint64_t self) {
+  uint32_t idle = 0;
+  if (!slot.revoking.compare_exchange_strong(idle, 1, std::memory_order_seq_cst)) return false;
+  if (slot.owner.load(std::memory_order_acquire) != seen) {
+    slot.revoking.store(0, std::memory_order_release);
+    return false;
+  }
+  ProcessBarrier();
+  for (;;) {
+    const uint32_t wakeups = slot.wakeups.load(std::memory_order_seq_cst);
+    if (slot.inside.load(std::memory_order_acquire) == 0) break;
+    if (Closed(slot)) {
+      // The reserving thread keeps the mutex until it lets go.
+      slot.revoking.store(0, std::memory_order_release);
+      return false;
+    }
+    // Returns when the reserving thread has left, or at a release or close.
+    slot.wakeups.wait(wakeups, std::memory_order_seq_cst);
+  }
+  slot.owner.store(self, std::memory_order_seq_cst);
+  slot.revoking.store(0, std::memory_order_release);
+  slot.runNeeded = std::min(slot.runNeeded * 2, kLongestRun);
+  return true;
+}
+
+// A take that found the mutex held by another thread (or reserved).
+bool WaitContended(MutexSlot& slot, uint64_t self) {
+  // The owner usually lets go within microseconds, so spin a little before
+  // blocking in the kernel.
+  for (int spin = 0; spin < 200; ++spin) {
+    CpuRelax();
+    const uint64_t o = slot.owner.load(std::memory_order_relaxed);
+    if (o == 0 && TryTake(slot, self)) return Owned(slot, self);
+    if ((o & kReserved) != 0 && TakeReserved(slot, o, self)) return Owned(slot, self);
+    if (Closed(slot)) return false;
+  }
+  slot.waiters.fetch_add(1, std::memory_order_seq_cst);
+  bool taken = false;
+  for (;;) {
+    const uint32_t seen = slot.wakeups.load(std::memory_order_seq_cst);
+    if (Closed(slot)) break;
+    if (TryTake(slot, self)) {
+      taken = true;
+      break;
+    }
+    const uint64_t o = slot.owner.load(std::memory_order_seq_cst);
+    if ((o & kReserved) != 0 && TakeReserved(slot, o, self)) {
+      taken = true;
+      break;
+    }
+    // Returns when a release or a close has bumped the counter since `seen`.
+    slot.wakeups.wait(seen, std::memory_order_seq_cst);
+  }
+  slot.waiters.fetch_sub(1, std::memory_order_seq_cst);
+  return taken ? Owned(slot, self) : false;
+}
+
+// [the reserving thread, outside the mutex] Gives up the reservation of a
+// mutex that it no longer holds so: it takes the revoker's part itself, so
+// that no revoker can take the mutex at the same time, and frees the mutex;
+// `longerRun`: asks for a longer run before the next reservation (a thread
+// that goes back and forth between two mutexes).
+void DropReservation(MutexSlot& slot, uint64_t self, bool longerRun) {
+  uint32_t idle = 0;
+  // A revoker already at it takes the mutex over.
+  if (!slot.revoking.compare_exchange_strong(idle, 1, std::memory_order_seq_cst)) return;
+  if (slot.owner.load(std::memory_order_acquire) == (self | kReserved)) {
+    if (longerRun) slot.runNeeded = std::min(slot.runNeeded * 2, kLongestRun);
+    GiveBack(slot);
+  }
+  slot.revoking.store(0, std::memory_order_release);
+}
+
+// [the reserving thread] Lets go of its reservation for good: it touches the
+// slot's `inside` no more, and the mutex may be reserved for another thread.
+void Detach(Reservation& mine) {
+  mine.slot->reserver.store(0, std::memory_order_release);
+  mine.slot = nullptr;
+}
+
+// At the end of a thread that has had a reservation: a reservation it still
+// has (and does not hold the mutex through) goes, so that the next thread
+// that wants the mutex takes it without revoking.
+struct DropAtExit {
+  ~DropAtExit() {
+    Reservation& mine = Mine();
+    if (mine.slot == nullptr || mine.depth != 0) return;
+    DropReservation(*mine.slot, Self(), false);
+    Detach(mine);
+  }
+};
+
+void DropReservationAtExit() {
+  static thread_local DropAtExit drop;
+  (void)drop;
+}
+
+// Whether the owner `self`, letting go of the mutex, keeps it reserved: after
+// a long enough run of takes, when no other thread may still touch its
+// reservation state. A thread keeps at most one reservation: the one it had
+// goes.
+bool KeepsReserved(MutexSlot& slot, uint64_t self, Reservation& mine) {
+  if (slot.runOwner != self || slot.run < slot.runNeeded) return false;
+  const uint64_t reserver = slot.reserver.load(std::memory_order_acquire);
+  if ((reserver != 0 && reserver != self) || mine.slot == &slot || !ReservationsAvailable()) return false;
+  if (mine.slot != nullptr) {
+    DropReservation(*mine.slot, self, true);
+    Detach(mine);
+  }
+  DropReservationAtExit();
+  slot.reserver.store(self, std::memory_order_relaxed);
   return true;
 }
 
@@ -141,40 +364,45 @@ bool WaitMutex(MutexHandle handle) {
   MutexSlot& slot = *found;
   if (Closed(slot)) return false;
   const uint64_t self = Self();
+  Reservation& mine = Mine();
+  if (mine.slot == &slot) {
+    if (mine.depth > 0) {
+      ++mine.depth;  // re-entry by the reserving thread
+      return true;
+    }
+    if (EnterReserved(slot, self)) {
+      mine.depth = 1;
+      return true;
+    }
+    Detach(mine);  // taken away, or being taken away
+  }
   if (slot.owner.load(std::memory_order_relaxed) == self) {
     ++slot.depth;  // re-entry by the owner
     return true;
   }
-  if (TryTake(slot, self)) return Owned(slot);
-  // Contended: the owner usually lets go within microseconds, so spin a
-  // little before blocking in the kernel.
-  for (int spin = 0; spin < 200; ++spin) {
-    CpuRelax();
-    if (slot.owner.load(std::memory_order_relaxed) == 0 && TryTake(slot, self)) return Owned(slot);
-    if (Closed(slot)) return false;
-  }
-  slot.waiters.fetch_add(1, std::memory_order_seq_cst);
-  bool taken = false;
-  for (;;) {
-    const uint32_t seen = slot.wakeups.load(std::memory_order_seq_cst);
-    if (Closed(slot)) break;
-    if (TryTake(slot, self)) {
-      taken = true;
-      break;
-    }
-    // Returns when a release or a close has bumped the counter since `seen`.
-    slot.wakeups.wait(seen, std::memory_order_seq_cst);
-  }
-  slot.waiters.fetch_sub(1, std::memory_order_seq_cst);
-  return taken ? Owned(slot) : false;
+  if (TryTake(slot, self)) return Owned(slot, self);
+  return WaitContended(slot, self);
 }
 
 bool ReleaseMutex(MutexHandle handle) {
   MutexSlot* found = Find(handle);
   if (found == nullptr) return false;
   MutexSlot& slot = *found;
-  if (slot.owner.load(std::memory_order_relaxed) != Self() || slot.depth == 0) return false;
-  if (--slot.depth == 0) GiveBack(slot);
+  Reservation& mine = Mine();
+  if (mine.slot == &slot && mine.depth > 0) {
+    if (--mine.depth == 0) LeaveReserved(slot);
+    return true;
+  }
+  const uint64_t self = Self();
+  if (slot.owner.load(std::memory_order_relaxed) != self || slot.depth == 0) return false;
+  if (--slot.depth != 0) return true;
+  if (KeepsReserved(slot, self, mine)) {
+    mine.slot = &slot;
+    mine.depth = 0;
+    GiveBack(slot, self | kReserved);
+  } else {
+    GiveBack(slot);
+  }
   return true;
 }
 

@@ -158,10 +158,12 @@ bool RegisterBarrier() { return false; }
 void ProcessBarrier() {}
 #endif
 
-bool ReservationsAvailable() {
-  static const bool available = RegisterBarrier();
-  return available;
-}
+// Registered when the library is loaded, while the process has (as a rule)
+// one thread: with more, the kernel makes the registration wait for all of
+// them (tens of milliseconds).
+const bool barrierRegistered = RegisterBarrier();
+
+bool ReservationsAvailable() { return barrierRegistered; }
 
 bool TryTake(MutexSlot& slot, uint64_t self) {
   uint64_t expected = 0;

@@ -5,16 +5,19 @@
 // v = V(end 0) - V(end 1); i flows from end 0 through the element to end 1.
 #pragma once
 
+#include <cstdint>
+
 namespace numlib {
 
-enum class BranchForm { kNorton = 1, kThevenin = 2 };
+enum class BranchForm : uint8_t { kNorton = 1, kThevenin = 2 };
 
+// 32 bytes: the passes over every branch's equation read them in a stream.
 struct BranchEquation {
-  BranchForm form = BranchForm::kNorton;
   double value = 0.0;    // G (siemens) or R (ohms)
   double source = 0.0;   // J (amperes) or E (volts)
   double coupling = 0.0; // K; 0: no controlling branch
   int controlBranch = -1;// branch index of i_c when coupling != 0
+  BranchForm form = BranchForm::kNorton;
   bool nonlinear = false;// the equation depends on the operating point
 };
 

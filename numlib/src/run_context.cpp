@@ -40,13 +40,15 @@ void RunContext::Refresh(const TBlockPar& block, bool full) {
 
   // The incidence matrix: re-read only when a row moved or lost its ends.
   bool same = !fresh && core.BranchCount() == nb && core.VertexCount() == columns;
-  for (int64_t k = 0; same && k < nb; ++k) {
+  if (same && !full) {
+    // The quick check: one comparison a row, without an early exit.
+    for (int64_t k = 0; k < nb; ++k) same &= incidence.Data[k].Data == rows[static_cast<std::size_t>(k)];
+  }
+  for (int64_t k = 0; same && full && k < nb; ++k) {
     const TI& row = incidence.Data[k];
-    same = row.Data == rows[static_cast<std::size_t>(k)];
-    if (same && full) {
-      const BranchEnds& e = core.Ends()[static_cast<std::size_t>(k)];
-      same = row.Count() == columns && row.Data[e.from] == -1.0 && row.Data[e.to] == 1.0;
-    }
+    const BranchEnds& e = core.Ends()[static_cast<std::size_t>(k)];
+    same = row.Data == rows[static_cast<std::size_t>(k)] && row.Count() == columns && row.Data[e.from] == -1.0 &&
+           row.Data[e.to] == 1.0;
   }
   if (!same) {
     std::vector<BranchEnds> ends(static_cast<std::size_t>(nb));

@@ -20,6 +20,20 @@
 namespace engine {
 namespace {
 
+[[gnu::cold, gnu::noinline]] bool MutexWaitFailed(RunContext& ctx) {
+  ctx.s1 = kTextMutexWait;
+  return false;
+}
+
+}  // namespace
+
+bool WaitNumlibMutex(RunContext& ctx) {
+  if (plat::WaitMutex(ctx.hMutex)) [[likely]] return true;
+  return MutexWaitFailed(ctx);
+}
+
+namespace {
+
 inline constexpr int64_t kParamVTa = 0;
 inline constexpr int64_t kParamCurrentFactor = 2;
 inline constexpr int64_t kParamNewton = 3;
@@ -126,12 +140,12 @@ Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo, uint16_t operation) {
       return Flow::Report;
     };
     if (operation == kOpFirstPass) {
-      ReportTexts(ctx, s2);
+      if (!s2.empty()) ReportTexts(ctx, s2);
       if (err) return fail();
       ctx.TX.At(k) = ctx.TV.At(k);
     } else {
       if (err) return fail();
-      ReportTexts(ctx, s2);
+      if (!s2.empty()) ReportTexts(ctx, s2);
     }
     if (!ApplyOk(ctx, k)) {
       ctx.s1 = host::Lookup(kMsgReturnOk) + Decimal(ctx.Ok);
@@ -144,11 +158,6 @@ Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo, uint16_t operation) {
 
 }  // namespace
 
-bool WaitNumlibMutex(RunContext& ctx) {
-  if (plat::WaitMutex(ctx.hMutex)) return true;
-  ctx.s1 = kTextMutexWait;
-  return false;
-}
 
 void FillBlock(RunContext& ctx) {
   TVarDll& st = ctx.state;

@@ -77,6 +77,7 @@ struct alignas(64) MutexSlot {
 // while it holds it that way.
 struct Reservation {
   MutexSlot* slot = nullptr;
+  MutexHandle handle = 0;  // the handle of `slot` (0 without one)
   uint64_t depth = 0;
 };
 
@@ -312,6 +313,7 @@ void DropReservation(MutexSlot& slot, uint64_t self, bool longerRun) {
 void Detach(Reservation& mine) {
   mine.slot->reserver.store(0, std::memory_order_release);
   mine.slot = nullptr;
+  mine.handle = 0;
 }
 
 // At the end of a thread that has had a reservation: a reservation it still
@@ -361,23 +363,29 @@ MutexHandle CreateMutex() {
 }
 
 bool WaitMutex(MutexHandle handle) {
-  MutexSlot* found = Find(handle);
-  if (found == nullptr) return false;
-  MutexSlot& slot = *found;
-  if (Closed(slot)) return false;
-  const uint64_t self = Self();
   Reservation& mine = Mine();
-  if (mine.slot == &slot) {
+  if (handle == mine.handle && mine.slot != nullptr) {
+    // The mutex reserved for this thread: no lookup of the handle.
+    MutexSlot& slot = *mine.slot;
+    if (Closed(slot)) return false;
     if (mine.depth > 0) {
       ++mine.depth;  // re-entry by the reserving thread
       return true;
     }
+    const uint64_t self = Self();
     if (EnterReserved(slot, self)) {
       mine.depth = 1;
       return true;
     }
     Detach(mine);  // taken away, or being taken away
+    if (TryTake(slot, self)) return Owned(slot, self);
+    return WaitContended(slot, self);
   }
+  MutexSlot* found = Find(handle);
+  if (found == nullptr) return false;
+  MutexSlot& slot = *found;
+  if (Closed(slot)) return false;
+  const uint64_t self = Self();
   if (slot.owner.load(std::memory_order_relaxed) == self) {
     ++slot.depth;  // re-entry by the owner
     return true;
@@ -387,19 +395,20 @@ bool WaitMutex(MutexHandle handle) {
 }
 
 bool ReleaseMutex(MutexHandle handle) {
+  Reservation& mine = Mine();
+  if (handle == mine.handle && mine.slot != nullptr && mine.depth > 0) {
+    if (--mine.depth == 0) LeaveReserved(*mine.slot);
+    return true;
+  }
   MutexSlot* found = Find(handle);
   if (found == nullptr) return false;
   MutexSlot& slot = *found;
-  Reservation& mine = Mine();
-  if (mine.slot == &slot && mine.depth > 0) {
-    if (--mine.depth == 0) LeaveReserved(slot);
-    return true;
-  }
   const uint64_t self = Self();
   if (slot.owner.load(std::memory_order_relaxed) != self || slot.depth == 0) return false;
   if (--slot.depth != 0) return true;
   if (KeepsReserved(slot, self, mine)) {
     mine.slot = &slot;
+    mine.handle = handle;
     mine.depth = 0;
     GiveBack(slot, self | kReserved);
   } else {

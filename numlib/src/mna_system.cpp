@@ -139,6 +139,7 @@ void MnaSystem::ForgetPattern() {
   hintValid_ = false;
   pattern_.reset();
   kept_.clear();
+  analysed_ = false;
   last_ = nullptr;
 }
 
@@ -215,6 +216,7 @@ bool MnaSystem::BuildPattern(const std::vector<BranchEnds>& ends, int vertexCoun
     p->slots.push_back(static_cast<int>(&matrix_.coeffRef(t.row(), t.col()) - matrix_.valuePtr()));
   pattern_ = std::move(p);
   kept_.clear();
+  analysed_ = false;
   last_ = nullptr;
   return true;
 }
@@ -232,14 +234,17 @@ MnaSystem::Kept* MnaSystem::Factorisation() {
     kept_.pop_back();
   } else {
     k = std::make_unique<Kept>();
-    k->lu.analyzePattern(matrix_);
+  }
+  if (!analysed_) {
+    lu_.analyzePattern(matrix_);
+    analysed_ = true;
   }
   std::copy(values_.begin(), values_.end(), matrix_.valuePtr());
-  k->lu.factorize(matrix_);
+  lu_.factorize(matrix_);
   ++factorisations_;
-  if (k->lu.info() != Eigen::Success) return nullptr;  // dropped: never reused
+  if (lu_.info() != Eigen::Success) return nullptr;  // dropped: never reused
   k->values = values_;
-  k->factors.From(k->lu);
+  k->factors.From(lu_);
   kept_.insert(kept_.begin(), std::move(k));
   return kept_.front().get();
 }

@@ -83,7 +83,6 @@ class MnaSystem {
 
   struct Kept {
     std::vector<double> values;  // matrix values of the factorisation
-    SparseLu lu;
     LuFactors factors;           // its factors, as the solutions use them
   };
   // The factorisation of the matrix with values_: a kept one, or a new one
@@ -96,6 +95,12 @@ class MnaSystem {
   std::unique_ptr<Pattern> pattern_;
   Eigen::SparseMatrix<double> matrix_;
   std::vector<std::unique_ptr<Kept>> kept_;  // most recently used first
+  // The one factoriser of the pattern: its ordering depends on the pattern
+  // alone, so it is analysed once and serves every kept factorisation, whose
+  // factors are copied out of it; its work space (sized for heavy fill) is
+  // then held once, not once for each kept factorisation.
+  SparseLu lu_;
+  bool analysed_ = false;
   // The factorisation of the last solution (one of kept_, null when none is
   // known) and the branch values and couplings its matrix was built from.
   Kept* last_ = nullptr;

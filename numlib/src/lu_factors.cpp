@@ -106,9 +106,13 @@ void LuFactors::Solve(const Eigen::VectorXd& b, Eigen::VectorXd& x, Eigen::Vecto
 void LuFactors::Solve(const double* b, double* x, double* y) const {
   const std::size_t n = static_cast<std::size_t>(n_);
   for (std::size_t k = 0; k < n; ++k) y[rowPerm_[k]] = b[k];
+  SolvePermuted(y);
+  for (std::size_t k = 0; k < n; ++k) x[k] = y[colPerm_[k]];
+}
+
+void LuFactors::SolvePermuted(double* y) const {
   Sweep<false>(n_, lStart_.data(), lColumn_.data(), lValue_.data(), nullptr, y);
   Sweep<true>(n_, uStart_.data(), uColumn_.data(), uValue_.data(), inverseDiagonal_.data(), y);
-  for (std::size_t k = 0; k < n; ++k) x[k] = y[colPerm_[k]];
 }
 
 }  // namespace numlib

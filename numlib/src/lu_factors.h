@@ -22,6 +22,12 @@ class LuFactors {
   void Solve(const Eigen::VectorXd& b, Eigen::VectorXd& x, Eigen::VectorXd& work) const;
   // The same on arrays of Size() entries each; b and x must be distinct.
   void Solve(const double* b, double* x, double* work) const;
+  // The two sweeps alone, on the permuted system in place: y holds b[k] at
+  // RowPermutation()[k] and receives x[k] at ColumnPermutation()[k] (a
+  // caller that gathers b and scatters x itself saves two passes).
+  void SolvePermuted(double* y) const;
+  const std::vector<int>& RowPermutation() const { return rowPerm_; }
+  const std::vector<int>& ColumnPermutation() const { return colPerm_; }
   int Size() const { return n_; }
 
  private:

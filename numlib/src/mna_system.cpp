@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstddef>
+#include <limits>
 
 namespace numlib {
 namespace {
@@ -36,17 +37,15 @@ struct MnaSystem::Pattern {
   std::vector<int> slots;         // value index of each emitted matrix entry, in emission order
   // The right-hand side's terms (rhs[row] += ±source of branch) by row,
   // each row's in emission order, so that a row's sum is formed in a register
-  // and rounds as the emitted additions do.
+  // and rounds as the emitted additions do. A term is 2·branch, plus 1 when
+  // it adds the negated source.
   struct RhsTerm {
     int row;
     int branch;
-    double sign;  // 1 or -1: the product is the source or its negation, exactly
+    bool negative;
   };
   std::vector<int> rhsStart;  // per row, its first term; unknowns + 1 entries
-  std::vector<RhsTerm> rhsTerms;
-  // Per branch, the place in the solution (after the ground's 0) of its own
-  // current and of its controlling branch's, 0 for none.
-  std::vector<int> currentSlot, controlSlot;
+  std::vector<int> rhsTerms;
 };
 
 namespace {
@@ -104,7 +103,7 @@ struct TripletSink {
   std::vector<Eigen::Triplet<double>> triplets;
   std::vector<Term> terms;
   void Entry(int r, int c, double) { triplets.emplace_back(r, c, 0.0); }
-  void Rhs(int r, int k, bool negative, double) { terms.push_back(Term{r, k, negative ? -1.0 : 1.0}); }
+  void Rhs(int r, int k, bool negative, double) { terms.push_back(Term{r, k, negative}); }
 };
 
 void RecordInputs(const std::vector<BranchEquation>& eqs, std::vector<double>& inputs) {
@@ -115,14 +114,30 @@ void RecordInputs(const std::vector<BranchEquation>& eqs, std::vector<double>& i
   }
 }
 
+// The matrix values alone: the right-hand side is gathered from the terms.
 struct ValueSink {
   const std::vector<int>& slots;
   std::vector<double>& values;
-  Eigen::VectorXd& rhs;
   std::size_t next = 0;
   void Entry(int, int, double v) { values[static_cast<std::size_t>(slots[next++])] += v; }
-  void Rhs(int r, int, bool, double v) { rhs[r] += v; }
+  void Rhs(int, int, bool, double) {}
 };
+
+// y[rowPosition[r]] := the sum of row r's terms, added in their order from 0
+// (x + (-s) is x - s exactly, so a term adds the source or subtracts it).
+void GatherRhs(int rows, const int* start, const int* terms, const int* rowPosition,
+               const std::vector<BranchEquation>& eqs, double* y) {
+  const BranchEquation* q = eqs.data();
+  for (int r = 0; r < rows; ++r) {
+    double sum = 0.0;
+    for (int e = start[r]; e < start[r + 1]; ++e) {
+      const int t = terms[e];
+      const double source = q[t >> 1].source;
+      sum += (t & 1) != 0 ? -source : source;
+    }
+    y[rowPosition[r]] = sum;
+  }
+}
 
 }  // namespace
 
@@ -193,13 +208,6 @@ bool MnaSystem::BuildPattern(const std::vector<BranchEnds>& ends, int vertexCoun
     if (needsCurrent[k]) p->currentIndex[k] = next++;
   p->unknowns = next;
 
-  p->currentSlot.assign(nb, 0);
-  p->controlSlot.assign(nb, 0);
-  for (std::size_t k = 0; k < nb; ++k) {
-    p->currentSlot[k] = p->currentIndex[k] + 1;
-    if (p->controls[k] >= 0) p->controlSlot[k] = p->currentIndex[static_cast<std::size_t>(p->controls[k])] + 1;
-  }
-
   TripletSink<Pattern::RhsTerm> sink;
   Emit(*p, eqs, sink);
   p->rhsStart.assign(static_cast<std::size_t>(p->unknowns) + 1, 0);
@@ -207,7 +215,8 @@ bool MnaSystem::BuildPattern(const std::vector<BranchEnds>& ends, int vertexCoun
   for (std::size_t r = 0; r < static_cast<std::size_t>(p->unknowns); ++r) p->rhsStart[r + 1] += p->rhsStart[r];
   p->rhsTerms.resize(sink.terms.size());
   std::vector<int> place(p->rhsStart.begin(), p->rhsStart.end() - 1);
-  for (const Pattern::RhsTerm& t : sink.terms) p->rhsTerms[static_cast<std::size_t>(place[static_cast<std::size_t>(t.row)]++)] = t;
+  for (const Pattern::RhsTerm& t : sink.terms)
+    p->rhsTerms[static_cast<std::size_t>(place[static_cast<std::size_t>(t.row)]++)] = 2 * t.branch + (t.negative ? 1 : 0);
   matrix_.resize(p->unknowns, p->unknowns);
   matrix_.setFromTriplets(sink.triplets.begin(), sink.triplets.end());
   matrix_.makeCompressed();
@@ -245,8 +254,25 @@ MnaSystem::Kept* MnaSystem::Factorisation() {
   if (lu_.info() != Eigen::Success) return nullptr;  // dropped: never reused
   k->values = values_;
   k->factors.From(lu_);
+  FindPlaces(*k);
   kept_.insert(kept_.begin(), std::move(k));
   return kept_.front().get();
+}
+
+void MnaSystem::FindPlaces(Kept& k) const {
+  const Pattern& p = *pattern_;
+  const std::vector<int>& column = k.factors.ColumnPermutation();
+  const int ground = p.unknowns;
+  auto vertex = [&](int v) { return v > 0 ? column[static_cast<std::size_t>(v - 1)] : ground; };
+  auto current = [&](int branch) {
+    const int u = branch >= 0 ? p.currentIndex[static_cast<std::size_t>(branch)] : -1;
+    return u >= 0 ? column[static_cast<std::size_t>(u)] : -1;
+  };
+  k.places.resize(p.ends.size());
+  for (std::size_t b = 0; b < p.ends.size(); ++b)
+    k.places[b] = Place{vertex(p.ends[b].from), vertex(p.ends[b].to), current(static_cast<int>(b)), current(p.controls[b])};
+  k.bounds.assign(static_cast<std::size_t>(p.unknowns), std::numeric_limits<double>::max());
+  for (int u = 0; u + 1 < p.vertexCount; ++u) k.bounds[static_cast<std::size_t>(column[static_cast<std::size_t>(u)])] = kFloatingVoltage;
 }
 
 // The null space of the failed matrix names the unknowns no equation fixes.
@@ -288,75 +314,74 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
   if (match == Match::kNone && !BuildPattern(ends, vertexCount, eqs)) return false;
   const Pattern& p = *pattern_;
   const bool sameMatrix = match == Match::kSameMatrix;
-  if (sameMatrix) {
-    rhs_.resize(p.unknowns);
-    double* rhs = rhs_.data();
-    const Pattern::RhsTerm* terms = p.rhsTerms.data();
-    for (int r = 0; r < p.unknowns; ++r) {
-      double sum = 0.0;
-      for (int e = p.rhsStart[static_cast<std::size_t>(r)]; e < p.rhsStart[static_cast<std::size_t>(r) + 1]; ++e)
-        sum += terms[e].sign * eqs[static_cast<std::size_t>(terms[e].branch)].source;
-      rhs[r] = sum;
+  const std::size_t nb = ends.size();
+  undetermined_ = Undetermined{};
+  if (p.unknowns == 0) {
+    // Every vertex is the ground and no branch has a current of its own.
+    bool finite = true;
+    for (std::size_t k = 0; k < nb; ++k) {
+      voltages[k] = 0.0;
+      currents[k] = eqs[k].value * 0.0 + eqs[k].source;
+      finite &= std::isfinite(currents[k]);
     }
-  } else {
-    rhs_.setZero(p.unknowns);
+    return finite;
+  }
+  if (!sameMatrix) {
     last_ = nullptr;
     values_.assign(static_cast<std::size_t>(matrix_.nonZeros()), 0.0);
-    ValueSink sink{p.slots, values_, rhs_};
+    ValueSink sink{p.slots, values_};
     Emit(p, eqs, sink);
   }
-
-  solution_.assign(static_cast<std::size_t>(p.unknowns) + 1, 0.0);
-  undetermined_ = Undetermined{};
-  if (p.unknowns > 0) {
-    Kept* k = sameMatrix ? last_ : Factorisation();
-    if (k == nullptr) {
+  Kept* k = sameMatrix ? last_ : Factorisation();
+  if (k == nullptr) {
+    FindUndetermined();
+    return false;
+  }
+  if (!sameMatrix) {
+    last_ = k;
+    RecordInputs(eqs, lastInputs_);
+  }
+  const std::size_t n = static_cast<std::size_t>(p.unknowns);
+  permuted_.resize(n + 1);
+  double* y = permuted_.data();
+  GatherRhs(p.unknowns, p.rhsStart.data(), p.rhsTerms.data(), k->factors.RowPermutation().data(), eqs, y);
+  k->factors.SolvePermuted(y);
+  y[n] = 0.0;
+  ++solutions_;
+  // One pass for the usual answer (every vertex voltage within bounds,
+  // every current finite); the reason of a failure is looked for after.
+  bool plain = true;
+  const double* bounds = k->bounds.data();
+  for (std::size_t u = 0; u < n; ++u) plain &= std::fabs(y[u]) <= bounds[u];
+  if (!plain) {
+    const std::vector<int>& column = k->factors.ColumnPermutation();
+    for (std::size_t u = 0; u < n; ++u) {
+      if (std::isfinite(y[column[u]])) continue;
       FindUndetermined();
       return false;
     }
-    if (!sameMatrix) {
-      last_ = k;
-      RecordInputs(eqs, lastInputs_);
-    }
-    work_.resize(p.unknowns);
-    k->factors.Solve(rhs_.data(), solution_.data() + 1, work_.data());
-    ++solutions_;
-    // One pass for the usual answer (every vertex voltage within bounds,
-    // every current finite); the reason of a failure is looked for after.
-    const double* x = solution_.data() + 1;
-    bool plain = true;
-    const int vertexUnknowns = p.vertexCount - 1;
-    for (int n = 0; n < vertexUnknowns; ++n) plain &= std::fabs(x[n]) <= kFloatingVoltage;
-    for (int n = vertexUnknowns; n < p.unknowns; ++n) plain &= std::isfinite(x[n]);
-    if (!plain) {
-      for (int n = 0; n < p.unknowns; ++n) {
-        if (std::isfinite(x[n])) continue;
-        FindUndetermined();
-        return false;
-      }
-      for (int n = 0; n < vertexUnknowns; ++n)
-        if (std::fabs(x[n]) > kFloatingVoltage) undetermined_.vertices.push_back(n + 1);
-      if (!undetermined_.Empty()) return false;
-    }
+    for (int u = 0; u + 1 < p.vertexCount; ++u)
+      if (std::fabs(y[column[static_cast<std::size_t>(u)]]) > kFloatingVoltage) undetermined_.vertices.push_back(u + 1);
+    if (!undetermined_.Empty()) return false;
   }
 
-  const std::size_t nb = ends.size();
-  const double* s = solution_.data();
   // The pattern is that of these equations and the inputs of the kept
   // matrix are theirs.
-  lastMatches_ = p.unknowns > 0 && last_ != nullptr;
+  lastMatches_ = true;
   bool finite = true;
-  for (std::size_t k = 0; k < nb; ++k) {
-    const double v = s[ends[k].from] - s[ends[k].to];
-    voltages[k] = v;
-    if (p.currentSlot[k] > 0) {
-      currents[k] = s[p.currentSlot[k]];
+  const Place* places = k->places.data();
+  for (std::size_t b = 0; b < nb; ++b) {
+    const Place& at = places[b];
+    const double v = y[at.from] - y[at.to];
+    voltages[b] = v;
+    if (at.current >= 0) {
+      currents[b] = y[at.current];
     } else {
-      double i = eqs[k].value * v + eqs[k].source;
-      if (p.controlSlot[k] > 0) i += eqs[k].coupling * s[p.controlSlot[k]];
-      currents[k] = i;
+      double i = eqs[b].value * v + eqs[b].source;
+      if (at.control >= 0) i += eqs[b].coupling * y[at.control];
+      currents[b] = i;
     }
-    finite &= std::isfinite(v) & std::isfinite(currents[k]);
+    finite &= std::isfinite(v) & std::isfinite(currents[b]);
   }
   return finite;
 }

@@ -81,10 +81,23 @@ class MnaSystem {
   Match Compare(const std::vector<BranchEnds>& ends, int vertexCount,
                 const std::vector<BranchEquation>& equations) const;
 
+  // Where a branch finds its values in the permuted solution of a kept
+  // factorisation: the voltages of its ends (the ground's at the zero kept
+  // past the unknowns), its own current and its controlling branch's (-1:
+  // none).
+  struct Place {
+    int from, to, current, control;
+  };
   struct Kept {
     std::vector<double> values;  // matrix values of the factorisation
     LuFactors factors;           // its factors, as the solutions use them
+    std::vector<Place> places;   // per branch
+    // Per place of the permuted solution, the largest magnitude of a usual
+    // answer there (kFloatingVoltage for a voltage, the largest finite
+    // number for a current).
+    std::vector<double> bounds;
   };
+  void FindPlaces(Kept& k) const;
   // The factorisation of the matrix with values_: a kept one, or a new one
   // that replaces the least recently used. Null when the matrix is singular.
   Kept* Factorisation();
@@ -111,10 +124,9 @@ class MnaSystem {
   bool hintValid_ = false;
   std::span<const int> hint_;
   std::vector<double> values_;               // working: the matrix values being assembled
-  Eigen::VectorXd rhs_, work_;               // working: right-hand side, permuted solution
-  // working: the ground's voltage 0, then the solution (so that a vertex's
-  // voltage is found at its own number and a current at its unknown + 1)
-  std::vector<double> solution_;
+  // working: the right-hand side gathered into the permuted system, solved
+  // there in place, then the ground's 0
+  std::vector<double> permuted_;
   int64_t factorisations_ = 0;
   int64_t solutions_ = 0;
 };

@@ -28,31 +28,6 @@ void ByRows(int n, const std::vector<int>& start, const std::vector<int>& row, c
   }
 }
 
-// y[r] := (y[r] - sum of the row's terms) · scale[r] (scale null: 1) for the
-// rows in `order`, a term skipped where its unknown is zero as a column sweep
-// skips a zero column. The term of the unknown found just before, when it is
-// the row's last, is taken from the register that holds it.
-template <bool kFalling>
-void Sweep(int n, const int* start, const int* column, const double* value, const double* scale, double* y) {
-  double last = 0.0;
-  for (int step = 0; step < n; ++step) {
-    const int r = kFalling ? n - 1 - step : step;
-    const int previous = kFalling ? r + 1 : r - 1;
-    double sum = y[r];
-    int end = start[r + 1];
-    const bool adjacent = end > start[r] && column[end - 1] == previous;
-    if (adjacent) --end;
-    for (int e = start[r]; e < end; ++e) {
-      const double x = y[column[e]];
-      if (x != 0.0) sum -= value[e] * x;
-    }
-    if (adjacent && last != 0.0) sum -= value[end] * last;
-    if (scale != nullptr) sum *= scale[r];
-    y[r] = sum;
-    last = sum;
-  }
-}
-
 }  // namespace
 
 // L is kept in supernodes: each column's entries run over its supernode's
@@ -73,13 +48,13 @@ void LuFactors::From(const SparseLu& lu) {
   colPerm_.assign(lu.colsPermutation().indices().data(), lu.colsPermutation().indices().data() + n);
   std::vector<int> lStart(1, 0), uStart(1, 0), lRow, uRow;
   std::vector<double> lValue, uValue;
-  inverseDiagonal_.assign(n, 0.0);
+  std::vector<double> inverseDiagonal(n, 0.0);
   for (int col = 0; col < n_; ++col) {
     for (LIterator it(mapL, col); it; ++it) {
       const int row = static_cast<int>(it.index());
       const double v = it.value();
       if (row == col) {
-        inverseDiagonal_[static_cast<std::size_t>(col)] = 1.0 / v;
+        inverseDiagonal[static_cast<std::size_t>(col)] = 1.0 / v;
       } else if (v != 0.0) {
         (row > col ? lRow : uRow).push_back(row);
         (row > col ? lValue : uValue).push_back(v);
@@ -93,8 +68,12 @@ void LuFactors::From(const SparseLu& lu) {
     lStart.push_back(static_cast<int>(lRow.size()));
     uStart.push_back(static_cast<int>(uRow.size()));
   }
-  ByRows(n_, lStart, lRow, lValue, false, lStart_, lColumn_, lValue_);
-  ByRows(n_, uStart, uRow, uValue, true, uStart_, uColumn_, uValue_);
+  std::vector<int> rowStart, column;
+  std::vector<double> rowValue;
+  ByRows(n_, lStart, lRow, lValue, false, rowStart, column, rowValue);
+  lower_.From(n_, false, rowStart, column, rowValue, nullptr);
+  ByRows(n_, uStart, uRow, uValue, true, rowStart, column, rowValue);
+  upper_.From(n_, true, rowStart, column, rowValue, &inverseDiagonal);
 }
 
 void LuFactors::Solve(const Eigen::VectorXd& b, Eigen::VectorXd& x, Eigen::VectorXd& work) const {
@@ -111,8 +90,8 @@ void LuFactors::Solve(const double* b, double* x, double* y) const {
 }
 
 void LuFactors::SolvePermuted(double* y) const {
-  Sweep<false>(n_, lStart_.data(), lColumn_.data(), lValue_.data(), nullptr, y);
-  Sweep<true>(n_, uStart_.data(), uColumn_.data(), uValue_.data(), inverseDiagonal_.data(), y);
+  lower_.Run(y);
+  upper_.Run(y);
 }
 
 }  // namespace numlib

@@ -7,11 +7,17 @@
 
 #include <Eigen/SparseCore>
 #include <Eigen/SparseLU>
+#include <Eigen/OrderingMethods>
 #include <vector>
+
+#include "numlib/src/triangular_sweep.h"
 
 namespace numlib {
 
-using SparseLu = Eigen::SparseLU<Eigen::SparseMatrix<double>>;
+// Columns ordered by approximate minimum degree on the symmetric pattern: on
+// a chain of sections it eliminates from several places at once, which leaves
+// the sweeps several short chains of dependent rows instead of one long one.
+using SparseLu = Eigen::SparseLU<Eigen::SparseMatrix<double>, Eigen::AMDOrdering<int>>;
 
 class LuFactors {
  public:
@@ -35,19 +41,12 @@ class LuFactors {
   std::vector<int> rowPerm_;   // b[k] goes to row rowPerm_[k] of the permuted system
   std::vector<int> colPerm_;   // x[k] is the permuted unknown colPerm_[k]
   // The strictly lower part of L (unit diagonal) and the strictly upper part
-  // of U by rows: L's rows in rising, U's in falling column order, the order
-  // in which a column-by-column sweep would subtract their terms, so that the
-  // sums round as theirs. A row's last entry is often the unknown just found,
-  // which the sweeps then take from a register instead of memory.
-  std::vector<int> lStart_;
-  std::vector<int> lColumn_;
-  std::vector<double> lValue_;
-  std::vector<int> uStart_;
-  std::vector<int> uColumn_;
-  std::vector<double> uValue_;
-  // The reciprocals of U's diagonal: the backward sweep is a chain of
-  // dependent steps, and a multiplication is a third of a division's latency.
-  std::vector<double> inverseDiagonal_;
+  // of U by rows, with the reciprocals of U's diagonal (the backward sweep is
+  // a chain of dependent steps, and a multiplication is a third of a
+  // division's latency): L's rows in rising, U's in falling column order, the
+  // order in which a column-by-column sweep would subtract their terms, so
+  // that the sums round as theirs.
+  TriangularSweep lower_, upper_;
 };
 
 }  // namespace numlib

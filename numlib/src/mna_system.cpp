@@ -21,6 +21,11 @@ constexpr double kFloatingVoltage = 1e6;
 // Largest system whose undetermined unknowns are looked for (a dense
 // factorisation of the failed matrix).
 constexpr int kMostDiagnosedUnknowns = 400;
+// A diagonal entry at least this share of the largest in its column is
+// taken as the pivot: the ordering, chosen for little fill and short chains
+// of dependent rows in the solutions, then holds (a matrix of conductances
+// has strong diagonals; a voltage source's zero diagonal still pivots).
+constexpr double kDiagonalPivotShare = 1e-3;
 // Share of the largest entry of a null vector above which an unknown counts
 // as undetermined.
 constexpr double kNullShare = 0.1;
@@ -245,6 +250,7 @@ MnaSystem::Kept* MnaSystem::Factorisation() {
     k = std::make_unique<Kept>();
   }
   if (!analysed_) {
+    lu_.setPivotThreshold(kDiagonalPivotShare);
     lu_.analyzePattern(matrix_);
     analysed_ = true;
   }

@@ -3,6 +3,8 @@
 
 #include <png.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -29,19 +31,18 @@ void WritePng(const std::string& path, const TBitmap& bitmap) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) throw std::runtime_error("cannot open " + path + " for writing");
 
-  // Rows are prepared before libpng runs, so that nothing with a destructor
-  // lives across its error jump.
+  // libpng reads the rows straight from the picture's 0x00RRGGBB words
+  // (bytes B, G, R, unused on this little-endian machine): it drops the
+  // fourth byte and swaps blue and red on its own copy of each row, so no
+  // RGB copy of the picture is made. The row pointers are prepared before
+  // libpng runs, so that nothing with a destructor lives across its error
+  // jump.
+  static_assert(std::endian::native == std::endian::little, "pixels are read as B, G, R bytes");
   const auto w = static_cast<size_t>(bitmap.Width());
   const auto h = static_cast<size_t>(bitmap.Height());
-  std::vector<png_byte> rgb(w * h * 3);
-  for (size_t i = 0; i < w * h; ++i) {
-    const uint32_t p = bitmap.Pixels()[i];
-    rgb[3 * i] = static_cast<png_byte>(p >> 16);
-    rgb[3 * i + 1] = static_cast<png_byte>(p >> 8);
-    rgb[3 * i + 2] = static_cast<png_byte>(p);
-  }
+  auto* pixels = reinterpret_cast<png_bytep>(const_cast<uint32_t*>(bitmap.Pixels().data()));
   std::vector<png_bytep> rows(h);
-  for (size_t y = 0; y < h; ++y) rows[y] = rgb.data() + y * w * 3;
+  for (size_t y = 0; y < h; ++y) rows[y] = pixels + y * w * 4;
 
   std::string error;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, PngError, nullptr);
@@ -58,6 +59,8 @@ void WritePng(const std::string& path, const TBitmap& bitmap) {
     png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+    png_set_bgr(png);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     ok = true;

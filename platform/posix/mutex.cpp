@@ -79,6 +79,7 @@ struct Reservation {
   MutexSlot* slot = nullptr;
   MutexHandle handle = 0;  // the handle of `slot` (0 without one)
   uint64_t depth = 0;
+  uint64_t owner = 0;      // the owner word of the reservation: the thread's id | kReserved
 };
 
 Reservation& Mine() {
@@ -203,28 +204,33 @@ bool Owned(MutexSlot& slot, uint64_t self) {
   return true;
 }
 
+// Wakes the threads blocked on the slot's counter (a revoker waiting for the
+// reserving thread to leave).
+[[gnu::noinline]] void WakeAll(MutexSlot& slot) {
+  slot.wakeups.fetch_add(1, std::memory_order_seq_cst);
+  slot.wakeups.notify_all();
+}
+
 // [the reserving thread] Leaves a mutex reserved for it, waking a thread
 // that waits to take the reservation away.
-void LeaveReserved(MutexSlot& slot) {
+[[gnu::always_inline]] inline void LeaveReserved(MutexSlot& slot) {
   slot.inside.store(0, std::memory_order_release);
   // A revoker's process barrier orders this store before the load below.
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  if (slot.revoking.load(std::memory_order_relaxed) != 0) {
-    slot.wakeups.fetch_add(1, std::memory_order_seq_cst);
-    slot.wakeups.notify_all();
-  }
+  if (slot.revoking.load(std::memory_order_relaxed) != 0) [[unlikely]] WakeAll(slot);
 }
 
-// [the reserving thread] Takes a mutex reserved for `self` with plain stores
-// and loads; false when the reservation is being taken away or is gone.
-[[gnu::always_inline]] inline bool EnterReserved(MutexSlot& slot, uint64_t self) {
+// [the reserving thread] Takes a mutex reserved for it (owner word
+// `reserved`) with plain stores and loads; false when the reservation is
+// being taken away or is gone.
+[[gnu::always_inline]] inline bool EnterReserved(MutexSlot& slot, uint64_t reserved) {
   slot.inside.store(1, std::memory_order_relaxed);
   // Either a revoker's barrier makes this store visible to it before it
   // looks at `inside`, or the loads below see its `revoking` (and, once it
   // has finished, the owner word it stored before clearing `revoking`).
   std::atomic_signal_fence(std::memory_order_seq_cst);
   if (slot.revoking.load(std::memory_order_acquire) == 0 &&
-      slot.owner.load(std::memory_order_acquire) == (self | kReserved)) {
+      slot.owner.load(std::memory_order_acquire) == reserved) {
     return true;
   }
   LeaveReserved(slot);
@@ -362,25 +368,19 @@ MutexHandle CreateMutex() {
   return handle;
 }
 
-bool WaitMutex(MutexHandle handle) {
-  Reservation& mine = Mine();
-  if (handle == mine.handle && mine.slot != nullptr) {
-    // The mutex reserved for this thread: no lookup of the handle.
-    MutexSlot& slot = *mine.slot;
-    if (Closed(slot)) return false;
-    if (mine.depth > 0) {
-      ++mine.depth;  // re-entry by the reserving thread
-      return true;
-    }
-    const uint64_t self = Self();
-    if (EnterReserved(slot, self)) {
-      mine.depth = 1;
-      return true;
-    }
-    Detach(mine);  // taken away, or being taken away
-    if (TryTake(slot, self)) return Owned(slot, self);
-    return WaitContended(slot, self);
-  }
+namespace {
+
+// The wait of a thread whose reservation of the slot was found taken away,
+// or being taken away.
+[[gnu::noinline]] bool WaitUnreserved(Reservation& mine, MutexSlot& slot) {
+  Detach(mine);
+  const uint64_t self = Self();
+  if (TryTake(slot, self)) return Owned(slot, self);
+  return WaitContended(slot, self);
+}
+
+// The wait for a mutex that is not reserved for the calling thread.
+[[gnu::noinline]] bool WaitLookedUp(MutexHandle handle) {
   MutexSlot* found = Find(handle);
   if (found == nullptr) return false;
   MutexSlot& slot = *found;
@@ -394,12 +394,9 @@ bool WaitMutex(MutexHandle handle) {
   return WaitContended(slot, self);
 }
 
-bool ReleaseMutex(MutexHandle handle) {
-  Reservation& mine = Mine();
-  if (handle == mine.handle && mine.slot != nullptr && mine.depth > 0) {
-    if (--mine.depth == 0) LeaveReserved(*mine.slot);
-    return true;
-  }
+// The release of a mutex that the calling thread does not hold through its
+// reservation.
+[[gnu::noinline]] bool ReleaseLookedUp(MutexHandle handle, Reservation& mine) {
   MutexSlot* found = Find(handle);
   if (found == nullptr) return false;
   MutexSlot& slot = *found;
@@ -410,11 +407,45 @@ bool ReleaseMutex(MutexHandle handle) {
     mine.slot = &slot;
     mine.handle = handle;
     mine.depth = 0;
-    GiveBack(slot, self | kReserved);
+    mine.owner = self | kReserved;
+    GiveBack(slot, mine.owner);
   } else {
     GiveBack(slot);
   }
   return true;
+}
+
+}  // namespace
+
+// The paths of the mutex reserved for the calling thread are inlined here,
+// everything else kept out of line, so that these two stay small enough to
+// need no saved registers.
+bool WaitMutex(MutexHandle handle) {
+  Reservation& mine = Mine();
+  if (handle == mine.handle && mine.slot != nullptr) [[likely]] {
+    // The mutex reserved for this thread: no lookup of the handle.
+    MutexSlot& slot = *mine.slot;
+    if (Closed(slot)) [[unlikely]] return false;
+    if (mine.depth > 0) {
+      ++mine.depth;  // re-entry by the reserving thread
+      return true;
+    }
+    if (EnterReserved(slot, mine.owner)) [[likely]] {
+      mine.depth = 1;
+      return true;
+    }
+    return WaitUnreserved(mine, slot);
+  }
+  return WaitLookedUp(handle);
+}
+
+bool ReleaseMutex(MutexHandle handle) {
+  Reservation& mine = Mine();
+  if (handle == mine.handle && mine.slot != nullptr && mine.depth > 0) [[likely]] {
+    if (--mine.depth == 0) LeaveReserved(*mine.slot);
+    return true;
+  }
+  return ReleaseLookedUp(handle, mine);
 }
 
 void CloseMutex(MutexHandle handle) {

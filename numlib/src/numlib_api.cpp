@@ -36,9 +36,19 @@ struct Shared {
 // Never destroyed: when a host quits with an instrument on, a worker may still
 // be inside the library while the process runs its exit handlers, and must
 // not find the registry freed under it.
-Shared& TheShared() {
+[[gnu::always_inline]] inline Shared& TheShared() {
   static Shared* const shared = new Shared;
   return *shared;
+}
+
+// MathLock, made on first use; 0 when no mutex could be made.
+[[gnu::always_inline]] inline plat::MutexHandle LockHandle() noexcept {
+  try {
+    static const plat::MutexHandle handle = plat::CreateMutex();
+    return handle;
+  } catch (...) {
+    return 0;
+  }
 }
 
 // [any thread] Holds the shared data for the lifetime of the guard; Held()
@@ -46,15 +56,15 @@ Shared& TheShared() {
 // touch the data then.
 class SharedAccess {
  public:
-  explicit SharedAccess(Shared& shared) : handle_(MathLockHandle()) {
-    if (handle_ == 0) {
+  [[gnu::always_inline]] explicit SharedAccess(Shared& shared) : handle_(LockHandle()) {
+    if (handle_ == 0) [[unlikely]] {
       fallback_ = std::unique_lock<std::mutex>(shared.fallback);
-    } else if (!plat::WaitMutex(handle_)) {
+    } else if (!plat::WaitMutex(handle_)) [[unlikely]] {
       handle_ = 0;
       held_ = false;
     }
   }
-  ~SharedAccess() {
+  [[gnu::always_inline]] ~SharedAccess() {
     if (handle_ != 0) plat::ReleaseMutex(handle_);
   }
   SharedAccess(const SharedAccess&) = delete;
@@ -157,21 +167,9 @@ void AppendTexts(char16_t* text, int32_t units, std::u16string_view texts) {
   text[used + take] = u'\0';
 }
 
-// Branch k of the context, checked against the record the engine names.
-bool BranchMatches(const RunContext& c, int32_t recordIndex, int32_t k) {
-  return k >= 0 && k < c.core.BranchCount() && c.recordOf[static_cast<std::size_t>(k)] == recordIndex;
-}
-
 }  // namespace
 
-plat::MutexHandle MathLockHandle() noexcept {
-  try {
-    static const plat::MutexHandle handle = plat::CreateMutex();
-    return handle;
-  } catch (...) {
-    return 0;
-  }
-}
+plat::MutexHandle MathLockHandle() noexcept { return LockHandle(); }
 
 Boolean CycMatCall(TA* incidence, int32_t highestBranch, int32_t highestVertexMinus1, TA* mesh,
                    int32_t branchesMinusVertices) noexcept {
@@ -247,8 +245,9 @@ Boolean FuncCompoCall(TBlockPar* blockCopy, uint16_t operation, int32_t recordIn
     Shared& shared = TheShared();
     const SharedAccess access(shared);
     if (!access.Held()) return 1;
-    RunContext& c = shared.registry.ForBranch(*blockCopy, recordIndex, branchIndex);
-    if (!BranchMatches(c, recordIndex, branchIndex)) return 1;
+    RunContext* const known = shared.registry.ForBranch(*blockCopy, recordIndex, branchIndex);
+    if (known == nullptr) return 1;
+    RunContext& c = *known;
     const double current = blockCopy->Aj.At(branchIndex);
     if (operation == kFuncSee) {
       // Most branches: nothing to accept and no texts to hand over.

@@ -37,6 +37,8 @@ void RunContext::Refresh(const TBlockPar& block, bool full) {
   const int64_t columns = static_cast<int64_t>(block.l) + 1;
   const TA& incidence = *block.A;
   if (incidence.Count() != nb) throw host::RangeError("incidence matrix of the wrong size");
+  // Until the refresh has finished, the context knows no branch.
+  branches = 0;
 
   // The incidence matrix: re-read only when a row moved or lost its ends.
   bool same = !fresh && core.BranchCount() == nb && core.VertexCount() == columns;
@@ -86,6 +88,7 @@ void RunContext::Refresh(const TBlockPar& block, bool full) {
   if (block.TAdr.Count() < nb) throw host::RangeError("CalCompo table too short");
   recordsSeen = records.Data;
   incidenceSeen = incidence.Data;
+  branches = core.BranchCount();
   fresh = false;
 }
 
@@ -95,10 +98,6 @@ EngineArrays RunContext::Arrays(const TBlockPar& block) const {
                       IterateArrays{CheckedSpan(block.Vj, nb), CheckedSpan(block.Aj, nb), CheckedSpan(block.Am, nb)}};
 }
 
-RunRegistry::Key RunRegistry::KeyOf(const TBlockPar& block) {
-  return Key{block.A, block.PR, block.Vm.Data};
-}
-
 RunContext* RunRegistry::Find(const TBlockPar& block) {
   const Key key = KeyOf(block);
   for (Entry& e : entries_)
@@ -106,14 +105,13 @@ RunContext* RunRegistry::Find(const TBlockPar& block) {
   return nullptr;
 }
 
-RunContext& RunRegistry::ForBranch(const TBlockPar& block, int32_t recordIndex, int32_t k) {
+RunContext* RunRegistry::ForBranchLookedUp(const TBlockPar& block, int32_t recordIndex, int32_t k) {
   RunContext* c = Find(block);
-  if (c != nullptr && !c->fresh && block.A != nullptr && block.PR != nullptr && k >= 0 &&
-      k < c->core.BranchCount() && static_cast<int64_t>(block.j) + 1 == c->core.BranchCount() &&
-      block.PR->Data == c->recordsSeen && block.A->Data == c->incidenceSeen &&
-      c->recordOf[static_cast<std::size_t>(k)] == recordIndex)
-    return *c;
-  return For(block);
+  if (c != nullptr && !c->fresh && block.A != nullptr && block.PR != nullptr && Knows(*c, block, recordIndex, k))
+    return c;
+  c = &For(block);
+  const bool known = k >= 0 && k < c->core.BranchCount() && c->recordOf[static_cast<std::size_t>(k)] == recordIndex;
+  return known ? c : nullptr;
 }
 
 RunContext& RunRegistry::For(const TBlockPar& block) {
@@ -127,7 +125,10 @@ RunContext& RunRegistry::For(const TBlockPar& block) {
     entries_.splice(entries_.begin(), entries_, it);
   }
   RunContext& context = *entries_.front().context;
+  last_ = nullptr;
   context.Refresh(block, context.fresh || StartsAtTimeZero(block.Dxt, block.T));
+  last_ = &context;
+  lastKey_ = key;
   return context;
 }
 

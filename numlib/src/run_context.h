@@ -67,6 +67,7 @@ class RunContext {
   // a run), only looks for moved rows.
   void Refresh(const TBlockPar& block, bool full);
   bool fresh = true;                  // not refreshed yet
+  int64_t branches = 0;               // the core's branch count as last refreshed
   const void* recordsSeen = nullptr;  // record array and incidence matrix as last refreshed
   const void* incidenceSeen = nullptr;
   // The state arrays of the block, checked against the branch count.
@@ -86,8 +87,9 @@ class RunRegistry {
   // For the accept calls, branch by branch: the context without a refresh
   // when it holds the block's record array and incidence matrix as last
   // refreshed and knows branch k by the record the engine names; otherwise
-  // as For().
-  RunContext& ForBranch(const TBlockPar& block, int32_t recordIndex, int32_t k);
+  // as For(). Null when even the refreshed context does not know branch k by
+  // that record.
+  RunContext* ForBranch(const TBlockPar& block, int32_t recordIndex, int32_t k);
 
  private:
   struct Key {
@@ -100,12 +102,36 @@ class RunRegistry {
     Key key;
     std::unique_ptr<RunContext> context;
   };
-  static Key KeyOf(const TBlockPar& block);
+  static Key KeyOf(const TBlockPar& block) { return Key{block.A, block.PR, block.Vm.Data}; }
+  // Whether context c, refreshed for a block of the same key, holds the
+  // block's record array and incidence matrix as last refreshed and knows
+  // branch k by the record the engine names.
+  static bool Knows(const RunContext& c, const TBlockPar& block, int32_t recordIndex, int32_t k);
+  RunContext* ForBranchLookedUp(const TBlockPar& block, int32_t recordIndex, int32_t k);
   std::list<Entry> entries_;  // most recent first
+  // The context For() refreshed last, without error, and its key: the accept
+  // calls of a step, a call per branch, find it without walking the list.
+  // It is always the list's first entry, which is never evicted.
+  RunContext* last_ = nullptr;
+  Key lastKey_{};
 };
 
 // Most runs kept at once (several instruments may run together).
 inline constexpr std::size_t kMaxRunContexts = 8;
+
+inline bool RunRegistry::Knows(const RunContext& c, const TBlockPar& block, int32_t recordIndex, int32_t k) {
+  return k >= 0 && k < c.branches && static_cast<int64_t>(block.j) + 1 == c.branches &&
+         block.PR->Data == c.recordsSeen && block.A->Data == c.incidenceSeen &&
+         c.recordOf[static_cast<std::size_t>(k)] == recordIndex;
+}
+
+inline RunContext* RunRegistry::ForBranch(const TBlockPar& block, int32_t recordIndex, int32_t k) {
+  // The key holds the block's incidence matrix and record array variables,
+  // which a context's refresh found non-null.
+  if (last_ != nullptr && KeyOf(block) == lastKey_ && Knows(*last_, block, recordIndex, k)) [[likely]]
+    return last_;
+  return ForBranchLookedUp(block, recordIndex, k);
+}
 
 // A span over the first n elements of a host array; throws host::RangeError
 // when the array holds fewer.

@@ -62,7 +62,7 @@ void CopyValues(TI& to, const TI& from) {
 
 // Hands each ";"-ended text of a FuncCompo buffer to the report-line routine;
 // a text after the last ";" counts as one more.
-inline void ReportTexts(RunContext& ctx, std::u16string_view s2) {
+[[gnu::noinline]] void ReportTexts(RunContext& ctx, std::u16string_view s2) {
   while (!s2.empty()) {
     const std::size_t cut = s2.find(u';');
     ctx.s1 = std::u16string(s2.substr(0, cut));
@@ -71,18 +71,48 @@ inline void ReportTexts(RunContext& ctx, std::u16string_view s2) {
   }
 }
 
+// A host array variable's data and count, read once for a pass: At checks
+// an index against the count held here, and leaves the throw to the
+// variable's own At (the variable is unchanged, so it throws the same).
+template <class T>
+class HeldArray {
+ public:
+  explicit HeldArray(const THostArray<T>& variable)
+      : variable_(&variable), data_(variable.Data), count_(variable.Count()) {}
+  T& At(int64_t i) const {
+    if (static_cast<uint64_t>(i) >= static_cast<uint64_t>(count_)) [[unlikely]] return variable_->At(i);
+    return data_[i];
+  }
+
+ private:
+  const THostArray<T>* variable_;
+  T* data_;
+  int64_t count_;
+};
+
+// The arrays a pass reads and writes besides Ai. The numerical library is
+// handed copies of their variables (in the block copy), so a call cannot move
+// them; only a report, which runs host code, might, and they are read again
+// after one.
+struct PassArrays {
+  explicit PassArrays(const RunContext& ctx) : gest(ctx.BlkPar.Gest), TX(ctx.TX), TV(ctx.TV), TP(ctx.TP) {}
+  HeldArray<TGest> gest;
+  HeldArray<double> TX, TV, TP;
+};
+
 // Applies FuncCompo's Ok answer to branch k; false for an unknown answer.
-bool ApplyOk(RunContext& ctx, int64_t k) {
+// Ai is read from its variable, which the library was handed.
+inline bool ApplyOk(RunContext& ctx, const PassArrays& a, int64_t k) {
   switch (ctx.Ok) {
     case 1:
-      ctx.Ai.At(k) = ctx.TV.At(k);
-      ctx.TX.At(k) = ctx.iq;
+      ctx.Ai.At(k) = a.TV.At(k);
+      a.TX.At(k) = ctx.iq;
       return true;
     case 2:
-      ctx.TP.At(k) = ctx.Ai.At(k);
+      a.TP.At(k) = ctx.Ai.At(k);
       return true;
     case 3:
-      ctx.TP.At(k) = ctx.TV.At(k);
+      a.TP.At(k) = a.TV.At(k);
       return true;
     case 4:
       return true;
@@ -91,66 +121,104 @@ bool ApplyOk(RunContext& ctx, int64_t k) {
   }
 }
 
-// The run's FuncCompo buffer, holding an empty text. A library writes its
-// texts from the start of the buffer, zero-terminated, so clearing the units
-// the previous call's text and terminator took gives the same buffer as a
-// fresh zeroed one, without rewriting all 10000 bytes before every call.
-char16_t* EmptyFuncText(RunContext& ctx) {
-  if (ctx.Ano.size() != static_cast<std::size_t>(kFuncTextUnits)) {
-    ctx.Ano.assign(kFuncTextUnits, u'\0');
-    ctx.AnoUsed = 0;
+// The run's FuncCompo buffer for one pass. A library writes its texts from
+// the start of the buffer, zero-terminated, so clearing the units the
+// previous call's text and terminator took gives the same buffer as a fresh
+// zeroed one, without rewriting all 10000 bytes before every call. The count
+// of those units is kept here during the pass and in the run's AnoUsed
+// between passes.
+class FuncTextBuffer {
+ public:
+  explicit FuncTextBuffer(RunContext& ctx) : ctx_(ctx) {
+    if (ctx.Ano.size() != static_cast<std::size_t>(kFuncTextUnits)) {
+      ctx.Ano.assign(kFuncTextUnits, u'\0');
+      ctx.AnoUsed = 0;
+    }
+    data_ = ctx.Ano.data();
+    used_ = ctx.AnoUsed;
   }
-  std::fill_n(ctx.Ano.begin(), ctx.AnoUsed, u'\0');
-  ctx.AnoUsed = 0;
-  return ctx.Ano.data();
+  ~FuncTextBuffer() { ctx_.AnoUsed = used_; }
+  FuncTextBuffer(const FuncTextBuffer&) = delete;
+  FuncTextBuffer& operator=(const FuncTextBuffer&) = delete;
+
+  // The buffer holding an empty text.
+  char16_t* Empty() {
+    // Most calls return no text: only the terminator needs clearing then.
+    if (used_ <= 1) [[likely]] {
+      data_[0] = u'\0';
+    } else {
+      std::fill_n(data_, used_, u'\0');
+    }
+    used_ = 0;
+    return data_;
+  }
+  // Whether the last call left a text.
+  bool HasText() const { return data_[0] != u'\0'; }
+  // After a call that left no text.
+  void NoText() { used_ = 1; }
+  // The text the last call left (at most the buffer's size).
+  std::u16string_view Text() {
+    const std::u16string_view all(data_, static_cast<std::size_t>(kFuncTextUnits));
+    const std::size_t len = std::min(all.find(u'\0'), all.size());
+    used_ = std::min(len + 1, all.size());
+    return all.substr(0, len);
+  }
+
+ private:
+  RunContext& ctx_;
+  char16_t* data_;
+  std::size_t used_;
+};
+
+[[gnu::cold, gnu::noinline]] Flow CallFailed(RunContext& ctx, std::span<const RComposant> records,
+                                              std::size_t i, uint16_t operation) {
+  ctx.s1 = host::Lookup(kMsgCalCompo) + Decimal(operation) + u"-" + Decimal(records[i].RComposant);
+  return Flow::Report;
 }
 
-// The text a FuncCompo call left in the run's buffer (at most its size).
-std::u16string_view FuncText(RunContext& ctx) {
-  // Most calls return no text: only the terminator needs clearing then.
-  if (ctx.Ano.front() == u'\0') {
-    ctx.AnoUsed = 1;
-    return {};
-  }
-  const std::u16string_view all(ctx.Ano.data(), ctx.Ano.size());
-  const std::size_t len = std::min(all.find(u'\0'), all.size());
-  ctx.AnoUsed = std::min(len + 1, all.size());
-  return all.substr(0, len);
+[[gnu::cold, gnu::noinline]] Flow UnknownOk(RunContext& ctx) {
+  ctx.s1 = host::Lookup(kMsgReturnOk) + Decimal(ctx.Ok);
+  return Flow::Report;
 }
 
 // One FuncCompo pass (operation 5 or 6) over the branches.
 Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo, uint16_t operation) {
   const std::span<RComposant> records = Records(ctx);
+  const plat::MutexHandle mutex = ctx.hMutex;
+  FuncTextBuffer text(ctx);
+  PassArrays a(ctx);
   int64_t k = 0;
   for (std::size_t i = 0; i < records.size(); ++i) {
-    if (ctx.BlkPar.Gest.At(static_cast<int64_t>(i)).ZeroPot) continue;
+    if (a.gest.At(static_cast<int64_t>(i)).ZeroPot) continue;
     ctx.TypOp = operation;
-    char16_t* const ano = EmptyFuncText(ctx);
-    if (!WaitNumlibMutex(ctx)) return Flow::Report;
+    char16_t* const ano = text.Empty();
+    if (!plat::WaitMutex(mutex)) [[unlikely]] {
+      MutexWaitFailed(ctx);
+      return Flow::Report;
+    }
     // The library gets a copy of the block, taken afresh for each call.
     TBlockPar copy;
     std::memcpy(&copy, &ctx.BlkPar, sizeof copy);
-    const bool err = funcCompo(&copy, ctx.TypOp, static_cast<int32_t>(i), &ctx.Ai, &ctx.iq,
+    const bool err = funcCompo(&copy, operation, static_cast<int32_t>(i), &ctx.Ai, &ctx.iq,
                                static_cast<int32_t>(k), 1, ano, kFuncTextUnits, &ctx.Ok) != 0;
-    plat::ReleaseMutex(ctx.hMutex);
-    // Nothing touches the buffer while its texts are reported.
-    const std::u16string_view s2 = FuncText(ctx);
-    auto fail = [&] {
-      ctx.s1 = host::Lookup(kMsgCalCompo) + Decimal(operation) + u"-" + Decimal(records[i].RComposant);
-      return Flow::Report;
-    };
-    if (operation == kOpFirstPass) {
-      if (!s2.empty()) ReportTexts(ctx, s2);
-      if (err) return fail();
-      ctx.TX.At(k) = ctx.TV.At(k);
+    plat::ReleaseMutex(mutex);
+    if (text.HasText()) [[unlikely]] {
+      // Nothing touches the buffer while its texts are reported.
+      const std::u16string_view s2 = text.Text();
+      if (operation == kOpFirstPass) {
+        ReportTexts(ctx, s2);
+        if (err) return CallFailed(ctx, records, i, operation);
+      } else {
+        if (err) return CallFailed(ctx, records, i, operation);
+        ReportTexts(ctx, s2);
+      }
+      a = PassArrays(ctx);
     } else {
-      if (err) return fail();
-      if (!s2.empty()) ReportTexts(ctx, s2);
+      text.NoText();
+      if (err) [[unlikely]] return CallFailed(ctx, records, i, operation);
     }
-    if (!ApplyOk(ctx, k)) {
-      ctx.s1 = host::Lookup(kMsgReturnOk) + Decimal(ctx.Ok);
-      return Flow::Report;
-    }
+    if (operation == kOpFirstPass) a.TX.At(k) = a.TV.At(k);
+    if (!ApplyOk(ctx, a, k)) [[unlikely]] return UnknownOk(ctx);
     ++k;
   }
   return Flow::Continue;

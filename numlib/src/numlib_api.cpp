@@ -58,23 +58,26 @@ class SharedAccess {
  public:
   [[gnu::always_inline]] explicit SharedAccess(Shared& shared) : handle_(LockHandle()) {
     if (handle_ == 0) [[unlikely]] {
-      fallback_ = std::unique_lock<std::mutex>(shared.fallback);
+      fallback_ = &shared.fallback;
+      fallback_->lock();
     } else if (!plat::WaitMutex(handle_)) [[unlikely]] {
       handle_ = 0;
-      held_ = false;
     }
   }
   [[gnu::always_inline]] ~SharedAccess() {
-    if (handle_ != 0) plat::ReleaseMutex(handle_);
+    if (handle_ != 0) [[likely]] {
+      plat::ReleaseMutex(handle_);
+    } else if (fallback_ != nullptr) {
+      fallback_->unlock();
+    }
   }
   SharedAccess(const SharedAccess&) = delete;
   SharedAccess& operator=(const SharedAccess&) = delete;
-  bool Held() const { return held_; }
+  bool Held() const { return handle_ != 0 || fallback_ != nullptr; }
 
  private:
   plat::MutexHandle handle_;
-  std::unique_lock<std::mutex> fallback_;
-  bool held_ = true;
+  std::mutex* fallback_ = nullptr;
 };
 
 // The engine's step as the block gives it. The display step is the engine's
@@ -236,6 +239,32 @@ Boolean NewtonCall(TBlockPar* block) noexcept {
   }
 }
 
+namespace {
+
+// Operation 5 for a branch whose device wants the accept, or with texts to
+// hand over.
+[[gnu::noinline]] Boolean SeeThroughDevices(RunContext& c, TBlockPar& blockCopy, int32_t k, double current, TI& Ai,
+                                            double& iq, char16_t* text, int32_t textUnits, int16_t& Ok) {
+  ProtocolDevices devices(blockCopy, c.recordOf, c.ty);
+  std::u16string reports;
+  std::swap(reports, c.pendingReports);
+  if (!c.failureReport.empty()) {
+    reports += c.failureReport;
+    c.failureReport.clear();
+    AppendTexts(text, textUnits, reports);
+    return 1;
+  }
+  const bool accepted = !c.core.NeedsAccept(k) || devices.Accept(k, &reports);
+  AppendTexts(text, textUnits, reports);
+  if (!accepted) return 1;
+  Ai.At(k) = current;
+  iq = current;
+  Ok = kOkNothing;
+  return 0;
+}
+
+}  // namespace
+
 Boolean FuncCompoCall(TBlockPar* blockCopy, uint16_t operation, int32_t recordIndex, TI* Ai, double* iq,
                       int32_t branchIndex, Boolean /*flag*/, char16_t* text, int32_t textUnits,
                       int16_t* Ok) noexcept {
@@ -251,24 +280,8 @@ Boolean FuncCompoCall(TBlockPar* blockCopy, uint16_t operation, int32_t recordIn
     const double current = blockCopy->Aj.At(branchIndex);
     if (operation == kFuncSee) {
       // Most branches: nothing to accept and no texts to hand over.
-      if (c.pendingReports.empty() && c.failureReport.empty() && !c.core.NeedsAccept(branchIndex)) {
-        Ai->At(branchIndex) = current;
-        *iq = current;
-        *Ok = kOkNothing;
-        return 0;
-      }
-      ProtocolDevices devices(*blockCopy, c.recordOf, c.ty);
-      std::u16string reports;
-      std::swap(reports, c.pendingReports);
-      if (!c.failureReport.empty()) {
-        reports += c.failureReport;
-        c.failureReport.clear();
-        AppendTexts(text, textUnits, reports);
-        return 1;
-      }
-      const bool accepted = !c.core.NeedsAccept(branchIndex) || devices.Accept(branchIndex, &reports);
-      AppendTexts(text, textUnits, reports);
-      if (!accepted) return 1;
+      if (!c.pendingReports.empty() || !c.failureReport.empty() || c.core.NeedsAccept(branchIndex)) [[unlikely]]
+        return SeeThroughDevices(c, *blockCopy, branchIndex, current, *Ai, *iq, text, textUnits, *Ok);
       Ai->At(branchIndex) = current;
       *iq = current;
       *Ok = kOkNothing;

@@ -50,16 +50,15 @@ struct THostArray {
 
   // Number of elements; 0 for nil and for a (corrupt) negative count.
   int64_t Count() const {
-    if (Data == nullptr) return 0;
-    int64_t n = 0;
-    std::memcpy(&n, reinterpret_cast<const unsigned char*>(Data) + host::kHostArrayCountOffset,
-                sizeof n);
+    const int64_t n = StoredCount();
     return n < 0 ? 0 : n;
   }
   bool Empty() const { return Count() == 0; }
   // Highest valid index, -1 for an empty array.
   int64_t High() const { return Count() - 1; }
-  bool InRange(int64_t i) const { return i >= 0 && i < Count(); }
+  // A negative count holds no index either, so the stored one serves
+  // unclamped (the check on the path of every checked access).
+  bool InRange(int64_t i) const { return i >= 0 && i < StoredCount(); }
 
   // Element i, or nullptr when i is outside 0 .. Count() - 1.
   T* Find(int64_t i) const { return InRange(i) ? Data + i : nullptr; }
@@ -68,6 +67,16 @@ struct THostArray {
   T& At(int64_t i) const {
     if (!InRange(i)) throw host::RangeError("host array index out of range");
     return Data[i];
+  }
+
+ private:
+  // The count in the array's header; 0 for nil.
+  int64_t StoredCount() const {
+    if (Data == nullptr) return 0;
+    int64_t n = 0;
+    std::memcpy(&n, reinterpret_cast<const unsigned char*>(Data) + host::kHostArrayCountOffset,
+                sizeof n);
+    return n;
   }
 };
 

@@ -15,12 +15,21 @@ void SampleLog::Add(const Sample& s) {
   stats_.Add(s.current);
   last_ = s;
   if (!file_.IsOpen()) return;
-  char row[kSampleRowBytes];
-  file_.Write(std::string_view(row, FormatSampleRow(s, row)));
+  pending_[pendingCount_++] = s;
+  if (pendingCount_ == pending_.size()) WritePending();
+}
+
+void SampleLog::WritePending() {
+  for (std::size_t i = 0; i < pendingCount_; ++i) {
+    char row[kSampleRowBytes];
+    file_.Write(std::string_view(row, FormatSampleRow(pending_[i], row)));
+  }
+  pendingCount_ = 0;
 }
 
 bool SampleLog::Close(std::string& error) {
   if (!file_.IsOpen()) return true;
+  WritePending();
   const bool ok = file_.Close();
   error = file_.Error();
   return ok;

@@ -65,18 +65,23 @@ int RunInstrument(RunContext& ctx) {
   // The last message handled was a display step's: the worker is inside a
   // step, so its run is on.
   bool stepping = false;
+  // The last message handled began a display step: the worker now computes
+  // it, the time to write the rows of the samples kept.
+  bool stepBegun = false;
   // [ui thread] The hook runs on the window's owner thread, this one, just
   // before the window handles the message; the worker waits meanwhile.
-  plat::SetMessageHook([&ctx, &activity, &stepping](plat::Hwnd h, uint32_t msg, uintptr_t w, intptr_t) {
+  plat::SetMessageHook([&ctx, &activity, &stepping, &stepBegun](plat::Hwnd h, uint32_t msg, uintptr_t w, intptr_t) {
     // The workbench's own reading of the controls is no sign of a live run.
     if (IsAutomationMessage(msg)) return;
     stepping = false;
+    stepBegun = false;
     Probe* probe = nullptr;
     for (const auto& p : ctx.probes)
       if (p->panel.Form() == h) probe = p.get();
     if (probe == nullptr) return;
     ++activity;
     stepping = msg == kMsgStep || msg == kMsgCurrent;
+    stepBegun = msg == kMsgStep;
     if (msg == kMsgStep) {
       ++probe->steps;
       PaceStep(ctx, *probe);
@@ -132,6 +137,10 @@ int RunInstrument(RunContext& ctx) {
     *ctx.err << "\r  " << EngineeringSeconds(t) << " of " << EngineeringSeconds(ctx.endSeconds) << "   " << std::flush;
   };
   plat::RunMessageLoop([&] {
+    if (stepBegun) {
+      stepBegun = false;
+      for (const auto& probe : ctx.probes) probe->samples.WritePending();
+    }
     if (ctx.interrupt != 0) return false;
     const auto now = std::chrono::steady_clock::now();
     reports.Update(ctx.host->MessageArea());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "numlib/src/engineering_text.h"
+#include "numlib/src/incidence_row.h"
 #include "numlib/src/loop_matrix.h"
 #include "numlib/src/run_context.h"
 #include "plat/sync.h"
@@ -188,13 +189,7 @@ Boolean CycMatCall(TA* incidence, int32_t highestBranch, int32_t highestVertexMi
       const TI& row = incidence->At(k);
       if (row.Count() != highestVertex + 1) return 1;
       int from = -1, to = -1;
-      for (int64_t c = 0; c <= highestVertex; ++c) {
-        const double x = row.At(c);
-        if (x == -1.0 && from < 0) from = static_cast<int>(c);
-        else if (x == 1.0 && to < 0) to = static_cast<int>(c);
-        else if (x != 0.0) return 1;
-      }
-      if (from < 0 || to < 0) return 1;
+      if (FindRowEnds(row.Data, highestVertex + 1, from, to) != RowEnds::kFound) return 1;
       ends[static_cast<std::size_t>(k)] = {from, to};
       if (mesh->At(k).Count() != loops) return 1;
     }

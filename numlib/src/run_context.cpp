@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "numlib/src/incidence_row.h"
+
 namespace numlib {
 namespace {
 
@@ -9,17 +11,9 @@ namespace {
 BranchEnds ReadIncidenceRow(const TI& row, int64_t columns) {
   if (row.Count() != columns) throw host::RangeError("incidence row of the wrong length");
   int from = -1, to = -1;
-  for (int64_t c = 0; c < columns; ++c) {
-    const double x = row.Data[c];
-    if (x == -1.0 && from < 0) {
-      from = static_cast<int>(c);
-    } else if (x == 1.0 && to < 0) {
-      to = static_cast<int>(c);
-    } else if (x != 0.0) {
-      throw host::RangeError("malformed incidence row");
-    }
-  }
-  if (from < 0 || to < 0) throw host::RangeError("incidence row without two ends");
+  const RowEnds found = FindRowEnds(row.Data, columns, from, to);
+  if (found == RowEnds::kMalformed) throw host::RangeError("malformed incidence row");
+  if (found == RowEnds::kMissing) throw host::RangeError("incidence row without two ends");
   return {from, to};
 }
 

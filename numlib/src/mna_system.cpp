@@ -40,17 +40,6 @@ struct MnaSystem::Pattern {
   std::vector<int> currentIndex;  // unknown index of the branch current, -1 none
   int unknowns = 0;
   std::vector<int> slots;         // value index of each emitted matrix entry, in emission order
-  // The right-hand side's terms (rhs[row] += ±source of branch) by row,
-  // each row's in emission order, so that a row's sum is formed in a register
-  // and rounds as the emitted additions do. A term is 2·branch, plus 1 when
-  // it adds the negated source.
-  struct RhsTerm {
-    int row;
-    int branch;
-    bool negative;
-  };
-  std::vector<int> rhsStart;  // per row, its first term; unknowns + 1 entries
-  std::vector<int> rhsTerms;
 };
 
 namespace {
@@ -103,12 +92,10 @@ void Emit(const Pattern& p, const std::vector<BranchEquation>& eqs, Sink& sink) 
   }
 }
 
-template <class Term>
 struct TripletSink {
   std::vector<Eigen::Triplet<double>> triplets;
-  std::vector<Term> terms;
   void Entry(int r, int c, double) { triplets.emplace_back(r, c, 0.0); }
-  void Rhs(int r, int k, bool negative, double) { terms.push_back(Term{r, k, negative}); }
+  void Rhs(int, int, bool, double) {}
 };
 
 void RecordInputs(const std::vector<BranchEquation>& eqs, std::vector<double>& inputs) {
@@ -119,7 +106,7 @@ void RecordInputs(const std::vector<BranchEquation>& eqs, std::vector<double>& i
   }
 }
 
-// The matrix values alone: the right-hand side is gathered from the terms.
+// The matrix values alone: the right-hand side is added up branch by branch.
 struct ValueSink {
   const std::vector<int>& slots;
   std::vector<double>& values;
@@ -128,20 +115,31 @@ struct ValueSink {
   void Rhs(int, int, bool, double) {}
 };
 
-// y[rowPosition[r]] := the sum of row r's terms, added in their order from 0
-// (x + (-s) is x - s exactly, so a term adds the source or subtracts it).
-void GatherRhs(int rows, const int* start, const int* terms, const int* rowPosition,
-               const std::vector<BranchEquation>& eqs, double* y) {
+// y := the right-hand side at the rows' places in the permuted system: each
+// branch's source subtracted from one place and added to another, branch by
+// branch as the whole system emits them, so that every row's sum is formed
+// from 0 in the same order (x + (-s) is x - s exactly). y holds the unknowns
+// and two more places: the ground's 0 and one that takes what no row does.
+void AddSources(const MnaSystem::RhsPlaces* places, const std::vector<BranchEquation>& eqs, std::size_t n,
+                double* y) {
+  std::fill(y, y + n + 2, 0.0);
   const BranchEquation* q = eqs.data();
-  for (int r = 0; r < rows; ++r) {
-    double sum = 0.0;
-    for (int e = start[r]; e < start[r + 1]; ++e) {
-      const int t = terms[e];
-      const double source = q[t >> 1].source;
-      sum += (t & 1) != 0 ? -source : source;
-    }
-    y[rowPosition[r]] = sum;
+  for (std::size_t b = 0; b < eqs.size(); ++b) {
+    const double source = q[b].source;
+    y[places[b].minus] -= source;
+    y[places[b].plus] += source;
   }
+}
+
+// Whether |y[u]| <= bound[u] for every u < n (false for a NaN), in four
+// independent chains.
+bool WithinBounds(const double* y, const double* bound, std::size_t n) {
+  bool ok[4] = {true, true, true, true};
+  std::size_t u = 0;
+  for (; u + 4 <= n; u += 4)
+    for (std::size_t j = 0; j < 4; ++j) ok[j] &= std::fabs(y[u + j]) <= bound[u + j];
+  for (; u < n; ++u) ok[0] &= std::fabs(y[u]) <= bound[u];
+  return ok[0] && ok[1] && ok[2] && ok[3];
 }
 
 }  // namespace
@@ -213,15 +211,8 @@ bool MnaSystem::BuildPattern(const std::vector<BranchEnds>& ends, int vertexCoun
     if (needsCurrent[k]) p->currentIndex[k] = next++;
   p->unknowns = next;
 
-  TripletSink<Pattern::RhsTerm> sink;
+  TripletSink sink;
   Emit(*p, eqs, sink);
-  p->rhsStart.assign(static_cast<std::size_t>(p->unknowns) + 1, 0);
-  for (const Pattern::RhsTerm& t : sink.terms) ++p->rhsStart[static_cast<std::size_t>(t.row) + 1];
-  for (std::size_t r = 0; r < static_cast<std::size_t>(p->unknowns); ++r) p->rhsStart[r + 1] += p->rhsStart[r];
-  p->rhsTerms.resize(sink.terms.size());
-  std::vector<int> place(p->rhsStart.begin(), p->rhsStart.end() - 1);
-  for (const Pattern::RhsTerm& t : sink.terms)
-    p->rhsTerms[static_cast<std::size_t>(place[static_cast<std::size_t>(t.row)]++)] = 2 * t.branch + (t.negative ? 1 : 0);
   matrix_.resize(p->unknowns, p->unknowns);
   matrix_.setFromTriplets(sink.triplets.begin(), sink.triplets.end());
   matrix_.makeCompressed();
@@ -277,6 +268,18 @@ void MnaSystem::FindPlaces(Kept& k) const {
   k.places.resize(p.ends.size());
   for (std::size_t b = 0; b < p.ends.size(); ++b)
     k.places[b] = Place{vertex(p.ends[b].from), vertex(p.ends[b].to), current(static_cast<int>(b)), current(p.controls[b])};
+  // Where a branch's source enters the right-hand side: a branch with a
+  // current of its own adds it to that current's row, any other subtracts
+  // it at end 0 and adds it at end 1 (the ground's rows, and a missing one,
+  // at the place past the ground's).
+  const std::vector<int>& row = k.factors.RowPermutation();
+  const int none = p.unknowns + 1;
+  auto rowAt = [&](int r) { return r >= 0 ? row[static_cast<std::size_t>(r)] : none; };
+  k.rhsPlaces.resize(p.ends.size());
+  for (std::size_t b = 0; b < p.ends.size(); ++b) {
+    const int e = p.currentIndex[b];
+    k.rhsPlaces[b] = e >= 0 ? RhsPlaces{none, rowAt(e)} : RhsPlaces{rowAt(p.ends[b].from - 1), rowAt(p.ends[b].to - 1)};
+  }
   k.bounds.assign(static_cast<std::size_t>(p.unknowns), std::numeric_limits<double>::max());
   for (int u = 0; u + 1 < p.vertexCount; ++u) k.bounds[static_cast<std::size_t>(column[static_cast<std::size_t>(u)])] = kFloatingVoltage;
 }
@@ -348,18 +351,14 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
     RecordInputs(eqs, lastInputs_);
   }
   const std::size_t n = static_cast<std::size_t>(p.unknowns);
-  permuted_.resize(n + 1);
+  permuted_.resize(n + 2);
   double* y = permuted_.data();
-  GatherRhs(p.unknowns, p.rhsStart.data(), p.rhsTerms.data(), k->factors.RowPermutation().data(), eqs, y);
+  AddSources(k->rhsPlaces.data(), eqs, n, y);
   k->factors.SolvePermuted(y);
-  y[n] = 0.0;
   ++solutions_;
   // One pass for the usual answer (every vertex voltage within bounds,
   // every current finite); the reason of a failure is looked for after.
-  bool plain = true;
-  const double* bounds = k->bounds.data();
-  for (std::size_t u = 0; u < n; ++u) plain &= std::fabs(y[u]) <= bounds[u];
-  if (!plain) {
+  if (!WithinBounds(y, k->bounds.data(), n)) {
     const std::vector<int>& column = k->factors.ColumnPermutation();
     for (std::size_t u = 0; u < n; ++u) {
       if (std::isfinite(y[column[u]])) continue;
@@ -374,20 +373,23 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
   // The pattern is that of these equations and the inputs of the kept
   // matrix are theirs.
   lastMatches_ = true;
+  // The voltages and the currents of the solution are within bounds: only
+  // a current formed from a branch's equation may overflow.
   bool finite = true;
   const Place* places = k->places.data();
+  const BranchEquation* q = eqs.data();
   for (std::size_t b = 0; b < nb; ++b) {
     const Place& at = places[b];
     const double v = y[at.from] - y[at.to];
     voltages[b] = v;
     if (at.current >= 0) {
       currents[b] = y[at.current];
-    } else {
-      double i = eqs[b].value * v + eqs[b].source;
-      if (at.control >= 0) i += eqs[b].coupling * y[at.control];
-      currents[b] = i;
+      continue;
     }
-    finite &= std::isfinite(v) & std::isfinite(currents[b]);
+    double i = q[b].value * v + q[b].source;
+    if (at.control >= 0) i += q[b].coupling * y[at.control];
+    currents[b] = i;
+    finite &= std::fabs(i) <= std::numeric_limits<double>::max();
   }
   return finite;
 }

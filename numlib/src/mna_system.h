@@ -69,6 +69,11 @@ class MnaSystem {
   // Most factorisations kept at once.
   static constexpr std::size_t kKeptFactorisations = 16;
 
+  // Where a branch's source enters the permuted right-hand side.
+  struct RhsPlaces {
+    int minus, plus;
+  };
+
  private:
   struct Pattern;
   bool BuildPattern(const std::vector<BranchEnds>& ends, int vertexCount,
@@ -92,6 +97,7 @@ class MnaSystem {
     std::vector<double> values;  // matrix values of the factorisation
     LuFactors factors;           // its factors, as the solutions use them
     std::vector<Place> places;   // per branch
+    std::vector<RhsPlaces> rhsPlaces;  // per branch
     // Per place of the permuted solution, the largest magnitude of a usual
     // answer there (kFloatingVoltage for a voltage, the largest finite
     // number for a current).

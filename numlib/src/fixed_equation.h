@@ -32,12 +32,17 @@ FixedEquation FixedEquationOf(double kind, double value);
 // branch's start point (v, i), evaluated as the devices evaluate it. Written
 // field by field into q (a whole struct built elsewhere and copied in would
 // be read back before its parts have reached memory).
-inline void StorageEquation(const FixedEquation& fixed, const IntegrationCoefficients& k, double v, double i,
-                            BranchEquation& q) {
+// Its value and source alone, into an equation that holds the rest already.
+inline void StorageValue(const FixedEquation& fixed, const IntegrationCoefficients& k, double v, double i,
+                         BranchEquation& q) {
   const bool capacitor = fixed.kind == FixedKind::kCapacitor;
-  q.form = capacitor ? BranchForm::kNorton : BranchForm::kThevenin;
   q.value = k.c0 * fixed.value;
   q.source = capacitor ? k.c1 * fixed.value * v + k.c2 * i : k.c1 * fixed.value * i + k.c2 * v;
+}
+inline void StorageEquation(const FixedEquation& fixed, const IntegrationCoefficients& k, double v, double i,
+                            BranchEquation& q) {
+  q.form = fixed.kind == FixedKind::kCapacitor ? BranchForm::kNorton : BranchForm::kThevenin;
+  StorageValue(fixed, k, v, i, q);
   q.coupling = 0.0;
   q.controlBranch = -1;
   q.nonlinear = false;

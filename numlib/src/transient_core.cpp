@@ -42,6 +42,7 @@ void TransientCore::SetTopology(std::vector<BranchEnds> ends, int vertexCount) {
   ends_ = std::move(ends);
   vertexCount_ = vertexCount;
   junctions_.assign(ends_.size(), JunctionData{});
+  junctionBranches_.clear();
   needsAccept_.assign(ends_.size(), true);
   allBranches_.resize(ends_.size());
   for (std::size_t k = 0; k < ends_.size(); ++k) allBranches_[k] = static_cast<int>(k);
@@ -73,6 +74,9 @@ bool TransientCore::Describe(DeviceSet& devices) {
     constantKnown_[k] = 0;
     constantInPlace_[k] = 0;
   }
+  junctionBranches_.clear();
+  for (std::size_t k = 0; k < ends_.size(); ++k)
+    if (junctions_[k].IsJunction()) junctionBranches_.push_back(static_cast<int>(k));
   if (!FindStorage(devices)) return false;
   acceptBranches_.clear();
   for (std::size_t k = 0; k < ends_.size(); ++k)
@@ -149,10 +153,12 @@ bool TransientCore::Equation(DeviceSet& devices, std::size_t k, const EquationRe
 }
 
 void TransientCore::StartIterate(IterateArrays& a, std::span<const double> v, std::span<const double> i) const {
-  for (std::size_t k = 0; k < ends_.size(); ++k) {
-    a.vj[k] = v[k];
-    a.ij[k] = i[k];
-    if (junctions_[k].IsJunction()) a.jv[k] = v[k] - junctions_[k].rs * i[k];
+  const std::size_t nb = ends_.size();
+  std::copy(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(nb), a.vj.begin());
+  std::copy(i.begin(), i.begin() + static_cast<std::ptrdiff_t>(nb), a.ij.begin());
+  for (const int branch : junctionBranches_) {
+    const std::size_t k = static_cast<std::size_t>(branch);
+    a.jv[k] = v[k] - junctions_[k].rs * i[k];
   }
 }
 
@@ -184,17 +190,21 @@ Outcome TransientCore::Iterate(DeviceSet& devices, IterateArrays& a, const Equat
   // answers of the constant ones stay in place from one iteration to the next.
   const bool fromStart = described_ && !request.timeZero && request.startV.size() == nb && request.startI.size() == nb;
   if (fromStart && visitsKnown_) {
-    bool finite = true;
+    // The pass over every branch wrote the formed branches' whole
+    // equations; of those only the value and the source change. A value or
+    // source that is not finite makes the probe NaN.
+    double probe = 0.0;
     const FixedEquation* fixed = fixed_.data();
     const double* v = request.startV.data();
     const double* i = request.startI.data();
+    BranchEquation* equations = equations_.data();
     for (const int branch : formedBranches_) {
       const std::size_t k = static_cast<std::size_t>(branch);
-      BranchEquation& q = equations_[k];
-      StorageEquation(fixed[k], request.coefficients, v[k], i[k], q);
-      finite = finite && std::isfinite(q.value) && std::isfinite(q.source);
+      BranchEquation& q = equations[k];
+      StorageValue(fixed[k], request.coefficients, v[k], i[k], q);
+      probe += q.value * 0.0 + q.source * 0.0;
     }
-    if (!finite) return Outcome::kFailed;
+    if (!(probe == 0.0)) return Outcome::kFailed;
     for (const int branch : visitedBranches_) {
       if (load(static_cast<std::size_t>(branch))) continue;
       formedSolved_ = false;

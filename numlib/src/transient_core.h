@@ -106,6 +106,7 @@ class TransientCore {
   std::vector<BranchEnds> ends_;
   int vertexCount_ = 0;
   std::vector<JunctionData> junctions_;
+  std::vector<int> junctionBranches_;  // the branches with a junction, in branch order
   std::vector<bool> needsAccept_;
   std::vector<int> acceptBranches_, allBranches_;
   std::vector<Storage> storage_;

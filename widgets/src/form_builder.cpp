@@ -96,7 +96,7 @@ bool ApplyCommon(TControl& c, const DescProperty& p, std::vector<std::pair<TCont
   else if (k == "Caption") c.SetCaption(ParseQuoted(p));
   else if (k == "Color") c.SetColor(ParseColor(p));
   else if (k == "Font") c.SetFont(ParseFont(p, c.Font()));
-  else if (k == "FontColor") c.Font().Color = ParseColor(p);
+  else if (k == "FontColor") c.SetFontColor(ParseColor(p));
   else if (k == "Visible") c.SetVisible(ParseBool(p));
   else if (k == "Enabled") c.SetEnabled(ParseBool(p));
   else if (k == "Hint") c.SetHint(ParseQuoted(p));

@@ -13,8 +13,9 @@ void TLabel::SetCaption(const std::u16string& text) {
 }
 
 void TLabel::SetAutoSize(bool v) {
-  // A size fitted to the earlier text stays when AutoSize goes off.
-  EnsureSize();
+  // A size fitted to the earlier text stays when AutoSize goes off; when it
+  // goes on, the size is fitted when it is next needed.
+  if (!v) EnsureSize();
   autoSize_ = v;
   if (v) MarkSizeStale();
 }

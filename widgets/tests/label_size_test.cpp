@@ -27,6 +27,13 @@ TEST(LabelSize, FollowsTheLatestCaptionAndAnExplicitSizeSetLaterWins) {
   EXPECT_EQ(label.Width(), 0);
   EXPECT_EQ(label.Height(), MeasureText(u" ", label.Font()).height);
 
+  // A new text colour leaves the size; AutoSize turned on fits the text when
+  // the size is next read, in the font of that moment.
+  label.SetCaption(u"Power");
+  label.SetFontColor(clRed);
+  label.SetAutoSize(true);
+  EXPECT_EQ(label.Width(), MeasureText(u"Power", label.Font()).width);
+
   // AutoSize turned off keeps the size fitted to the text before it.
   label.SetCaption(u"wide wide wide");
   label.SetAutoSize(false);

@@ -107,6 +107,8 @@ class TControl : public TComponent {
     EnsureSize();
     Change(font_, f);
   }
+  // The colour of the text: it leaves the size of the text as it is.
+  void SetFontColor(TColor c) { Change(font_.Color, c); }
 
   bool Visible() const { return visible_; }
   void SetVisible(bool v) { Change(visible_, v); }

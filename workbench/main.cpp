@@ -3,10 +3,17 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "workbench/cli/background_threads.h"
 #include "workbench/cli/workbench_main.h"
 
 int main(int argc, char** argv) {
-  const int code = wb::WorkbenchMain(argc, argv);
+  int code = 0;
+  {
+    // The libraries' background work ends with the run, before any exit
+    // handler.
+    const wb::BackgroundThreads threads;
+    code = wb::WorkbenchMain(argc, argv);
+  }
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   // The checkers report at the exit handlers: the process ends through them.
   return code;

@@ -2,10 +2,13 @@
 // colours, properties in two passes (settings, then state), event bindings.
 #include "form_builder.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 
+#include "draw/surface.h"
 #include "plat/resource.h"
 #include "widgets/check_box.h"
 #include "widgets/dial_button.h"
@@ -289,6 +292,31 @@ void InThreePasses(const DescObject& obj, Fn apply) {
   }
 }
 
+// The fonts the form's texts are drawn in: the window font, in bold as well
+// for the caption bar, and those the objects name (a size or style a
+// control changes to at run time is left to its first text).
+std::vector<TFont> FontsOf(const FormDescription& desc, const TFont& windowFont) {
+  std::vector<TFont> fonts;
+  auto add = [&fonts](TFont f) {
+    f.Color = clBlack;  // the colour does not change the face
+    if (std::find(fonts.begin(), fonts.end(), f) == fonts.end()) fonts.push_back(f);
+  };
+  add(windowFont);
+  TFont bold = windowFont;
+  bold.Style = fsBold;
+  add(bold);
+  for (const DescObject& obj : desc.objects) {
+    if (const DescProperty* p = obj.Find("Font")) {
+      try {
+        add(ParseFont(*p, windowFont));
+      } catch (const FormDescriptionError&) {
+        // Reported where the object is built.
+      }
+    }
+  }
+  return fonts;
+}
+
 void ApplyFormBlock(TForm& form, const DescObject& obj, const Context& ctx,
                     std::vector<std::pair<TControl*, const DescProperty*>>& popups) {
   CheckRepeats(obj);
@@ -339,6 +367,7 @@ void FormBuilder::Build(TForm& form, const FormDescription& desc, const THandler
   form.name_ = desc.form.name;
   // The window's defaults before its block: grey, the window font in black.
   ApplyFormBlock(form, desc.form, Context{form, handlers, desc.form.name}, popups);
+  draw::PrepareFonts(FontsOf(desc, std::as_const(form).Font()));
 
   for (const DescObject& obj : desc.objects) {
     const auto kit = Kinds().find(obj.kind);

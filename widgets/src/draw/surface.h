@@ -86,4 +86,10 @@ std::unique_ptr<Surface> CreateSurface(int width, int height);
 TextSize MeasureLine(const std::u16string& text, const TFont& font);
 int CountMissingGlyphs(const std::u16string& text, const TFont& font);
 
+// [any thread] Starts preparing these fonts for the first text (where the
+// backend gains by it: on a thread of its own, while the caller goes on).
+// Only the first call of the process prepares; what it prepared goes to the
+// first thread that measures or draws text. Changes no text's size or look.
+void PrepareFonts(std::vector<TFont> fonts);
+
 }  // namespace widgets::draw

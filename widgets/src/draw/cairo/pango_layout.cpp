@@ -2,6 +2,7 @@
 #include "draw/cairo/pango_layout.h"
 
 #include "draw/cairo/font_setup.h"
+#include "draw/cairo/text_warmup.h"
 
 #include "leak_suppressions.h"
 #include "widgets/text.h"
@@ -24,6 +25,7 @@ std::string FamilyFor(const std::string& name) {
 }  // namespace
 
 PangoLayout* MakeLayout(cairo_t* cr, const std::u16string& text, const TFont& font) {
+  AdoptPreparedFonts();
   EnsureFontSetup();
   PangoLayout* layout = pango_cairo_create_layout(cr);
   PangoContext* ctx = pango_layout_get_context(layout);

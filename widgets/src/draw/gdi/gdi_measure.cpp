@@ -34,4 +34,7 @@ int CountMissingGlyphs(const std::u16string& text, const TFont& font) {
   return WithChosenFont(text, font, [](HDC, const gdi::FontChoice& choice) { return choice.missing; });
 }
 
+// GDI opens a font quickly enough on the first text: nothing to prepare.
+void PrepareFonts(std::vector<TFont>) {}
+
 }  // namespace widgets::draw

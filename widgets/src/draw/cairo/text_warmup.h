@@ -1,0 +1,16 @@
+// The fonts of a form prepared on a thread of the host's (PrepareFonts in
+// draw/surface.h) and handed to the first thread that lays out text.
+#pragma once
+
+namespace widgets::draw {
+
+// Makes the Pango font map that PrepareFonts filled the calling thread's
+// default, when this is the first thread to lay out text since; waits for
+// the preparation to stop first (it stops after the font in hand, and it
+// takes no messages and waits for nothing, so the wait is short). Every
+// other thread keeps Pango's own map of that thread. Cheap after the first
+// call on a thread.
+// [any thread]
+void AdoptPreparedFonts();
+
+}  // namespace widgets::draw

@@ -32,4 +32,8 @@ std::string CreateUniqueFile(const std::string& folder, const std::string& prefi
 
 bool CopyFileOwner(const std::string&, const std::string&) { return true; }
 
+// NTFS writes nothing out for a file cut to nothing: the file is rewritten
+// in place.
+std::FILE* OpenForRewriting(const std::string& path) { return std::fopen(path.c_str(), "wb"); }
+
 }  // namespace plat

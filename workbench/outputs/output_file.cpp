@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "plat/file.h"
+
 namespace wb {
 
 OutputFile::~OutputFile() {
@@ -16,7 +18,7 @@ void OutputFile::Fail(int error) {
 bool OutputFile::Open(const std::string& path) {
   error_.clear();
   errno = 0;
-  file_ = std::fopen(path.c_str(), "wb");
+  file_ = plat::OpenForRewriting(path);
   if (file_ == nullptr) {
     Fail(errno);
     return false;

@@ -1,6 +1,7 @@
 // Files: what replacing a file safely needs beyond the standard library.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "plat/types.h"
@@ -17,5 +18,13 @@ PLAT_API std::string CreateUniqueFile(const std::string& folder, const std::stri
 // True when `to` has them afterwards (also when nothing had to change);
 // false when the system does not permit the change.
 PLAT_API bool CopyFileOwner(const std::string& from, const std::string& to);
+
+// [any thread] Opens `path` for writing from empty, as std::fopen(path,
+// "wb") does, or returns nullptr (errno says why). A regular file already
+// there with a single name, this process's owner and group is replaced by a
+// new file with its permissions rather than cut to nothing: some file
+// systems write a file cut to nothing out to the disk when it is closed,
+// which costs a rewritten output more than writing it.
+PLAT_API std::FILE* OpenForRewriting(const std::string& path);
 
 }  // namespace plat

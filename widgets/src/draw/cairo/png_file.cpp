@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "plat/file.h"
+
 namespace widgets::draw {
 
 namespace {
@@ -28,7 +30,7 @@ struct FileCloser {
 
 void WritePng(const std::string& path, const TBitmap& bitmap) {
   if (bitmap.Empty()) throw std::runtime_error("cannot save an empty picture to " + path);
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  std::unique_ptr<std::FILE, FileCloser> file(plat::OpenForRewriting(path));
   if (!file) throw std::runtime_error("cannot open " + path + " for writing");
 
   // libpng reads the rows straight from the picture's 0x00RRGGBB words

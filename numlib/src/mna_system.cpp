@@ -26,6 +26,9 @@ constexpr int kMostDiagnosedUnknowns = 400;
 // of dependent rows in the solutions, then holds (a matrix of conductances
 // has strong diagonals; a voltage source's zero diagonal still pivots).
 constexpr double kDiagonalPivotShare = 1e-3;
+// Places past the unknowns and the ground's 0 that take the right-hand side's
+// terms of the ground's rows.
+constexpr std::size_t kSpareRows = 8;
 // Share of the largest entry of a null vector above which an unknown counts
 // as undetermined.
 constexpr double kNullShare = 0.1;
@@ -118,11 +121,11 @@ struct ValueSink {
 // y := the right-hand side at the rows' places in the permuted system: each
 // branch's source subtracted from one place and added to another, branch by
 // branch as the whole system emits them, so that every row's sum is formed
-// from 0 in the same order (x + (-s) is x - s exactly). y holds the unknowns
-// and two more places: the ground's 0 and one that takes what no row does.
+// from 0 in the same order (x + (-s) is x - s exactly). y holds the unknowns,
+// the ground's 0 and the places that take what no row does.
 void AddSources(const MnaSystem::RhsPlaces* places, const std::vector<BranchEquation>& eqs, std::size_t n,
                 double* y) {
-  std::fill(y, y + n + 2, 0.0);
+  std::fill(y, y + n + 1 + kSpareRows, 0.0);
   const BranchEquation* q = eqs.data();
   for (std::size_t b = 0; b < eqs.size(); ++b) {
     const double source = q[b].source;
@@ -134,12 +137,16 @@ void AddSources(const MnaSystem::RhsPlaces* places, const std::vector<BranchEqua
 // Whether |y[u]| <= bound[u] for every u < n (false for a NaN), in four
 // independent chains.
 bool WithinBounds(const double* y, const double* bound, std::size_t n) {
-  bool ok[4] = {true, true, true, true};
+  bool ok0 = true, ok1 = true, ok2 = true, ok3 = true;
   std::size_t u = 0;
-  for (; u + 4 <= n; u += 4)
-    for (std::size_t j = 0; j < 4; ++j) ok[j] &= std::fabs(y[u + j]) <= bound[u + j];
-  for (; u < n; ++u) ok[0] &= std::fabs(y[u]) <= bound[u];
-  return ok[0] && ok[1] && ok[2] && ok[3];
+  for (; u + 4 <= n; u += 4) {
+    ok0 &= std::fabs(y[u]) <= bound[u];
+    ok1 &= std::fabs(y[u + 1]) <= bound[u + 1];
+    ok2 &= std::fabs(y[u + 2]) <= bound[u + 2];
+    ok3 &= std::fabs(y[u + 3]) <= bound[u + 3];
+  }
+  for (; u < n; ++u) ok0 &= std::fabs(y[u]) <= bound[u];
+  return ok0 && ok1 && ok2 && ok3;
 }
 
 }  // namespace
@@ -271,12 +278,13 @@ void MnaSystem::FindPlaces(Kept& k) const {
   // Where a branch's source enters the right-hand side: a branch with a
   // current of its own adds it to that current's row, any other subtracts
   // it at end 0 and adds it at end 1 (the ground's rows, and a missing one,
-  // at the place past the ground's).
+  // at a spare place).
   const std::vector<int>& row = k.factors.RowPermutation();
-  const int none = p.unknowns + 1;
-  auto rowAt = [&](int r) { return r >= 0 ? row[static_cast<std::size_t>(r)] : none; };
   k.rhsPlaces.resize(p.ends.size());
   for (std::size_t b = 0; b < p.ends.size(); ++b) {
+    // Spare places in turn, so that the additions to them form no chain.
+    const int none = p.unknowns + 1 + static_cast<int>(b % kSpareRows);
+    auto rowAt = [&](int r) { return r >= 0 ? row[static_cast<std::size_t>(r)] : none; };
     const int e = p.currentIndex[b];
     k.rhsPlaces[b] = e >= 0 ? RhsPlaces{none, rowAt(e)} : RhsPlaces{rowAt(p.ends[b].from - 1), rowAt(p.ends[b].to - 1)};
   }
@@ -351,7 +359,7 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
     RecordInputs(eqs, lastInputs_);
   }
   const std::size_t n = static_cast<std::size_t>(p.unknowns);
-  permuted_.resize(n + 2);
+  permuted_.resize(n + 1 + kSpareRows);
   double* y = permuted_.data();
   AddSources(k->rhsPlaces.data(), eqs, n, y);
   k->factors.SolvePermuted(y);

@@ -192,8 +192,10 @@ Outcome TransientCore::Iterate(DeviceSet& devices, IterateArrays& a, const Equat
   if (fromStart && visitsKnown_) {
     // The pass over every branch wrote the formed branches' whole
     // equations; of those only the value and the source change. A value or
-    // source that is not finite makes the probe NaN.
-    double probe = 0.0;
+    // source that is not finite makes its branch's probe NaN (the probes are
+    // independent of each other, so no chain of additions runs through the
+    // loop).
+    bool bad = false;
     const FixedEquation* fixed = fixed_.data();
     const double* v = request.startV.data();
     const double* i = request.startI.data();
@@ -202,9 +204,9 @@ Outcome TransientCore::Iterate(DeviceSet& devices, IterateArrays& a, const Equat
       const std::size_t k = static_cast<std::size_t>(branch);
       BranchEquation& q = equations[k];
       StorageValue(fixed[k], request.coefficients, v[k], i[k], q);
-      probe += q.value * 0.0 + q.source * 0.0;
+      bad |= q.value * 0.0 + q.source * 0.0 != 0.0;
     }
-    if (!(probe == 0.0)) return Outcome::kFailed;
+    if (bad) return Outcome::kFailed;
     for (const int branch : visitedBranches_) {
       if (load(static_cast<std::size_t>(branch))) continue;
       formedSolved_ = false;

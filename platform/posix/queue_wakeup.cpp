@@ -29,9 +29,11 @@ namespace {
 //
 // The spin adapts to how soon notifications come, within these bounds: it
 // grows while they come during the spin or a yield that returned at once
-// (to cover such a wait next time), drops to the least when one came
-// during a yield that gave the processor away (the partner runs on this
-// processor: spinning only keeps it off), doubles when a sleep was over soon
+// (to cover such a wait next time), drops to none when one came during a
+// yield that gave the processor away (the partner runs on this processor:
+// spinning only keeps it off, so the next wait yields at once, and spins
+// again once a yield comes back with the notification without having given
+// the processor away), doubles when a sleep was over soon
 // (the partner answered just after the spin gave up), and halves when a
 // sleep was long or timed out. A sleep's own length is not taken for the
 // partner's answer time: it holds the kernel's wake-up latency.
@@ -103,7 +105,7 @@ bool QueueWakeup::Wait(int timeoutMs, int alsoFd, bool& alsoReady, Watched watch
   const auto start = std::chrono::steady_clock::now();
   const int64_t spin = timeoutMs > 0 ? std::min<int64_t>(spinNs_, int64_t{timeoutMs} * 1'000'000) : spinNs_;
   int64_t spent = 0;
-  for (;;) {
+  while (spin > 0) {
     for (int i = 0; i < 32; ++i) {
       CpuRelax();
       if (TakePending() || watched.Any()) {
@@ -119,7 +121,7 @@ bool QueueWakeup::Wait(int timeoutMs, int alsoFd, bool& alsoReady, Watched watch
     const int64_t before = spent;
     spent = NsSince(start);
     if (TakePending() || watched.Any()) {
-      spinNs_ = spent - before > kHandedOverNs ? kSpinMinNs : std::min(kSpinMaxNs, std::max(spinNs_, spent * 5 / 4));
+      spinNs_ = spent - before > kHandedOverNs ? 0 : std::min(kSpinMaxNs, std::max(spinNs_, spent * 5 / 4));
       return true;
     }
   }
@@ -129,7 +131,7 @@ bool QueueWakeup::Wait(int timeoutMs, int alsoFd, bool& alsoReady, Watched watch
   }
   const bool woken = Sleep(timeoutMs, alsoFd, &alsoReady, watched);
   if (woken && NsSince(start) <= kShortWaitNs) {
-    spinNs_ = std::min(kSpinMaxNs, spinNs_ * 2);
+    spinNs_ = std::min(kSpinMaxNs, std::max(kSpinMinNs, spinNs_ * 2));
   } else {
     spinNs_ = std::max(kSpinMinNs, spinNs_ / 2);
   }

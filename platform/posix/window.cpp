@@ -320,7 +320,12 @@ void CloseQueue(const std::shared_ptr<ThreadQueue>& queue) {
 }
 
 // Hands a call to the window's owner and serves the caller's own queue
-// until it is done. Returns whether the call reached the window.
+// until it is done. Returns whether the call reached the window. `owner` is
+// used only to hand the call over, before any call is served here: a
+// caller may pass the queue of the entry from Lookup, which the lookups of
+// the calls served may replace, without a reference of its own (a locked
+// instruction, which would make the send wait for this thread's earlier
+// stores to reach the other processors before the call is handed over).
 bool SendAcross(ThreadQueue& owner, PendingCall& call) {
   ThreadQueue& self = *MyQueue();
   call.request.call = &call;
@@ -397,13 +402,13 @@ intptr_t SendMessage(Hwnd hwnd, uint32_t msg, uintptr_t wparam, intptr_t lparam)
       const std::shared_ptr<const WindowHandler> handler = record->handler;
       return common::DispatchToHandler(hwnd, *handler, msg, wparam, lparam);
     }
-    const std::shared_ptr<ThreadQueue> owner = record->extra;
+    ThreadQueue& owner = *record->extra;
     PendingCall call;
     call.request.hwnd = hwnd;
     call.request.msg = msg;
     call.request.wparam = wparam;
     call.request.lparam = lparam;
-    if (!SendAcross(*owner, call)) return 0;
+    if (!SendAcross(owner, call)) return 0;
     return call.result;
   } catch (...) {
     return 0;
@@ -416,12 +421,12 @@ bool CallOnWindowThread(Hwnd hwnd, std::function<void()> fn) {
     const WindowRecord* record = Lookup(hwnd, fallback);
     if (record == nullptr) return false;
     if (record->ownerThread == Thread::CurrentThreadId()) return RunFunction(fn);
-    const std::shared_ptr<ThreadQueue> owner = record->extra;
+    ThreadQueue& owner = *record->extra;
     PendingCall call;
     call.request.hwnd = hwnd;
     call.request.isMessage = false;
     call.request.fn = &fn;
-    return SendAcross(*owner, call);
+    return SendAcross(owner, call);
   } catch (...) {
     return false;
   }

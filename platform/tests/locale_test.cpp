@@ -68,14 +68,20 @@ TEST(Locale, PatternsRender) {
 
 TEST(Locale, OverrideReplacesTheUserFormatsUntilCleared) {
   const plat::RegionalFormats before = plat::CurrentFormats();
-  plat::SetLocaleOverride(plat::RegionalFormats{u',', "%d.%m.%Y", "%H.%M.%S"});
   const plat::DateTime t{2026, 12, 22, 7, 5, 3, 0};
+  // The same time of day asked for again, under other formats and after
+  // them, renders with the formats in use each time.
+  EXPECT_EQ(plat::LongTime(t), plat::FormatDateTime(before.longTimeFormat, t));
+  plat::SetLocaleOverride(plat::RegionalFormats{u',', "%d.%m.%Y", "%H.%M.%S"});
   EXPECT_EQ(plat::DecimalSeparator(), u',');
   EXPECT_EQ(plat::ShortDate(t), u"22.12.2026");
+  EXPECT_EQ(plat::LongTime(t), u"07.05.03");
+  EXPECT_EQ(plat::LongTime({2026, 12, 22, 7, 5, 4, 0}), u"07.05.04");
   EXPECT_EQ(plat::LongTime(t), u"07.05.03");
   plat::SetLocaleOverride(std::nullopt);
   EXPECT_EQ(plat::DecimalSeparator(), before.decimalSeparator);
   EXPECT_EQ(plat::CurrentFormats().longTimeFormat, before.longTimeFormat);
+  EXPECT_EQ(plat::LongTime(t), plat::FormatDateTime(before.longTimeFormat, t));
 }
 
 TEST(Locale, NowIsAPlausibleLocalTime) {

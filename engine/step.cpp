@@ -1,5 +1,6 @@
 // The display steps of the solution.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -82,6 +83,11 @@ class HeldArray {
   T& At(int64_t i) const {
     if (static_cast<uint64_t>(i) >= static_cast<uint64_t>(count_)) [[unlikely]] return variable_->At(i);
     return data_[i];
+  }
+  // Asks for the byte at `offset` in element i ahead of its use; nothing
+  // beyond the end.
+  void Prefetch(int64_t i, std::size_t offset) const {
+    if (i < count_) __builtin_prefetch(reinterpret_cast<const unsigned char*>(data_ + i) + offset);
   }
 
  private:
@@ -181,6 +187,9 @@ class FuncTextBuffer {
   return Flow::Report;
 }
 
+// How many records ahead a pass asks for the records' TGest entries.
+inline constexpr int64_t kGestAhead = 4;
+
 // One FuncCompo pass (operation 5 or 6) over the branches.
 Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo, uint16_t operation) {
   const std::span<RComposant> records = Records(ctx);
@@ -189,6 +198,9 @@ Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo, uint16_t operation) {
   PassArrays a(ctx);
   int64_t k = 0;
   for (std::size_t i = 0; i < records.size(); ++i) {
+    // One record's entry a call: on a large circuit they come from beyond
+    // the nearer caches unless asked for ahead.
+    a.gest.Prefetch(static_cast<int64_t>(i) + kGestAhead, offsetof(TGest, ZeroPot));
     if (a.gest.At(static_cast<int64_t>(i)).ZeroPot) continue;
     ctx.TypOp = operation;
     char16_t* const ano = text.Empty();

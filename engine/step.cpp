@@ -191,7 +191,8 @@ class FuncTextBuffer {
 inline constexpr int64_t kGestAhead = 4;
 
 // One FuncCompo pass (operation 5 or 6) over the branches.
-Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo, uint16_t operation) {
+template <uint16_t operation>
+Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo) {
   const std::span<RComposant> records = Records(ctx);
   const plat::MutexHandle mutex = ctx.hMutex;
   FuncTextBuffer text(ctx);
@@ -217,7 +218,7 @@ Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo, uint16_t operation) {
     if (text.HasText()) [[unlikely]] {
       // Nothing touches the buffer while its texts are reported.
       const std::u16string_view s2 = text.Text();
-      if (operation == kOpFirstPass) {
+      if constexpr (operation == kOpFirstPass) {
         ReportTexts(ctx, s2);
         if (err) return CallFailed(ctx, records, i, operation);
       } else {
@@ -229,7 +230,7 @@ Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo, uint16_t operation) {
       text.NoText();
       if (err) [[unlikely]] return CallFailed(ctx, records, i, operation);
     }
-    if (operation == kOpFirstPass) a.TX.At(k) = a.TV.At(k);
+    if constexpr (operation == kOpFirstPass) a.TX.At(k) = a.TV.At(k);
     if (!ApplyOk(ctx, a, k)) [[unlikely]] return UnknownOk(ctx);
     ++k;
   }
@@ -331,9 +332,9 @@ Flow SubSteps(RunContext& ctx) {
     st.ActivJournal = (ctx.i5 + 1 == st.iB) ? (ctx.PtInter ? 1 : 0) : 0;
     const TFuncCompo funcCompo = outside::GetFuncCompo();
     if (funcCompo == nullptr) return Flow::Quiet;
-    Flow flow = FuncCompoPass(ctx, funcCompo, kOpFirstPass);
+    Flow flow = FuncCompoPass<kOpFirstPass>(ctx, funcCompo);
     if (flow != Flow::Continue) return flow;
-    flow = FuncCompoPass(ctx, funcCompo, kOpSecondPass);
+    flow = FuncCompoPass<kOpSecondPass>(ctx, funcCompo);
     if (flow != Flow::Continue) return flow;
     st.ActivJournal = ctx.PtInter ? 1 : 0;
     ++ctx.i5;

@@ -35,13 +35,17 @@ TEST(OpenForRewriting, KeepsPermissionsNamesAndLinks) {
   Rewrite(file, "a first, longer content\n");  // a new file
   EXPECT_EQ(Content(file), "a first, longer content\n");
 
-  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   Rewrite(file, "short\n");
   EXPECT_EQ(Content(file), "short\n");
+
+#if !defined(_WIN32)
+  // The permission bits stay (Windows has none of these bits to keep).
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  Rewrite(file, "again\n");
+  EXPECT_EQ(Content(file), "again\n");
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
-#if !defined(_WIN32)
   // Through a symbolic link the target is rewritten, the link stays.
   const fs::path link = dir / "link.csv";
   fs::create_symlink(file, link);

@@ -29,10 +29,16 @@ class Preparation {
  public:
   // [any thread]
   void Start(std::vector<TFont> fonts) {
+    {
+      std::lock_guard lock(mutex_);
+      if (started_) return;
+      started_ = running_ = true;
+    }
+    // Unlocked: a host may run the work before it returns.
+    if (plat::RunInBackground([this, fonts = std::move(fonts)] { Run(fonts); })) return;
     std::lock_guard lock(mutex_);
-    if (started_) return;
-    started_ = true;
-    running_ = plat::RunInBackground([this, fonts = std::move(fonts)] { Run(fonts); });
+    running_ = false;
+    stopped_.notify_all();
   }
 
   // [any thread] Waits for the work to stop (after the font in hand) and

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -48,17 +49,20 @@ std::vector<uint8_t> DeflateBand(const uint32_t* pixels, size_t width, size_t y0
   // The pictures are flat-coloured: the fastest level keeps them compact.
   z_stream z{};
   if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("zlib could not start");
-  std::vector<uint8_t> out(deflateBound(&z, rows.size()) + 16);
+  // Room for the worst case, left untouched beyond what deflate writes (a
+  // flat picture needs a small part of it).
+  const size_t room = deflateBound(&z, rows.size()) + 16;
+  const std::unique_ptr<uint8_t[]> out(new uint8_t[room]);
   z.next_in = rows.data();
   z.avail_in = static_cast<uInt>(rows.size());
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
+  z.next_out = out.get();
+  z.avail_out = static_cast<uInt>(room);
   const int status = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
   const bool ok = last ? status == Z_STREAM_END : status == Z_OK && z.avail_in == 0;
-  out.resize(z.total_out);
+  const size_t written = z.total_out;
   deflateEnd(&z);
   if (!ok) throw std::runtime_error("zlib could not deflate the picture");
-  return out;
+  return std::vector<uint8_t>(out.get(), out.get() + written);
 }
 
 std::vector<uint8_t> EncodePng(const uint32_t* pixels, size_t width, size_t height) {

@@ -479,7 +479,11 @@ bool WaitWithDisplay(ThreadQueue& self, int displayFd, int wait) {
 bool WaitForMessages(int timeoutMs) {
   try {
     ThreadQueue& self = *MyQueue();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // A call already waiting needs no reading of the clock.
+    const bool waiting = HasCalls(self) || self.woken.load(std::memory_order_acquire);
+    const auto deadline =
+        waiting ? std::chrono::steady_clock::time_point{}
+                : std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
       if (HasCalls(self) || self.woken.load(std::memory_order_acquire)) break;
       int wait = -1;

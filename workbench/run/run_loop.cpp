@@ -58,6 +58,7 @@ int RunInstrument(RunContext& ctx) {
     }
   }
   auto lastActivity = std::chrono::steady_clock::now();
+  bool streamUntimed = false;  // a stream of display steps went on since lastActivity
   // Messages of the runs to the instruments' windows, counted by the hook;
   // the loop's condition turns a change of the count into a time of activity.
   uint64_t activity = 0;
@@ -142,7 +143,6 @@ int RunInstrument(RunContext& ctx) {
       for (const auto& probe : ctx.probes) probe->samples.WritePending();
     }
     if (ctx.interrupt != 0) return false;
-    const auto now = std::chrono::steady_clock::now();
     reports.Update(ctx.host->MessageArea());
     if (InterruptSignal() != 0) {
       ctx.interrupt = InterruptSignal();
@@ -151,15 +151,21 @@ int RunInstrument(RunContext& ctx) {
     }
     // The user closed the host's window on the screen: the program ends.
     if (ctx.hostClosed && anyOn()) switchOff();
-    if (activity != activitySeen) lastActivity = now;
     // While display steps come (two messages each), the run is on: the power
     // buttons (read through the windows' automation, microseconds) are
-    // looked at once another message or a pause breaks the stream.
+    // looked at once another message or a pause breaks the stream, and the
+    // time of the stream's activity is taken then (one reading of the clock
+    // instead of one for every message; the break comes at most one wait of
+    // the loop after the stream's last message).
     if (stepping && activity != activitySeen) {
       activitySeen = activity;
-      showProgress(now);
+      streamUntimed = true;
+      if (progress) showProgress(std::chrono::steady_clock::now());
       return true;
     }
+    const auto now = std::chrono::steady_clock::now();
+    if (activity != activitySeen || streamUntimed) lastActivity = now;
+    streamUntimed = false;
     activitySeen = activity;
     if (!anyOn()) {
       // The workers released the power buttons and wind their runs down:

@@ -49,23 +49,27 @@ void AppendDecimal(std::u16string& out, uint64_t n, int minDigits) {
 }
 
 // Digits of a finite value with exactly `decimals` decimals, rounded half away
-// from zero, with at least `minInt` integer digits, no thousands separator.
-// The rounding works on the exact decimal expansion of the double, so a value
-// such as 0.0625 rounds to 0.063 at three decimals.
-std::u16string FormatFixed(double v, int minInt, int decimals) {
-  if (std::isnan(v)) return u"NAN";
-  if (std::isinf(v)) return v < 0 ? u"-INF" : u"INF";
+// from zero, with at least `minInt` integer digits, no thousands separator,
+// appended to `out`. The rounding works on the exact decimal expansion of the
+// double, so a value such as 0.0625 rounds to 0.063 at three decimals.
+void AppendFixed(std::u16string& out, double v, int minInt, int decimals) {
+  if (std::isnan(v)) {
+    out += u"NAN";
+    return;
+  }
+  if (std::isinf(v)) {
+    out += v < 0 ? u"-INF" : u"INF";
+    return;
+  }
   const bool negative = std::signbit(v);
   const double a = std::fabs(v);
   if (const std::optional<uint64_t> n = ScaledAndRounded(a, decimals)) {
     const uint64_t scale = static_cast<uint64_t>(kPowersOfTen[decimals]);
-    std::u16string out;
-    out.reserve(static_cast<std::size_t>(minInt + decimals) + 4);
     if (negative && *n != 0) out += u'-';
     AppendDecimal(out, *n / scale, minInt);
     out += plat::DecimalSeparator();
     AppendDecimal(out, *n % scale, decimals);
-    return out;
+    return;
   }
   // Beyond 2^52 or at the bottom of the range: the exact expansion as text.
   // A double of magnitude >= 0.5 has at most 53 fraction digits; smaller ones
@@ -73,7 +77,10 @@ std::u16string FormatFixed(double v, int minInt, int decimals) {
   const int precision = a >= 0.5 ? 60 : 1100;
   static thread_local char buf[1600];
   const int n = std::snprintf(buf, sizeof buf, "%.*f", precision, a);
-  if (n <= 0 || n >= static_cast<int>(sizeof buf)) return u"NAN";
+  if (n <= 0 || n >= static_cast<int>(sizeof buf)) {
+    out += u"NAN";
+    return;
+  }
   std::string text(buf, static_cast<std::size_t>(n));
   // Integer digits up to the first non-digit (the C library's decimal point,
   // whatever the process locale makes it).
@@ -106,12 +113,10 @@ std::u16string FormatFixed(double v, int minInt, int decimals) {
   if (static_cast<int>(whole.size()) < minInt) whole.insert(0, static_cast<std::size_t>(minInt) - whole.size(), '0');
   const bool allZero = digits.find_first_not_of('0') == std::string::npos;
 
-  std::u16string out;
   if (negative && !allZero) out += u'-';
   out.append(whole.begin(), whole.end());
   out += plat::DecimalSeparator();
   out.append(fraction.begin(), fraction.end());
-  return out;
 }
 
 // A field of 0 .. 999999 as six digits, appended.
@@ -141,18 +146,29 @@ std::optional<int32_t> DecimalField(std::u16string_view s, std::size_t from, std
 
 }  // namespace
 
-std::u16string mun(double r) {
+void AppendMun(std::u16string& out, double r) {
   static constexpr const char16_t* kPrefixes[] = {u"", u"m", u"\u00B5", u"n", u"p", u"f"};
   double d = r;
   for (int k = 0; k < 6; ++k) {
     if (k > 0) d *= 1000.0;
-    if (std::fabs(d) > 0.9) return FormatFixed(d, 3, 3) + kPrefixes[k];
+    if (std::fabs(d) > 0.9) {
+      AppendFixed(out, d, 3, 3);
+      out += kPrefixes[k];
+      return;
+    }
   }
   // d now holds r x 1e15.
-  return FormatFixed(d, 1, 5) + u"f";
+  AppendFixed(out, d, 1, 5);
+  out += u'f';
 }
 
-std::u16string MmSs(double T0) {
+std::u16string mun(double r) {
+  std::u16string text;
+  AppendMun(text, r);
+  return text;
+}
+
+void AppendMmSs(std::u16string& out, double T0) {
   if (!std::isfinite(T0) || T0 < 0) T0 = 0;
   double T1 = T0;
   // Each component is truncated and kept within its field before it becomes
@@ -167,24 +183,27 @@ std::u16string MmSs(double T0) {
   const int32_t Ms = TruncatedField(T1 * 1000.0, 999);
   const int32_t Mi = TruncatedField(T1 * 1e6, 999999);
 
-  std::u16string text;
   if (H < 24) {
     plat::DateTime when;
     when.hour = H;
     when.minute = M;
     when.second = S;
     when.millisecond = Ms;
-    text = plat::LongTime(when);
+    out += plat::LongTime(when);
   } else {
     // Beyond a day no time of day exists: hours keep counting.
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(H), static_cast<int>(M),
-                  static_cast<int>(S));
-    std::string s(buf);
-    text.assign(s.begin(), s.end());
+    const int n = std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", static_cast<int>(H),
+                                static_cast<int>(M), static_cast<int>(S));
+    out.append(buf, buf + (n > 0 ? n : 0));
   }
-  text += u':';
-  AppendSixDigits(text, Mi);
+  out += u':';
+  AppendSixDigits(out, Mi);
+}
+
+std::u16string MmSs(double T0) {
+  std::u16string text;
+  AppendMmSs(text, T0);
   return text;
 }
 

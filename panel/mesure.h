@@ -133,6 +133,10 @@ class TMesure : public widgets::TForm, public TRunWindow {
   void ShowHandlerError(const char* what);
 
   TracePlotter tracePlotter_;  // draws the trace on Image1
+  // Texts of the current and time read-outs, rebuilt at each display step in
+  // storage kept from the last one.
+  std::u16string readingText_;
+  std::u16string timeText_;
 };
 
 }  // namespace panel

@@ -77,12 +77,15 @@ void TMesure::WMAffMesTd(TMessage& Message) {
     }
     TVarDll& state = *PDDllF;
     state.ri = static_cast<uint32_t>(Message.WParam);
-    std::u16string reading = host::mun(state.r1);
-    reading += kAmpere;
-    Edit1->SetCaption(reading);
+    readingText_.clear();
+    host::AppendMun(readingText_, state.r1);
+    readingText_ += kAmpere;
+    Edit1->SetCaption(readingText_);
     if (log1->Checked() && state.r1 != 0.0f) state.r1 = LogCompressed(state.r1, state.Dy1);
     const int32_t row = TraceRow(state.r1, state.Dy1, state.Ipos1);
-    Tps->SetCaption(host::MmSs(state.Dxt2));
+    timeText_.clear();
+    host::AppendMmSs(timeText_, state.Dxt2);
+    Tps->SetCaption(timeText_);
     const int32_t column = TraceColumn(state.Dxt2, state.Dt);
     ImageTraceCanvas canvas(*Image1);
     if (!tracePlotter_.Plot(std::span<int32_t, kMesVIColumns>(state.MesVI), column, row, canvas)) {

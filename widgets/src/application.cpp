@@ -27,7 +27,9 @@ TApplication::~TApplication() {
 
 void TApplication::ProcessMessages() {
   plat::ProcessPendingMessages();
-  // Free the forms released meanwhile; copy, since freeing edits the list.
+  // Free the forms released meanwhile. Most calls find none and return
+  // without copying the list; the copy is needed since freeing edits it.
+  if (std::none_of(forms_.begin(), forms_.end(), [](const TForm* f) { return f->released_; })) return;
   const std::vector<TForm*> forms = forms_;
   for (TForm* f : forms) {
     if (std::find(forms_.begin(), forms_.end(), f) == forms_.end()) continue;

@@ -36,7 +36,13 @@ struct MunCase {
 
 class MunTest : public FormatTest, public ::testing::WithParamInterface<MunCase> {};
 
-TEST_P(MunTest, ScalesRoundsAndPrefixes) { EXPECT_EQ(host::mun(GetParam().value), GetParam().expected); }
+TEST_P(MunTest, ScalesRoundsAndPrefixes) {
+  EXPECT_EQ(host::mun(GetParam().value), GetParam().expected);
+  // Appended after what the buffer holds, which stays.
+  std::u16string kept = u"I=";
+  host::AppendMun(kept, GetParam().value);
+  EXPECT_EQ(kept, u"I=" + GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Format, MunTest,
@@ -126,7 +132,12 @@ struct TimeCase {
 
 class MmSsTest : public FormatTest, public ::testing::WithParamInterface<TimeCase> {};
 
-TEST_P(MmSsTest, TruncatesEveryComponent) { EXPECT_EQ(host::MmSs(GetParam().seconds), GetParam().expected); }
+TEST_P(MmSsTest, TruncatesEveryComponent) {
+  EXPECT_EQ(host::MmSs(GetParam().seconds), GetParam().expected);
+  std::u16string kept = u"t=";
+  host::AppendMmSs(kept, GetParam().seconds);
+  EXPECT_EQ(kept, u"t=" + GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(Format, MmSsTest,
                          ::testing::Values(TimeCase{3725.25, u"01:02:05:250000"},

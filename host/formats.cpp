@@ -37,15 +37,17 @@ std::optional<uint64_t> ScaledAndRounded(double a, int decimals) {
 }
 
 // `n` in decimal, at least `minDigits` digits with leading zeros, appended.
+// The digits are written from the end of a local buffer and appended at once.
 void AppendDecimal(std::u16string& out, uint64_t n, int minDigits) {
-  char16_t digits[24];
-  int count = 0;
+  constexpr int kRoom = 24;  // 20 digits of 2^64 - 1, and the widest minimum used
+  char16_t digits[kRoom];
+  int first = kRoom;
   do {
-    digits[count++] = static_cast<char16_t>(u'0' + n % 10);
+    digits[--first] = static_cast<char16_t>(u'0' + n % 10);
     n /= 10;
   } while (n != 0);
-  while (count < minDigits) digits[count++] = u'0';
-  while (count > 0) out += digits[--count];
+  while (kRoom - first < minDigits) digits[--first] = u'0';
+  out.append(digits + first, static_cast<std::size_t>(kRoom - first));
 }
 
 // Digits of a finite value with exactly `decimals` decimals, rounded half away

@@ -7,6 +7,7 @@
 // is [ui thread]. Other threads reach a form only through window messages.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,6 +156,17 @@ class TControl : public TComponent {
   template <class T>
   void Change(T& field, const T& value) {
     if (field == value) return;
+    field = value;
+    Invalidate();
+  }
+  // A text compared as bytes: equal units are equal bytes, and a byte
+  // comparison is cheaper than comparing unit by unit for texts redrawn at
+  // every step of a run.
+  void Change(std::u16string& field, const std::u16string& value) {
+    if (field.size() == value.size() &&
+        std::memcmp(field.data(), value.data(), field.size() * sizeof(char16_t)) == 0) {
+      return;
+    }
     field = value;
     Invalidate();
   }

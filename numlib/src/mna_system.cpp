@@ -47,17 +47,15 @@ struct MnaSystem::Pattern {
 
 namespace {
 
-// Emits the matrix entries and right-hand side of the whole system in one
-// fixed order, so that the pattern built once maps every later entry to its
-// place by position alone. Sink: entry(row, col, value), rhs(row, value);
-// rows and columns of the ground (-1) are never emitted.
+// Emits the matrix entries of the whole system in one fixed order, so that
+// the pattern built once maps every later entry to its place by position
+// alone. Sink: Entry(row, col, value); rows and columns of the ground (-1)
+// are never emitted. The right-hand side goes to the places FindPlaces
+// finds for each branch's source.
 template <class Pattern, class Sink>
 void Emit(const Pattern& p, const std::vector<BranchEquation>& eqs, Sink& sink) {
   auto entry = [&](int r, int c, double v) {
     if (r >= 0 && c >= 0) sink.Entry(r, c, v);
-  };
-  auto rhs = [&](int r, std::size_t k, bool negative) {
-    if (r >= 0) sink.Rhs(r, static_cast<int>(k), negative, negative ? -eqs[k].source : eqs[k].source);
   };
   for (int n = 0; n + 1 < p.vertexCount; ++n) entry(n, n, kGmin);
   for (std::size_t k = 0; k < p.ends.size(); ++k) {
@@ -79,14 +77,11 @@ void Emit(const Pattern& p, const std::vector<BranchEquation>& eqs, Sink& sink) 
         entry(e, b, q.value);
       }
       if (m >= 0) entry(e, m, -q.coupling);
-      rhs(e, k, false);
     } else {
       entry(a, a, q.value);
       entry(a, b, -q.value);
       entry(b, a, -q.value);
       entry(b, b, q.value);
-      rhs(a, k, true);
-      rhs(b, k, false);
       if (m >= 0) {
         entry(a, m, q.coupling);
         entry(b, m, -q.coupling);
@@ -98,7 +93,6 @@ void Emit(const Pattern& p, const std::vector<BranchEquation>& eqs, Sink& sink) 
 struct TripletSink {
   std::vector<Eigen::Triplet<double>> triplets;
   void Entry(int r, int c, double) { triplets.emplace_back(r, c, 0.0); }
-  void Rhs(int, int, bool, double) {}
 };
 
 void RecordInputs(const std::vector<BranchEquation>& eqs, std::vector<double>& inputs) {
@@ -109,13 +103,12 @@ void RecordInputs(const std::vector<BranchEquation>& eqs, std::vector<double>& i
   }
 }
 
-// The matrix values alone: the right-hand side is added up branch by branch.
+// The matrix values.
 struct ValueSink {
   const std::vector<int>& slots;
   std::vector<double>& values;
   std::size_t next = 0;
   void Entry(int, int, double v) { values[static_cast<std::size_t>(slots[next++])] += v; }
-  void Rhs(int, int, bool, double) {}
 };
 
 // y := the right-hand side at the rows' places in the permuted system: each

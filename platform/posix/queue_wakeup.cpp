@@ -37,6 +37,15 @@ namespace {
 // (the partner answered just after the spin gave up), and halves when a
 // sleep was long or timed out. A sleep's own length is not taken for the
 // partner's answer time: it holds the kernel's wake-up latency.
+//
+// Yielding at once suits a thread that has only the one processor. A thread
+// that may run on others shares its processor with its partner by the
+// scheduler's first placement (a new thread, or a woken one, often starts
+// where its waker runs), and two threads that keep yielding to each other
+// stay there: each message then costs two switches of the processor
+// instead of a few hundred nanoseconds. Such a waiter sleeps at once on its
+// next wait instead: the wake-up places the sleeper on an idle processor,
+// and the two spin apart from then on.
 constexpr int64_t kSpinMinNs = 1'000;
 constexpr int64_t kSpinMaxNs = 50'000;
 // Yields before sleeping.
@@ -45,6 +54,14 @@ constexpr int kYields = 3;
 constexpr int64_t kHandedOverNs = 3'000;
 // A sleep that ended within this time of the wait's start was short.
 constexpr int64_t kShortWaitNs = 300'000;
+
+// Whether the calling thread may run on more than one processor.
+bool MayRunElsewhere() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return true;
+  return CPU_COUNT(&allowed) > 1;
+}
 
 inline void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -58,7 +75,7 @@ int64_t NsSince(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-QueueWakeup::QueueWakeup() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+QueueWakeup::QueueWakeup() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), canMove_(MayRunElsewhere()) {}
 
 QueueWakeup::~QueueWakeup() {
   if (fd_ >= 0) close(fd_);
@@ -105,7 +122,9 @@ bool QueueWakeup::Wait(int timeoutMs, int alsoFd, bool& alsoReady, Watched watch
   const auto start = std::chrono::steady_clock::now();
   const int64_t spin = timeoutMs > 0 ? std::min<int64_t>(spinNs_, int64_t{timeoutMs} * 1'000'000) : spinNs_;
   int64_t spent = 0;
-  while (spin > 0) {
+  const bool yield = !sleepAtOnce_;
+  sleepAtOnce_ = false;
+  while (yield && spin > 0) {
     for (int i = 0; i < 32; ++i) {
       CpuRelax();
       if (TakePending() || watched.Any()) {
@@ -116,12 +135,18 @@ bool QueueWakeup::Wait(int timeoutMs, int alsoFd, bool& alsoReady, Watched watch
     spent = NsSince(start);
     if (spent >= spin) break;
   }
-  for (int i = 0; i < kYields; ++i) {
+  for (int i = 0; yield && i < kYields; ++i) {
     sched_yield();
     const int64_t before = spent;
     spent = NsSince(start);
     if (TakePending() || watched.Any()) {
-      spinNs_ = spent - before > kHandedOverNs ? 0 : std::min(kSpinMaxNs, std::max(spinNs_, spent * 5 / 4));
+      if (spent - before <= kHandedOverNs) {
+        spinNs_ = std::min(kSpinMaxNs, std::max(spinNs_, spent * 5 / 4));
+      } else if (canMove_) {
+        sleepAtOnce_ = true;  // apart from the partner after the next wake-up
+      } else {
+        spinNs_ = 0;  // the partner runs on this, the one processor
+      }
       return true;
     }
   }

@@ -5,7 +5,9 @@
 // soon its notifications have come lately), because the other side of a
 // synchronous message usually answers within that time, then yields its
 // processor a few times (so that a partner without a processor of its own
-// gets one), and only then sleeps in the kernel, on an eventfd. A notifier writes to the eventfd
+// gets one; a waiter that could run elsewhere sleeps instead, so that the
+// wake-up moves it away from its partner), and only then sleeps in the
+// kernel, on an eventfd. A notifier writes to the eventfd
 // only when the waiter has announced that it sleeps, so a hand-off between
 // two busy threads costs no system call. A loop that must also wait for
 // other file descriptors polls Fd() together with them, after
@@ -73,6 +75,12 @@ class QueueWakeup {
   alignas(64) std::atomic<uint32_t> state_{0};
   alignas(64) int64_t spinNs_ = 10'000;  // current spin before yielding; the owner thread's own
   int fd_ = -1;  // eventfd; -1 if none could be made (the waiter then only spins and yields)
+  // The owner thread may run on other processors than its partner's (its
+  // affinity allows more than one); fixed at construction.
+  bool canMove_ = true;
+  // The next wait sleeps without spinning or yielding: the last one found
+  // its partner on its own processor. The owner thread's own.
+  bool sleepAtOnce_ = false;
 };
 
 }  // namespace plat::posix

@@ -1,4 +1,5 @@
 // Branch numbering and the removal of vertices that no branch touches.
+#include <algorithm>
 #include <vector>
 
 #include "engine/topology.h"
@@ -9,13 +10,14 @@ namespace {
 inline constexpr int32_t kHighestBranch = 32767;  // Indice is a SmallInt
 inline constexpr int32_t kVertexValues = 65536;   // Sommet entries are 16-bit
 
-// Counts of removed vertex values below a value (a Fenwick tree).
+// Counts of removed vertex values below a value (a Fenwick tree) over the
+// values 0 .. values - 1.
 class RemovedBelow {
  public:
-  RemovedBelow() : tree_(kVertexValues + 1, 0), removed_(kVertexValues, 0) {}
+  explicit RemovedBelow(int32_t values) : values_(values), tree_(values + 1, 0), removed_(values, 0) {}
   void Remove(int32_t value) {
     removed_[value] = 1;
-    for (int32_t i = value + 1; i <= kVertexValues; i += i & -i) ++tree_[i];
+    for (int32_t i = value + 1; i <= values_; i += i & -i) ++tree_[i];
   }
   bool Removed(int32_t value) const { return removed_[value] != 0; }
   // Number of removed values in 0 .. value - 1.
@@ -31,6 +33,7 @@ class RemovedBelow {
   }
 
  private:
+  int32_t values_;
   std::vector<int32_t> tree_;
   std::vector<uint8_t> removed_;
 };
@@ -68,13 +71,21 @@ uint16_t NumberBranches(std::span<RComposant> records, std::span<TGest> gest, in
 // entries are therefore rewritten once at the end. The branch ends on a
 // vertex are counted once, by value, since branch records keep their ends.
 void RemoveIdleVertices(std::span<const RComposant> records, std::span<TGest> gest, int32_t& l) {
-  std::vector<int32_t> branchEnds(kVertexValues, 0);
+  // The tables cover the values the entries read and rewritten below hold,
+  // not every 16-bit value: a small circuit's are a few hundred bytes.
+  int32_t highest = 0;
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    const int ends = std::max<int>(2, std::min<int>(records[k].RNbBorn, host::kPinCount));
+    for (int p = 0; p < ends; ++p) highest = std::max<int32_t>(highest, gest[k].Sommet[p]);
+  }
+  const int32_t values = std::min(highest + 1, kVertexValues);
+  std::vector<int32_t> branchEnds(values, 0);
   for (std::size_t k = 0; k < records.size(); ++k) {
     if (gest[k].ZeroPot) continue;
     ++branchEnds[gest[k].Sommet[0]];
     ++branchEnds[gest[k].Sommet[1]];
   }
-  RemovedBelow removed;
+  RemovedBelow removed(values);
   std::vector<uint8_t> cleared(records.size(), 0);
   bool any = false;
   for (std::size_t i = 0; i < records.size(); ++i) {

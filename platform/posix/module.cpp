@@ -40,6 +40,29 @@ ModuleRegistry& Registry() {
 
 thread_local std::string lastError;
 
+// This thread's last few answers of GetProcAddress. A module's answer for a
+// name never changes (modules stay loaded and their records keep every
+// answer given), so a repeated look-up, such as a worker's at every step,
+// takes no lock.
+struct RecentProc {
+  ModuleHandle module = 0;
+  char name[32] = {};
+  void* address = nullptr;
+};
+constexpr size_t kRecentProcs = 4;
+thread_local RecentProc recentProcs[kRecentProcs];
+thread_local size_t recentProcNext = 0;
+
+void RememberProc(ModuleHandle module, std::string_view name, void* address) {
+  if (name.size() >= sizeof RecentProc::name) return;
+  RecentProc& r = recentProcs[recentProcNext];
+  recentProcNext = (recentProcNext + 1) % kRecentProcs;
+  r.module = module;
+  std::memcpy(r.name, name.data(), name.size());
+  r.name[name.size()] = '\0';
+  r.address = address;
+}
+
 // Serialises loads: the loader's own lock is invisible to race checkers, and
 // the link map read after dlopen must be seen as ordered after its writing.
 // Re-entrant, since a module's static constructors may load modules too.
@@ -160,6 +183,11 @@ std::string LastModuleError() { return lastError; }
 
 void* GetProcAddress(ModuleHandle module, const char* name) {
   if (module == 0 || name == nullptr) return nullptr;
+  const size_t length = std::strlen(name);
+  if (length < sizeof RecentProc::name) {
+    for (const RecentProc& r : recentProcs)
+      if (r.module == module && std::memcmp(r.name, name, length + 1) == 0) return r.address;
+  }
   try {
     ModuleRecord* record = FindRecord(module);
     if (record == nullptr) {
@@ -175,11 +203,17 @@ void* GetProcAddress(ModuleHandle module, const char* name) {
     {
       std::shared_lock lock(record->cacheMutex);
       auto it = record->procs.find(key);
-      if (it != record->procs.end()) return it->second;
+      if (it != record->procs.end()) {
+        RememberProc(module, key, it->second);
+        return it->second;
+      }
     }
     std::unique_lock lock(record->cacheMutex);
     auto it = record->procs.find(key);
-    if (it != record->procs.end()) return it->second;
+    if (it != record->procs.end()) {
+      RememberProc(module, key, it->second);
+      return it->second;
+    }
     if (record->dl == nullptr) {
       // Not opened by us: take a reference without loading anything anew.
       record->dl = module == mainProgram ? dlopen(nullptr, RTLD_NOW)
@@ -195,6 +229,7 @@ void* GetProcAddress(ModuleHandle module, const char* name) {
       if (address != nullptr && (!Locate(address, owner, ownerPath) || owner != module)) address = nullptr;
     }
     record->procs.emplace(std::string(key), address);
+    RememberProc(module, key, address);
     return address;
   } catch (...) {
     return nullptr;

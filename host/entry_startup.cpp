@@ -5,6 +5,7 @@
 #include "host/entry_points.h"
 #include "host/instrument_record.h"
 #include "host/library_state.h"
+#include "widgets/text_metrics.h"
 
 extern "C" QM_EXPORT void PElectro(uint64_t appHandle, uint64_t mainWindow, uint16_t language,
                                    TabDll* tabDll) {
@@ -16,4 +17,7 @@ extern "C" QM_EXPORT void PElectro(uint64_t appHandle, uint64_t mainWindow, uint
     host::SetHostMainWindow(mainWindow);
     host::SetCurrentLanguage(language);
   });
+  // The instrument's window draws text at the end of the first run: its
+  // fonts' set-up starts now, beside the host's own start.
+  host::GuardedVoid([] { widgets::PrepareText(); });
 }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "draw/surface.h"
+#include "text_preparation.h"
 #include "plat/resource.h"
 #include "widgets/check_box.h"
 #include "widgets/dial_button.h"
@@ -317,6 +318,33 @@ std::vector<TFont> FontsOf(const FormDescription& desc, const TFont& windowFont)
   return fonts;
 }
 
+// The lines the built form shows in their fonts: the caption bar's, each
+// visible control's caption and the status bars' panels (texts the form
+// sets at run time are left to their first measuring), each line once.
+std::vector<draw::TextLine> StaticTextsOf(const TForm& form) {
+  std::vector<draw::TextLine> lines;
+  auto add = [&lines](const std::u16string& text, TFont font) {
+    if (text.empty()) return;
+    font.Color = clBlack;  // the colour does not change the size or the glyphs
+    const bool known = std::any_of(lines.begin(), lines.end(), [&](const draw::TextLine& l) {
+      return l.text == text && l.font == font;
+    });
+    if (!known) lines.push_back({text, font});
+  };
+  TFont captionFont = form.Font();
+  captionFont.Style = fsBold;
+  add(form.Caption(), captionFont);
+  for (TComponent* c : form.Components()) {
+    const auto* control = dynamic_cast<const TControl*>(c);
+    if (!control || !control->Visible()) continue;
+    add(control->Caption(), control->Font());
+    if (const auto* bar = dynamic_cast<const TStatusBar*>(control)) {
+      for (const TStatusPanel& panel : bar->Panels()) add(panel.Text, control->Font());
+    }
+  }
+  return lines;
+}
+
 void ApplyFormBlock(TForm& form, const DescObject& obj, const Context& ctx,
                     std::vector<std::pair<TControl*, const DescProperty*>>& popups) {
   CheckRepeats(obj);
@@ -367,7 +395,7 @@ void FormBuilder::Build(TForm& form, const FormDescription& desc, const THandler
   form.name_ = desc.form.name;
   // The window's defaults before its block: grey, the window font in black.
   ApplyFormBlock(form, desc.form, Context{form, handlers, desc.form.name}, popups);
-  draw::PrepareFonts(FontsOf(desc, std::as_const(form).Font()));
+  PrepareFormText(FontsOf(desc, std::as_const(form).Font()), {});
 
   for (const DescObject& obj : desc.objects) {
     const auto kit = Kinds().find(obj.kind);
@@ -425,6 +453,7 @@ void FormBuilder::Build(TForm& form, const FormDescription& desc, const THandler
     if (!menu) throw FormDescriptionError(p->line, "PopupMenu \"" + p->value + "\" is not a popup menu of the form");
     control->SetPopupMenu(menu);
   }
+  PrepareFormText({}, StaticTextsOf(form));
   for (TComponent* c : form.Components()) {
     auto* image = dynamic_cast<TImage*>(c);
     if (!image || image->PictureName().empty()) continue;

@@ -36,4 +36,9 @@ size_t TextExtentCache::Size() const {
   return sizes_.size();
 }
 
+TextExtentCache& TextExtents() {
+  static TextExtentCache cache(512);
+  return cache;
+}
+
 }  // namespace widgets

@@ -44,4 +44,7 @@ class TextExtentCache {
   std::unordered_map<Key, TextSize, KeyHash> sizes_;
 };
 
+// [any thread] The process's cache, behind MeasureText.
+TextExtentCache& TextExtents();
+
 }  // namespace widgets

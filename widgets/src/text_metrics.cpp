@@ -6,17 +6,10 @@
 
 namespace widgets {
 
-namespace {
-TextExtentCache& Cache() {
-  static TextExtentCache cache(512);
-  return cache;
-}
-}  // namespace
-
 TextSize MeasureText(const std::u16string& text, const TFont& font) {
-  if (auto known = Cache().Find(text, font)) return *known;
+  if (auto known = TextExtents().Find(text, font)) return *known;
   const TextSize s = draw::MeasureLine(text, font);
-  Cache().Add(text, font, s);
+  TextExtents().Add(text, font, s);
   return s;
 }
 

@@ -1,8 +1,11 @@
-// Fonts prepared on a host's thread change no text's size: the thread that
-// takes them measures what a thread with fonts of its own measures.
+// Text prepared on a host's thread changes no text's size: the thread that
+// takes the prepared fonts, and the preparation itself, measure what a
+// thread with fonts of its own measures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,11 +37,11 @@ std::vector<TextSize> MeasuredOnAThreadOfItsOwn(const std::vector<std::pair<std:
 }
 
 TEST(FontPreparation, ChangesNoSize) {
-  std::vector<std::thread> host;
-  int handed = 0;
+  // The host holds the work until the test runs it, so that every call
+  // below finds the preparation queued and not yet run.
+  std::vector<std::function<void()>> handed;
   plat::SetBackgroundRunner([&](std::function<void()> work) {
-    ++handed;
-    host.emplace_back(std::move(work));
+    handed.push_back(std::move(work));
     return true;
   });
   TFont plain;
@@ -46,20 +49,43 @@ TEST(FontPreparation, ChangesNoSize) {
   bold.Style = fsBold;
   TFont large = plain;
   large.Size = 10;
-  draw::PrepareFonts({plain, bold, large});
-  draw::PrepareFonts({plain});  // only the first preparation of the process runs
   const std::vector<std::pair<std::u16string, TFont>> texts = {
       {u"00:00:00:010000", large}, {u"193.030nA", plain}, {u"Measure layout  Ins1", bold}, {u"", plain}};
+  std::vector<draw::TextLine> lines;
+  for (const auto& [text, font] : texts) lines.push_back({text, font});
+
+  // [preparing thread]
+  std::mutex keptMutex;
+  std::vector<std::pair<std::u16string, TextSize>> kept;
+  auto keep = [&](const draw::TextLine& line, TextSize size) {
+    std::lock_guard lock(keptMutex);
+    kept.emplace_back(line.text, size);
+  };
+  draw::PrepareText({}, {}, {});  // the set-up alone
+  draw::PrepareText({plain, bold, large}, {}, {});
+  draw::PrepareText({}, lines, keep);
+  ASSERT_EQ(handed.size(), 1u);  // one preparing thread takes all the calls
+  std::thread(handed[0]).join();
   const std::vector<TextSize> taking = MeasuredOnAThreadOfItsOwn(texts);  // takes the prepared fonts
+  draw::PrepareText({plain}, lines, keep);  // after a thread took them: nothing more
   const std::vector<TextSize> own = MeasuredOnAThreadOfItsOwn(texts);
   plat::SetBackgroundRunner(nullptr);
-  for (std::thread& t : host) t.join();
-  EXPECT_LE(handed, 1);
+  EXPECT_EQ(handed.size(), 1u);
   ASSERT_EQ(taking.size(), own.size());
   for (size_t i = 0; i < own.size(); ++i) {
     EXPECT_EQ(taking[i].width, own[i].width) << i;
     EXPECT_EQ(taking[i].height, own[i].height) << i;
     EXPECT_GT(own[i].height, 0) << i;
+  }
+  // What the preparation measured is what a thread measures on its own;
+  // an empty line is not prepared.
+  EXPECT_EQ(kept.size(), texts.size() - 1);
+  for (const auto& [text, size] : kept) {
+    const auto it = std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.first == text; });
+    ASSERT_NE(it, texts.end());
+    const TextSize expected = own[static_cast<size_t>(it - texts.begin())];
+    EXPECT_EQ(size.width, expected.width) << std::string(text.begin(), text.end());
+    EXPECT_EQ(size.height, expected.height);
   }
 }
 

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -86,10 +87,24 @@ std::unique_ptr<Surface> CreateSurface(int width, int height);
 TextSize MeasureLine(const std::u16string& text, const TFont& font);
 int CountMissingGlyphs(const std::u16string& text, const TFont& font);
 
-// [any thread] Starts preparing these fonts for the first text (where the
-// backend gains by it: on a thread of its own, while the caller goes on).
-// Only the first call of the process prepares; what it prepared goes to the
-// first thread that measures or draws text. Changes no text's size or look.
-void PrepareFonts(std::vector<TFont> fonts);
+// A line of text a form shows, prepared in its font before it is first
+// measured or drawn.
+struct TextLine {
+  std::u16string text;
+  TFont font;
+};
+
+// Takes the size the preparation measured for a line, on the preparing
+// thread.
+using KeepExtent = std::function<void(const TextLine& line, TextSize size)>;
+
+// [any thread] Prepares text for the first thread that measures or draws it
+// (where the backend gains by it: on a thread of the host's, while the
+// caller goes on): the backend's set-up, then these fonts, then these lines,
+// each measured (its size handed to `keep`) and drawn once. Calls add to
+// what is being prepared until a thread first measures or draws text; what
+// was prepared goes to that thread, and later calls prepare nothing. A call
+// with nothing starts the set-up alone. Changes no text's size or look.
+void PrepareText(std::vector<TFont> fonts, std::vector<TextLine> lines, KeepExtent keep);
 
 }  // namespace widgets::draw

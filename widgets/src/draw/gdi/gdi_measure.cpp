@@ -35,6 +35,6 @@ int CountMissingGlyphs(const std::u16string& text, const TFont& font) {
 }
 
 // GDI opens a font quickly enough on the first text: nothing to prepare.
-void PrepareFonts(std::vector<TFont>) {}
+void PrepareText(std::vector<TFont>, std::vector<TextLine>, KeepExtent) {}
 
 }  // namespace widgets::draw

@@ -103,17 +103,29 @@ void RasterSurface::Blit(int x, int y, const TBitmap& bitmap, int w, int h) {
   CopyBitmap(pixels_, Width(), clip_, x, y, bitmap, w, h);
 }
 
-void RasterSurface::FillContours(const std::vector<std::vector<PointF>>& contours, TColor c) {
-  const CoverageMask mask = ShapeCoverage(contours, clip_);
-  const size_t w = static_cast<size_t>(mask.box.x1 - mask.box.x0);
-  for (int row = mask.box.y0; row < mask.box.y1; ++row) {
-    uint32_t* line = pixels_ + static_cast<ptrdiff_t>(row) * Width();
-    const uint8_t* alpha = mask.alpha.data() + static_cast<size_t>(row - mask.box.y0) * w;
-    for (int x = mask.box.x0; x < mask.box.x1; ++x) {
-      const int a = alpha[x - mask.box.x0];
-      if (a > 0) line[x] = BlendOver(line[x], c, a);
+namespace {
+// Lays a colour over the pixels at the coverage of each.
+class BlendRows final : public CoverageRows {
+ public:
+  BlendRows(uint32_t* pixels, int stride, TColor c) : pixels_(pixels), stride_(stride), c_(c) {}
+  void Row(int y, int x0, int x1, const uint8_t* alpha) override {
+    uint32_t* line = pixels_ + static_cast<ptrdiff_t>(y) * stride_;
+    for (int x = x0; x < x1; ++x) {
+      const int a = *alpha++;
+      if (a > 0) line[x] = BlendOver(line[x], c_, a);
     }
   }
+
+ private:
+  uint32_t* pixels_;
+  int stride_;
+  TColor c_;
+};
+}  // namespace
+
+void RasterSurface::FillContours(const std::vector<std::vector<PointF>>& contours, TColor c) {
+  BlendRows rows(pixels_, Width(), c);
+  ScanShape(contours, clip_, rows);
 }
 
 namespace {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <functional>
 
 #include "draw/grid_point.h"
 
@@ -23,21 +22,42 @@ struct GridLine {
   int dir;  // +1 drawn downwards, -1 upwards
 };
 
-// Takes the coverage of the pixels of one row (alpha 0 … 255 per pixel of
-// the box).
-using RowPainter = std::function<void(int row, const std::vector<int>& alpha)>;
+// A row of coverage being handed over: the alpha of each pixel of the box.
+class RowOutput {
+ public:
+  RowOutput(const PixelRect& box, CoverageRows& rows)
+      : x0_(box.x0), alpha_(static_cast<size_t>(box.x1 - box.x0)), rows_(rows) {}
+  uint8_t* Alpha() { return alpha_.data(); }
+  // Hands over the pixels [from, to) of the box's row, from its left edge.
+  void Emit(int row, size_t from, size_t to) {
+    if (to > from) rows_.Row(row, x0_ + static_cast<int>(from), x0_ + static_cast<int>(to), alpha_.data() + from);
+  }
+  // Hands over the row without the pixels of no coverage at either end.
+  void EmitTrimmed(int row) {
+    size_t from = 0, to = alpha_.size();
+    while (from < to && alpha_[from] == 0) ++from;
+    while (to > from && alpha_[to - 1] == 0) --to;
+    Emit(row, from, to);
+  }
+
+ private:
+  int x0_;
+  std::vector<uint8_t> alpha_;
+  CoverageRows& rows_;
+};
 
 // A shape of vertical and horizontal edges only: the exact area of each
 // pixel inside it, in 1/256 of a pixel.
-void FillRectilinear(const std::vector<GridLine>& lines, const PixelRect& box, const RowPainter& paint) {
+void FillRectilinear(const std::vector<GridLine>& lines, const PixelRect& box, RowOutput& out) {
   const size_t w = static_cast<size_t>(box.x1 - box.x0);
-  std::vector<int> alpha(w);
+  uint8_t* alpha = out.Alpha();
   std::vector<int64_t> area(w);
   std::vector<std::pair<int64_t, int>> xs;
+  std::vector<int64_t> cuts;
   for (int row = box.y0; row < box.y1; ++row) {
     std::fill(area.begin(), area.end(), 0);
     // Bands of the row between the ends of edges, each with its crossings.
-    std::vector<int64_t> cuts{int64_t{row} * 256, int64_t{row + 1} * 256};
+    cuts.assign({int64_t{row} * 256, int64_t{row + 1} * 256});
     for (const GridLine& l : lines) {
       if (l.p1.y > cuts[0] && l.p1.y < cuts[1]) cuts.push_back(l.p1.y);
       if (l.p2.y > cuts[0] && l.p2.y < cuts[1]) cuts.push_back(l.p2.y);
@@ -61,8 +81,8 @@ void FillRectilinear(const std::vector<GridLine>& lines, const PixelRect& box, c
         }
       }
     }
-    for (size_t i = 0; i < w; ++i) alpha[i] = static_cast<int>(std::min<int64_t>(255, area[i] >> 8));
-    paint(row, alpha);
+    for (size_t i = 0; i < w; ++i) alpha[i] = static_cast<uint8_t>(std::min<int64_t>(255, area[i] >> 8));
+    out.EmitTrimmed(row);
   }
 }
 
@@ -82,6 +102,7 @@ struct ScanEdge {
   int64_t sq, sr;    // step to the next sample row
   int64_t fq, fr;    // step to the same sample row of the next pixel row
   int64_t dy;        // 0 for a vertical edge
+  int64_t halfDy;    // dy / 2: from there on the remainder rounds up
   int64_t cell;      // x rounded to 1/256 pixel
 };
 
@@ -93,7 +114,7 @@ void Normalize(ScanEdge& e) {
     ++e.xq;
     e.xr -= e.dy;
   }
-  e.cell = e.xq + (e.xr >= e.dy / 2 ? 1 : 0);
+  e.cell = e.xq + (e.xr >= e.halfDy ? 1 : 0);
 }
 
 void Advance(ScanEdge& e, int64_t q, int64_t r) {
@@ -103,9 +124,23 @@ void Advance(ScanEdge& e, int64_t q, int64_t r) {
   Normalize(e);
 }
 
+// The position Advance(e, q, r) would take the edge to.
+int64_t CellAfter(const ScanEdge& e, int64_t q, int64_t r) {
+  if (e.dy == 0) return e.cell;
+  int64_t xq = e.xq + q, xr = e.xr + r;
+  if (xr < 0) {
+    --xq;
+    xr += e.dy;
+  } else if (xr >= e.dy) {
+    ++xq;
+    xr -= e.dy;
+  }
+  return xq + (xr >= e.halfDy ? 1 : 0);
+}
+
 // Per-pixel coverage of one row, kept as the coverage carried to the right
 // (height) and the part of its own pixel left uncovered (area), as the
-// exact-area method needs.
+// exact-area method needs; only the pixels from `lo` to `hi` hold any.
 struct RowCells {
   RowCells(int x0, int x1) : x0(x0), x1(x1), height(static_cast<size_t>(x1 - x0)), uncovered(height.size()) {}
   void Add(int64_t x, int64_t dHeight, int64_t dUncovered) {
@@ -114,31 +149,64 @@ struct RowCells {
       leftHeight += dHeight;
       return;
     }
-    height[static_cast<size_t>(x - x0)] += dHeight;
-    uncovered[static_cast<size_t>(x - x0)] += dUncovered;
+    const auto i = static_cast<size_t>(x - x0);
+    height[i] += dHeight;
+    uncovered[i] += dUncovered;
+    lo = std::min(lo, i);
+    hi = std::max(hi, i);
   }
   void Clear() {
-    std::fill(height.begin(), height.end(), 0);
-    std::fill(uncovered.begin(), uncovered.end(), 0);
+    if (lo <= hi) {
+      std::fill(height.begin() + static_cast<ptrdiff_t>(lo), height.begin() + static_cast<ptrdiff_t>(hi) + 1, 0);
+      std::fill(uncovered.begin() + static_cast<ptrdiff_t>(lo), uncovered.begin() + static_cast<ptrdiff_t>(hi) + 1, 0);
+    }
+    lo = SIZE_MAX;
+    hi = 0;
     leftHeight = 0;
   }
-  void ToAlpha(std::vector<int>& alpha) const {
+  static uint8_t Alpha(int64_t cover, int64_t uncoveredPart) {
+    const int64_t area = std::clamp<int64_t>(cover - uncoveredPart, 0, kFullArea);
+    return static_cast<uint8_t>((area + (area << 4) + 256) >> 9);
+  }
+  // Hands the row over: the pixels outside lo ... hi take the coverage
+  // carried into them and are left out where that is none.
+  void Emit(int row, RowOutput& out) const {
+    uint8_t* alpha = out.Alpha();
+    const size_t w = height.size();
     int64_t cover = leftHeight * 512;
-    for (size_t i = 0; i < height.size(); ++i) {
-      cover += height[i] * 512;
-      const int64_t area = std::clamp<int64_t>(cover - uncovered[i], 0, kFullArea);
-      alpha[i] = static_cast<int>((area + (area << 4) + 256) >> 9);
+    const uint8_t left = Alpha(cover, 0);
+    if (lo > hi) {
+      if (left == 0) return;
+      std::fill(alpha, alpha + w, left);
+      out.Emit(row, 0, w);
+      return;
     }
+    for (size_t i = lo; i <= hi; ++i) {
+      cover += height[i] * 512;
+      alpha[i] = Alpha(cover, uncovered[i]);
+    }
+    const uint8_t right = Alpha(cover, 0);
+    size_t from = lo, to = hi + 1;
+    if (left != 0) {
+      std::fill(alpha, alpha + lo, left);
+      from = 0;
+    }
+    if (right != 0) {
+      std::fill(alpha + hi + 1, alpha + w, right);
+      to = w;
+    }
+    out.Emit(row, from, to);
   }
   int x0, x1;
   std::vector<int64_t> height, uncovered;
   int64_t leftHeight = 0;
+  size_t lo = SIZE_MAX, hi = 0;
 };
 
 // A sample row's span [a, b) in 1/256 pixel.
 void AddSubspan(RowCells& cells, int64_t a, int64_t b) {
   if (a == b) return;
-  const int64_t ia = FloorDiv(a, 256), fa = a - ia * 256, ib = FloorDiv(b, 256), fb = b - ib * 256;
+  const int64_t ia = a >> 8, fa = a & 255, ib = b >> 8, fb = b & 255;
   if (ia != ib) {
     cells.Add(ia, 1, 2 * fa);
     cells.Add(ib, -1, -2 * fb);
@@ -154,7 +222,7 @@ void AddRowEdge(RowCells& cells, ScanEdge& e, int sign) {
   const int64_t x1 = e.cell;
   Advance(e, e.fq, e.fr);
   const int64_t x2 = e.cell;
-  int64_t i1 = FloorDiv(x1, 256), f1 = x1 - i1 * 256, i2 = FloorDiv(x2, 256), f2 = x2 - i2 * 256;
+  int64_t i1 = x1 >> 8, f1 = x1 & 255, i2 = x2 >> 8, f2 = x2 & 255;
   if (i1 == i2) {
     cells.Add(i1, sign * kRows, sign * (f1 + f2) * kRows);
     return;
@@ -190,9 +258,123 @@ void AddRowEdge(RowCells& cells, ScanEdge& e, int sign) {
   cells.Add(i2, sign * (yB - yq), sign * (yB - yq) * f2);
 }
 
-void ScanConvert(const std::vector<GridLine>& lines, const PixelRect& box, const RowPainter& paint) {
+bool ByStart(const ScanEdge& a, const ScanEdge& b) { return a.ytop < b.ytop; }
+bool ByPosition(const ScanEdge& a, const ScanEdge& b) { return a.cell < b.cell; }
+
+// The edges crossing the current sample row, ordered by position, and those
+// still to come, ordered by the sample row they start at.
+class EdgeList {
+ public:
+  explicit EdgeList(std::vector<ScanEdge> pending) : pending_(std::move(pending)) {
+    // In their order of addition where they start together.
+    std::stable_sort(pending_.begin(), pending_.end(), ByStart);
+  }
+  std::vector<ScanEdge>& Active() { return active_; }
+  bool Done() const { return next_ == pending_.size() && active_.empty(); }
+  // Whether an edge starts before sample row `g`.
+  bool StartsBefore(int64_t g) const { return next_ < pending_.size() && pending_[next_].ytop < g; }
+  // Adds the edges starting at sample row `g`: sorted by position, after
+  // the active edges at the same position.
+  void Merge(int64_t g) {
+    if (next_ == pending_.size() || pending_[next_].ytop != g) return;
+    const size_t from = next_;
+    while (next_ < pending_.size() && pending_[next_].ytop == g) ++next_;
+    const auto first = pending_.begin() + static_cast<ptrdiff_t>(from), last = pending_.begin() + static_cast<ptrdiff_t>(next_);
+    std::stable_sort(first, last, ByPosition);
+    merged_.clear();
+    std::merge(active_.begin(), active_.end(), first, last, std::back_inserter(merged_), ByPosition);
+    active_.swap(merged_);
+  }
+
+ private:
+  std::vector<ScanEdge> pending_, active_, merged_;
+  size_t next_ = 0;
+};
+
+// Steps the edges of one sample row, adding the spans between them where
+// the winding is not zero; drops the edges that end and keeps the others
+// ordered by their new positions (in their previous order where equal).
+void ScanSampleRow(std::vector<ScanEdge>& active, RowCells& cells) {
+  int64_t xstart = INT64_MIN;
+  int winding = 0;
+  size_t kept = 0;
+  const size_t n = active.size();
+  for (size_t i = 0; i < n; ++i) {
+    ScanEdge& e = active[i];
+    const int64_t xend = e.cell;
+    const int64_t following = i + 1 < n ? active[i + 1].cell : INT64_MAX;
+    winding += e.dir;
+    if (--e.heightLeft > 0) {
+      Advance(e, e.sq, e.sr);
+      // Into place among the edges kept before it (all ahead of position i).
+      size_t at = kept;
+      if (at > 0 && e.cell < active[at - 1].cell) {
+        const ScanEdge moved = e;
+        do {
+          active[at] = active[at - 1];
+          --at;
+        } while (at > 0 && moved.cell < active[at - 1].cell);
+        active[at] = moved;
+      } else if (at != i) {
+        active[at] = e;
+      }
+      ++kept;
+    }
+    if (winding == 0) {
+      if (following != xend) {
+        AddSubspan(cells, xstart, xend);
+        xstart = INT64_MIN;
+      }
+    } else if (xstart == INT64_MIN) {
+      xstart = xend;
+    }
+  }
+  active.resize(kept);
+}
+
+// Whether the edges may take their exact area across the pixel row: none
+// ends within it and their order stays.
+bool WholeRow(const std::vector<ScanEdge>& active) {
+  int64_t prev = INT64_MIN;
+  for (const ScanEdge& e : active) {
+    if (e.heightLeft < kRows) return false;
+    const int64_t cell = CellAfter(e, e.fq, e.fr);
+    if (cell < prev) return false;
+    prev = cell;
+  }
+  return true;
+}
+
+// The exact area between the edges across the pixel row.
+void AddWholeRow(std::vector<ScanEdge>& active, RowCells& cells) {
+  size_t leftIndex = 0;
+  while (leftIndex < active.size()) {
+    ScanEdge& l = active[leftIndex];
+    l.heightLeft -= kRows;
+    int winding = l.dir;
+    size_t r = leftIndex + 1;
+    while (r < active.size()) {
+      ScanEdge& e = active[r];
+      e.heightLeft -= kRows;
+      winding += e.dir;
+      const int64_t following = r + 1 < active.size() ? active[r + 1].cell : INT64_MAX;
+      if (winding == 0 && following != e.cell) break;
+      Advance(e, e.fq, e.fr);
+      ++r;
+    }
+    if (r >= active.size()) break;  // an open shape: nothing to the right
+    AddRowEdge(cells, l, +1);
+    AddRowEdge(cells, active[r], -1);
+    leftIndex = r + 1;
+  }
+  active.erase(std::remove_if(active.begin(), active.end(), [](const ScanEdge& e) { return e.heightLeft <= 0; }),
+               active.end());
+}
+
+void ScanConvert(const std::vector<GridLine>& lines, const PixelRect& box, RowOutput& out) {
   const int64_t ymin = int64_t{box.y0} * kRows, ymax = int64_t{box.y1} * kRows;
   std::vector<ScanEdge> pending;
+  pending.reserve(lines.size());
   for (const GridLine& l : lines) {
     int64_t ytop = (kRows * l.p1.y + 128) >> 8, ybot = (kRows * l.p2.y + 128) >> 8;
     ytop = std::max(ytop, ymin);
@@ -215,6 +397,7 @@ void ScanConvert(const std::vector<GridLine>& lines, const PixelRect& box, const
       e.xq = t / ey + l.p1.x;
       e.xr = t % ey;
       e.dy = ey;
+      e.halfDy = ey / 2;
       if (e.heightLeft >= kRows) {
         e.fq = ex * (2 * kRows << 8) / ey;
         e.fr = ex * (2 * kRows << 8) % ey;
@@ -223,152 +406,105 @@ void ScanConvert(const std::vector<GridLine>& lines, const PixelRect& box, const
     }
     pending.push_back(e);
   }
-  // Edges by the sample row they start at, in their order of addition.
-  std::stable_sort(pending.begin(), pending.end(), [](const ScanEdge& a, const ScanEdge& b) { return a.ytop < b.ytop; });
-  size_t next = 0;
-  std::vector<ScanEdge> active, fresh;
+  EdgeList edges(std::move(pending));
+  std::vector<ScanEdge>& active = edges.Active();
   RowCells cells(box.x0, box.x1);
-  std::vector<int> alpha(static_cast<size_t>(box.x1 - box.x0));
-  // Adds edges starting at sample row `g`: sorted by position, after the
-  // active edges at the same position.
-  auto merge = [&](int64_t g) {
-    fresh.clear();
-    while (next < pending.size() && pending[next].ytop == g) fresh.push_back(pending[next++]);
-    if (fresh.empty()) return;
-    std::stable_sort(fresh.begin(), fresh.end(), [](const ScanEdge& a, const ScanEdge& b) { return a.cell < b.cell; });
-    std::vector<ScanEdge> merged;
-    merged.reserve(active.size() + fresh.size());
-    std::merge(active.begin(), active.end(), fresh.begin(), fresh.end(), std::back_inserter(merged),
-               [](const ScanEdge& a, const ScanEdge& b) { return a.cell < b.cell; });
-    active.swap(merged);
-  };
-  for (int row = box.y0; row < box.y1; ++row) {
+  for (int row = box.y0; row < box.y1 && !edges.Done(); ++row) {
     const int64_t g0 = int64_t{row} * kRows;
-    const bool starts = next < pending.size() && pending[next].ytop < g0 + kRows;
+    const bool starts = edges.StartsBefore(g0 + kRows);
     if (!starts && active.empty()) continue;
     cells.Clear();
-    bool fullRow = !starts;
-    if (fullRow) {
-      // No edge ends within the row and their order stays.
-      int64_t prev = INT64_MIN;
-      for (const ScanEdge& e : active) {
-        if (e.heightLeft < kRows) {
-          fullRow = false;
-          break;
-        }
-        ScanEdge probe = e;
-        Advance(probe, probe.fq, probe.fr);
-        if (probe.cell < prev) {
-          fullRow = false;
-          break;
-        }
-        prev = probe.cell;
-      }
-    }
-    if (fullRow) {
-      size_t leftIndex = 0;
-      while (leftIndex < active.size()) {
-        ScanEdge& l = active[leftIndex];
-        l.heightLeft -= kRows;
-        int winding = l.dir;
-        size_t r = leftIndex + 1;
-        while (r < active.size()) {
-          ScanEdge& e = active[r];
-          e.heightLeft -= kRows;
-          winding += e.dir;
-          const int64_t following = r + 1 < active.size() ? active[r + 1].cell : INT64_MAX;
-          if (winding == 0 && following != e.cell) break;
-          Advance(e, e.fq, e.fr);
-          ++r;
-        }
-        if (r >= active.size()) break;  // an open shape: nothing to the right
-        AddRowEdge(cells, l, +1);
-        AddRowEdge(cells, active[r], -1);
-        leftIndex = r + 1;
-      }
-      active.erase(std::remove_if(active.begin(), active.end(), [](const ScanEdge& e) { return e.heightLeft <= 0; }),
-                   active.end());
+    if (!starts && WholeRow(active)) {
+      AddWholeRow(active, cells);
     } else {
       for (int sub = 0; sub < kRows; ++sub) {
-        merge(g0 + sub);
-        int64_t xstart = INT64_MIN, prev = INT64_MIN;
-        int winding = 0;
-        std::vector<ScanEdge> kept;
-        kept.reserve(active.size());
-        for (size_t i = 0; i < active.size(); ++i) {
-          ScanEdge e = active[i];
-          const int64_t xend = e.cell;
-          const int64_t following = i + 1 < active.size() ? active[i + 1].cell : INT64_MAX;
-          if (--e.heightLeft > 0) {
-            Advance(e, e.sq, e.sr);
-            // Keep the list ordered by position for the next sample row.
-            auto at = kept.end();
-            if (e.cell < prev) {
-              while (at != kept.begin() && e.cell < (at - 1)->cell) --at;
-            } else {
-              prev = e.cell;
-            }
-            kept.insert(at, e);
-          }
-          winding += e.dir;
-          if (winding == 0) {
-            if (following != xend) {
-              AddSubspan(cells, xstart, xend);
-              xstart = INT64_MIN;
-            }
-          } else if (xstart == INT64_MIN) {
-            xstart = xend;
-          }
-        }
-        active.swap(kept);
+        edges.Merge(g0 + sub);
+        ScanSampleRow(active, cells);
       }
     }
-    cells.ToAlpha(alpha);
-    paint(row, alpha);
+    cells.Emit(row, out);
   }
 }
-}  // namespace
 
-CoverageMask ShapeCoverage(const std::vector<std::vector<PointF>>& contours, const PixelRect& clip) {
-  // The edges on the 1/256 pixel grid, top to bottom.
+// The edges of the contours on the 1/256 pixel grid, top to bottom, and
+// the pixels inside `clip` they may touch.
+struct ShapeEdges {
   std::vector<GridLine> lines;
-  int64_t top = INT64_MAX, bottom = INT64_MIN, left = INT64_MAX, right = INT64_MIN;
+  PixelRect box;
   bool rectilinear = true;
+};
+
+ShapeEdges Edges(const std::vector<std::vector<PointF>>& contours, const PixelRect& clip) {
+  ShapeEdges s;
+  size_t count = 0;
+  for (const auto& pts : contours) count += pts.size();
+  s.lines.reserve(count);
+  int64_t top = INT64_MAX, bottom = INT64_MIN, left = INT64_MAX, right = INT64_MIN;
   for (const auto& pts : contours) {
+    if (pts.empty()) continue;
+    GridPoint b = ToGrid(pts[0].x, pts[0].y);
     for (size_t i = 0; i < pts.size(); ++i) {
-      const GridPoint a = ToGrid(pts[i].x, pts[i].y);
-      const GridPoint b = ToGrid(pts[(i + 1) % pts.size()].x, pts[(i + 1) % pts.size()].y);
+      const GridPoint a = b;
+      const size_t j = i + 1 == pts.size() ? 0 : i + 1;
+      b = ToGrid(pts[j].x, pts[j].y);
       left = std::min(left, a.x);
       right = std::max(right, a.x);
       top = std::min(top, a.y);
       bottom = std::max(bottom, a.y);
       if (a.y == b.y) continue;
-      if (a.x != b.x) rectilinear = false;
-      if (a.y < b.y) lines.push_back({a, b, 1});
-      else lines.push_back({b, a, -1});
+      if (a.x != b.x) s.rectilinear = false;
+      if (a.y < b.y) s.lines.push_back({a, b, 1});
+      else s.lines.push_back({b, a, -1});
     }
   }
-  CoverageMask mask;
-  if (lines.empty()) return mask;
-  // The pixels the shape may touch, inside the clip.
+  if (s.lines.empty()) return s;
   auto clamped = [](int64_t v, int lo, int hi) { return static_cast<int>(std::clamp<int64_t>(v, lo, hi)); };
-  const PixelRect box{clamped(FloorDiv(left, 256), clip.x0, clip.x1), clamped(FloorDiv(top, 256), clip.y0, clip.y1),
-                      clamped(FloorDiv(right + 255, 256), clip.x0, clip.x1),
-                      clamped(FloorDiv(bottom + 255, 256), clip.y0, clip.y1)};
-  if (box.x0 >= box.x1 || box.y0 >= box.y1) return mask;
-  mask.box = box;
-  const size_t w = static_cast<size_t>(box.x1 - box.x0);
-  mask.alpha.assign(w * static_cast<size_t>(box.y1 - box.y0), 0);
-  auto take = [&](int row, const std::vector<int>& alpha) {
-    uint8_t* out = mask.alpha.data() + static_cast<size_t>(row - box.y0) * w;
-    for (size_t i = 0; i < w; ++i) out[i] = static_cast<uint8_t>(alpha[i]);
-  };
-  if (rectilinear) {
-    FillRectilinear(lines, box, take);
+  s.box = {clamped(FloorDiv(left, 256), clip.x0, clip.x1), clamped(FloorDiv(top, 256), clip.y0, clip.y1),
+           clamped(FloorDiv(right + 255, 256), clip.x0, clip.x1), clamped(FloorDiv(bottom + 255, 256), clip.y0, clip.y1)};
+  return s;
+}
+
+bool Empty(const PixelRect& r) { return r.x0 >= r.x1 || r.y0 >= r.y1; }
+
+void Scan(const ShapeEdges& s, CoverageRows& rows) {
+  RowOutput out(s.box, rows);
+  if (s.rectilinear) {
+    FillRectilinear(s.lines, s.box, out);
   } else {
-    ScanConvert(lines, box, take);
+    ScanConvert(s.lines, s.box, out);
   }
+}
+
+// Writes the rows into a mask of the shape's box.
+class MaskRows final : public CoverageRows {
+ public:
+  explicit MaskRows(CoverageMask& mask) : mask_(mask) {}
+  void Row(int y, int x0, int x1, const uint8_t* alpha) override {
+    const size_t w = static_cast<size_t>(mask_.box.x1 - mask_.box.x0);
+    std::copy(alpha, alpha + (x1 - x0),
+              mask_.alpha.data() + static_cast<size_t>(y - mask_.box.y0) * w + static_cast<size_t>(x0 - mask_.box.x0));
+  }
+
+ private:
+  CoverageMask& mask_;
+};
+}  // namespace
+
+CoverageMask ShapeCoverage(const std::vector<std::vector<PointF>>& contours, const PixelRect& clip) {
+  const ShapeEdges s = Edges(contours, clip);
+  CoverageMask mask;
+  if (s.lines.empty() || Empty(s.box)) return mask;
+  mask.box = s.box;
+  mask.alpha.assign(static_cast<size_t>(s.box.x1 - s.box.x0) * static_cast<size_t>(s.box.y1 - s.box.y0), 0);
+  MaskRows rows(mask);
+  Scan(s, rows);
   return mask;
+}
+
+void ScanShape(const std::vector<std::vector<PointF>>& contours, const PixelRect& clip, CoverageRows& rows) {
+  const ShapeEdges s = Edges(contours, clip);
+  if (s.lines.empty() || Empty(s.box)) return;
+  Scan(s, rows);
 }
 
 }  // namespace widgets::draw

@@ -13,17 +13,22 @@ namespace widgets::draw {
 
 uint32_t BlendOver(uint32_t dst, TColor c, int alpha) {
   if (alpha >= 255) return 0xFF000000u | c;
+  // Each channel v * a / 255 rounded, as (t + (t >> 8)) >> 8 with
+  // t = v * a + 0x80, for red and blue side by side in 16-bit lanes of one
+  // word and green in another; sums above 255 clamp to 255.
+  constexpr uint32_t kLanes = 0x00FF00FFu;
   auto mul = [](uint32_t v, uint32_t a) {
-    const uint32_t t = v * a + 0x80;
-    return (t + (t >> 8)) >> 8;
+    const uint32_t t = v * a + 0x00800080u;
+    return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
+  };
+  auto clamped = [](uint32_t v) {
+    const uint32_t over = (v >> 8) & 0x00010001u;
+    return (v | (over * 0xFF)) & kLanes;
   };
   const auto a = static_cast<uint32_t>(alpha), na = 255u - a;
-  uint32_t out = 0xFF000000u;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const uint32_t v = mul((c >> shift) & 0xFF, a) + mul((dst >> shift) & 0xFF, na);
-    out |= std::min<uint32_t>(v, 255) << shift;
-  }
-  return out;
+  const uint32_t rb = clamped(mul(c & kLanes, a) + mul(dst & kLanes, na));
+  const uint32_t g = clamped(mul((c >> 8) & 0xFF, a) + mul((dst >> 8) & 0xFF, na));
+  return 0xFF000000u | rb | (g & 0xFF) << 8;
 }
 
 RasterSurface::RasterSurface(uint32_t* pixels, int width, int height)
@@ -108,15 +113,24 @@ namespace {
 class BlendRows final : public CoverageRows {
  public:
   BlendRows(uint32_t* pixels, int stride, TColor c) : pixels_(pixels), stride_(stride), c_(c) {}
-  void Row(int y, int x0, int x1, const uint8_t* alpha) override {
-    uint32_t* line = pixels_ + static_cast<ptrdiff_t>(y) * stride_;
+  void Span(int y, int x0, int x1, const uint8_t* alpha) override {
+    uint32_t* line = Line(y);
     for (int x = x0; x < x1; ++x) {
       const int a = *alpha++;
       if (a > 0) line[x] = BlendOver(line[x], c_, a);
     }
   }
+  void Run(int y, int x0, int x1, uint8_t alpha) override {
+    uint32_t* line = Line(y);
+    if (alpha == 255) {
+      std::fill(line + x0, line + x1, 0xFF000000u | c_);
+    } else {
+      for (int x = x0; x < x1; ++x) line[x] = BlendOver(line[x], c_, alpha);
+    }
+  }
 
  private:
+  uint32_t* Line(int y) const { return pixels_ + static_cast<ptrdiff_t>(y) * stride_; }
   uint32_t* pixels_;
   int stride_;
   TColor c_;

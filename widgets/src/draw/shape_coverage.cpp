@@ -22,22 +22,27 @@ struct GridLine {
   int dir;  // +1 drawn downwards, -1 upwards
 };
 
-// A row of coverage being handed over: the alpha of each pixel of the box.
+// A row of coverage being handed over, from its pieces.
 class RowOutput {
  public:
   RowOutput(const PixelRect& box, CoverageRows& rows)
       : x0_(box.x0), alpha_(static_cast<size_t>(box.x1 - box.x0)), rows_(rows) {}
+  // Room for the alpha of each pixel of the box's row, from its left edge.
   uint8_t* Alpha() { return alpha_.data(); }
-  // Hands over the pixels [from, to) of the box's row, from its left edge.
-  void Emit(int row, size_t from, size_t to) {
-    if (to > from) rows_.Row(row, x0_ + static_cast<int>(from), x0_ + static_cast<int>(to), alpha_.data() + from);
+  // Hands over the pixels [from, to) of Alpha().
+  void Span(int row, size_t from, size_t to) {
+    if (to > from) rows_.Span(row, x0_ + static_cast<int>(from), x0_ + static_cast<int>(to), alpha_.data() + from);
   }
-  // Hands over the row without the pixels of no coverage at either end.
-  void EmitTrimmed(int row) {
+  // Hands over the pixels [from, to) of the row at coverage `alpha`.
+  void Run(int row, size_t from, size_t to, uint8_t alpha) {
+    if (to > from && alpha != 0) rows_.Run(row, x0_ + static_cast<int>(from), x0_ + static_cast<int>(to), alpha);
+  }
+  // Hands over Alpha() without the pixels of no coverage at either end.
+  void Trimmed(int row) {
     size_t from = 0, to = alpha_.size();
     while (from < to && alpha_[from] == 0) ++from;
     while (to > from && alpha_[to - 1] == 0) --to;
-    Emit(row, from, to);
+    Span(row, from, to);
   }
 
  private:
@@ -82,7 +87,7 @@ void FillRectilinear(const std::vector<GridLine>& lines, const PixelRect& box, R
       }
     }
     for (size_t i = 0; i < w; ++i) alpha[i] = static_cast<uint8_t>(std::min<int64_t>(255, area[i] >> 8));
-    out.EmitTrimmed(row);
+    out.Trimmed(row);
   }
 }
 
@@ -101,110 +106,107 @@ struct ScanEdge {
   int64_t xq, xr;    // x at the current sample row: quotient in 1/256 pixel, remainder mod dy
   int64_t sq, sr;    // step to the next sample row
   int64_t fq, fr;    // step to the same sample row of the next pixel row
-  int64_t dy;        // 0 for a vertical edge
-  int64_t halfDy;    // dy / 2: from there on the remainder rounds up
+  int64_t dy;        // 1 for a vertical edge (whose steps are 0)
+  int64_t halfDy;    // dy / 2 (1 for a vertical edge): from there on the remainder rounds up
   int64_t cell;      // x rounded to 1/256 pixel
 };
 
-void Normalize(ScanEdge& e) {
-  if (e.xr < 0) {
-    --e.xq;
-    e.xr += e.dy;
-  } else if (e.xr >= e.dy) {
-    ++e.xq;
-    e.xr -= e.dy;
+// Brings x = q + r / dy (r within 0 ... 2 dy, as the steps are made
+// non-negative) back to 0 <= r < dy; its position rounded to 1/256 pixel.
+inline int64_t Normalized(const ScanEdge& e, int64_t& q, int64_t& r) {
+  if (r >= e.dy) {
+    ++q;
+    r -= e.dy;
   }
-  e.cell = e.xq + (e.xr >= e.halfDy ? 1 : 0);
+  return q + (r >= e.halfDy ? 1 : 0);
 }
 
-void Advance(ScanEdge& e, int64_t q, int64_t r) {
-  if (e.dy == 0) return;
+inline void Advance(ScanEdge& e, int64_t q, int64_t r) {
   e.xq += q;
   e.xr += r;
-  Normalize(e);
+  e.cell = Normalized(e, e.xq, e.xr);
+}
+
+// a / b (b > 0) as a floored quotient and its non-negative remainder.
+inline void FloorDivMod(int64_t a, int64_t b, int64_t& q, int64_t& r) {
+  q = a / b;
+  r = a % b;
+  if (r < 0) {
+    --q;
+    r += b;
+  }
 }
 
 // The position Advance(e, q, r) would take the edge to.
-int64_t CellAfter(const ScanEdge& e, int64_t q, int64_t r) {
-  if (e.dy == 0) return e.cell;
+inline int64_t CellAfter(const ScanEdge& e, int64_t q, int64_t r) {
   int64_t xq = e.xq + q, xr = e.xr + r;
-  if (xr < 0) {
-    --xq;
-    xr += e.dy;
-  } else if (xr >= e.dy) {
-    ++xq;
-    xr -= e.dy;
-  }
-  return xq + (xr >= e.halfDy ? 1 : 0);
+  return Normalized(e, xq, xr);
 }
 
 // Per-pixel coverage of one row, kept as the coverage carried to the right
 // (height) and the part of its own pixel left uncovered (area), as the
-// exact-area method needs; only the pixels from `lo` to `hi` hold any.
+// exact-area method needs. Slot 0 gathers what lies left of the box (only
+// its height counts), slots 1 ... w the pixels, slot w + 1 what lies right
+// of the box (nothing counts); the slots touched are listed.
 struct RowCells {
-  RowCells(int x0, int x1) : x0(x0), x1(x1), height(static_cast<size_t>(x1 - x0)), uncovered(height.size()) {}
-  void Add(int64_t x, int64_t dHeight, int64_t dUncovered) {
-    if (x >= x1) return;
-    if (x < x0) {
-      leftHeight += dHeight;
-      return;
-    }
-    const auto i = static_cast<size_t>(x - x0);
+  RowCells(int x0, int x1)
+      : x0(x0), w(x1 - x0), height(static_cast<size_t>(w) + 2), uncovered(height.size()), marked(height.size()),
+        touched(height.size()) {}
+  inline void Add(int64_t x, int64_t dHeight, int64_t dUncovered) {
+    const auto i = static_cast<size_t>(std::clamp<int64_t>(x - x0 + 1, 0, int64_t{w} + 1));
     height[i] += dHeight;
     uncovered[i] += dUncovered;
-    lo = std::min(lo, i);
-    hi = std::max(hi, i);
+    if (!marked[i]) {
+      marked[i] = 1;
+      touched[count++] = static_cast<uint32_t>(i);
+    }
   }
   void Clear() {
-    if (lo <= hi) {
-      std::fill(height.begin() + static_cast<ptrdiff_t>(lo), height.begin() + static_cast<ptrdiff_t>(hi) + 1, 0);
-      std::fill(uncovered.begin() + static_cast<ptrdiff_t>(lo), uncovered.begin() + static_cast<ptrdiff_t>(hi) + 1, 0);
+    for (size_t k = 0; k < count; ++k) {
+      const uint32_t i = touched[k];
+      height[i] = 0;
+      uncovered[i] = 0;
+      marked[i] = 0;
     }
-    lo = SIZE_MAX;
-    hi = 0;
-    leftHeight = 0;
+    count = 0;
   }
   static uint8_t Alpha(int64_t cover, int64_t uncoveredPart) {
     const int64_t area = std::clamp<int64_t>(cover - uncoveredPart, 0, kFullArea);
     return static_cast<uint8_t>((area + (area << 4) + 256) >> 9);
   }
-  // Hands the row over: the pixels outside lo ... hi take the coverage
-  // carried into them and are left out where that is none.
-  void Emit(int row, RowOutput& out) const {
+  // Hands the row over: the pixels the edges touched one by one, those
+  // between them at the coverage carried into them.
+  void Emit(int row, RowOutput& out) {
+    std::sort(touched.begin(), touched.begin() + static_cast<ptrdiff_t>(count));
     uint8_t* alpha = out.Alpha();
-    const size_t w = height.size();
-    int64_t cover = leftHeight * 512;
-    const uint8_t left = Alpha(cover, 0);
-    if (lo > hi) {
-      if (left == 0) return;
-      std::fill(alpha, alpha + w, left);
-      out.Emit(row, 0, w);
-      return;
+    const auto width = static_cast<size_t>(w);
+    int64_t cover = height[0] * 512;  // 0 unless touched
+    size_t pos = 0, spanFrom = 0;      // the next pixel to hand over; the start of the pixels set in alpha
+    for (size_t k = 0; k < count; ++k) {
+      const uint32_t slot = touched[k];
+      if (slot == 0 || slot > width) continue;
+      const size_t px = slot - 1;
+      if (px > pos) {
+        out.Span(row, spanFrom, pos);
+        out.Run(row, pos, px, Alpha(cover, 0));
+        spanFrom = px;
+      }
+      cover += height[slot] * 512;
+      alpha[px] = Alpha(cover, uncovered[slot]);
+      pos = px + 1;
     }
-    for (size_t i = lo; i <= hi; ++i) {
-      cover += height[i] * 512;
-      alpha[i] = Alpha(cover, uncovered[i]);
-    }
-    const uint8_t right = Alpha(cover, 0);
-    size_t from = lo, to = hi + 1;
-    if (left != 0) {
-      std::fill(alpha, alpha + lo, left);
-      from = 0;
-    }
-    if (right != 0) {
-      std::fill(alpha + hi + 1, alpha + w, right);
-      to = w;
-    }
-    out.Emit(row, from, to);
+    out.Span(row, spanFrom, pos);
+    out.Run(row, pos, width, Alpha(cover, 0));
   }
-  int x0, x1;
+  int x0, w;
   std::vector<int64_t> height, uncovered;
-  int64_t leftHeight = 0;
-  size_t lo = SIZE_MAX, hi = 0;
+  std::vector<uint8_t> marked;
+  std::vector<uint32_t> touched;
+  size_t count = 0;
 };
 
 // A sample row's span [a, b) in 1/256 pixel.
-void AddSubspan(RowCells& cells, int64_t a, int64_t b) {
+inline void AddSubspan(RowCells& cells, int64_t a, int64_t b) {
   if (a == b) return;
   const int64_t ia = a >> 8, fa = a & 255, ib = b >> 8, fb = b & 255;
   if (ia != ib) {
@@ -258,7 +260,6 @@ void AddRowEdge(RowCells& cells, ScanEdge& e, int sign) {
   cells.Add(i2, sign * (yB - yq), sign * (yB - yq) * f2);
 }
 
-bool ByStart(const ScanEdge& a, const ScanEdge& b) { return a.ytop < b.ytop; }
 bool ByPosition(const ScanEdge& a, const ScanEdge& b) { return a.cell < b.cell; }
 
 // The edges crossing the current sample row, ordered by position, and those
@@ -267,33 +268,43 @@ class EdgeList {
  public:
   explicit EdgeList(std::vector<ScanEdge> pending) : pending_(std::move(pending)) {
     // In their order of addition where they start together.
-    std::stable_sort(pending_.begin(), pending_.end(), ByStart);
+    order_.reserve(pending_.size());
+    for (size_t i = 0; i < pending_.size(); ++i) order_.emplace_back(pending_[i].ytop, i);
+    std::sort(order_.begin(), order_.end());
   }
   std::vector<ScanEdge>& Active() { return active_; }
-  bool Done() const { return next_ == pending_.size() && active_.empty(); }
+  bool Done() const { return next_ == order_.size() && active_.empty(); }
   // Whether an edge starts before sample row `g`.
-  bool StartsBefore(int64_t g) const { return next_ < pending_.size() && pending_[next_].ytop < g; }
+  bool StartsBefore(int64_t g) const { return next_ < order_.size() && order_[next_].first < g; }
+  // The sample row the next edge starts at (INT64_MAX: none).
+  int64_t NextStart() const { return next_ < order_.size() ? order_[next_].first : INT64_MAX; }
   // Adds the edges starting at sample row `g`: sorted by position, after
   // the active edges at the same position.
   void Merge(int64_t g) {
-    if (next_ == pending_.size() || pending_[next_].ytop != g) return;
-    const size_t from = next_;
-    while (next_ < pending_.size() && pending_[next_].ytop == g) ++next_;
-    const auto first = pending_.begin() + static_cast<ptrdiff_t>(from), last = pending_.begin() + static_cast<ptrdiff_t>(next_);
-    std::stable_sort(first, last, ByPosition);
+    if (next_ == order_.size() || order_[next_].first != g) return;
+    fresh_.clear();
+    while (next_ < order_.size() && order_[next_].first == g) fresh_.push_back(pending_[order_[next_++].second]);
+    std::stable_sort(fresh_.begin(), fresh_.end(), ByPosition);
     merged_.clear();
-    std::merge(active_.begin(), active_.end(), first, last, std::back_inserter(merged_), ByPosition);
+    std::merge(active_.begin(), active_.end(), fresh_.begin(), fresh_.end(), std::back_inserter(merged_), ByPosition);
     active_.swap(merged_);
   }
 
  private:
-  std::vector<ScanEdge> pending_, active_, merged_;
+  std::vector<ScanEdge> pending_, active_, fresh_, merged_;
+  std::vector<std::pair<int64_t, size_t>> order_;  // start, index into pending_
   size_t next_ = 0;
 };
 
 // Steps the edges of one sample row, adding the spans between them where
 // the winding is not zero; drops the edges that end and keeps the others
 // ordered by their new positions (in their previous order where equal).
+inline void StepSample(ScanEdge& e) {
+  e.xq += e.sq;
+  e.xr += e.sr;
+  e.cell = Normalized(e, e.xq, e.xr);
+}
+
 void ScanSampleRow(std::vector<ScanEdge>& active, RowCells& cells) {
   int64_t xstart = INT64_MIN;
   int winding = 0;
@@ -305,7 +316,7 @@ void ScanSampleRow(std::vector<ScanEdge>& active, RowCells& cells) {
     const int64_t following = i + 1 < n ? active[i + 1].cell : INT64_MAX;
     winding += e.dir;
     if (--e.heightLeft > 0) {
-      Advance(e, e.sq, e.sr);
+      StepSample(e);
       // Into place among the edges kept before it (all ahead of position i).
       size_t at = kept;
       if (at > 0 && e.cell < active[at - 1].cell) {
@@ -330,6 +341,46 @@ void ScanSampleRow(std::vector<ScanEdge>& active, RowCells& cells) {
     }
   }
   active.resize(kept);
+}
+
+// The common case of a convex shape, two edges: `count` sample rows as
+// ScanSampleRow takes them, for as long as neither edge ends before the
+// last of them and no edge starts among them.
+void ScanTwoEdges(std::vector<ScanEdge>& active, RowCells& cells, int64_t count) {
+  ScanEdge& first = active[0];
+  ScanEdge& second = active[1];
+  struct Position {
+    int64_t xq, xr, sq, sr, dy, halfDy, cell;
+    void Step() {
+      xq += sq;
+      xr += sr;
+      if (xr >= dy) {
+        ++xq;
+        xr -= dy;
+      }
+      cell = xq + (xr >= halfDy ? 1 : 0);
+    }
+  };
+  Position a{first.xq, first.xr, first.sq, first.sr, first.dy, first.halfDy, first.cell};
+  Position b{second.xq, second.xr, second.sq, second.sr, second.dy, second.halfDy, second.cell};
+  bool swapped = false;
+  const bool spans = first.dir + second.dir == 0;
+  for (int64_t k = 0; k < count; ++k) {
+    if (spans) AddSubspan(cells, a.cell, b.cell);
+    a.Step();
+    b.Step();
+    if (b.cell < a.cell) {
+      std::swap(a, b);
+      swapped = !swapped;
+    }
+  }
+  ScanEdge& ea = swapped ? second : first;
+  ScanEdge& eb = swapped ? first : second;
+  ea.xq = a.xq, ea.xr = a.xr, ea.cell = a.cell;
+  eb.xq = b.xq, eb.xr = b.xr, eb.cell = b.cell;
+  first.heightLeft -= count;
+  second.heightLeft -= count;
+  if (swapped) std::swap(first, second);
 }
 
 // Whether the edges may take their exact area across the pixel row: none
@@ -385,24 +436,20 @@ void ScanConvert(const std::vector<GridLine>& lines, const PixelRect& box, RowOu
     e.heightLeft = ybot - ytop;
     e.dir = l.dir;
     if (l.p1.x == l.p2.x) {
-      e.cell = l.p1.x;
-      e.dy = 0;
+      e.xq = e.cell = l.p1.x;
+      e.dy = e.halfDy = 1;
     } else {
       const int64_t ex = (l.p2.x - l.p1.x) * 256, ey = (l.p2.y - l.p1.y) * kRows * 512;
-      e.sq = ex * 512 / ey;
-      e.sr = ex * 512 % ey;
+      FloorDivMod(ex * 512, ey, e.sq, e.sr);
       int64_t t = (2 * ytop + 1) << 8;
       t -= l.p1.y * kRows * 2;
       t *= ex;
-      e.xq = t / ey + l.p1.x;
-      e.xr = t % ey;
+      FloorDivMod(t, ey, e.xq, e.xr);
+      e.xq += l.p1.x;
       e.dy = ey;
       e.halfDy = ey / 2;
-      if (e.heightLeft >= kRows) {
-        e.fq = ex * (2 * kRows << 8) / ey;
-        e.fr = ex * (2 * kRows << 8) % ey;
-      }
-      Normalize(e);
+      if (e.heightLeft >= kRows) FloorDivMod(ex * (2 * kRows << 8), ey, e.fq, e.fr);
+      e.cell = Normalized(e, e.xq, e.xr);
     }
     pending.push_back(e);
   }
@@ -417,9 +464,20 @@ void ScanConvert(const std::vector<GridLine>& lines, const PixelRect& box, RowOu
     if (!starts && WholeRow(active)) {
       AddWholeRow(active, cells);
     } else {
-      for (int sub = 0; sub < kRows; ++sub) {
+      for (int64_t sub = 0; sub < kRows;) {
         edges.Merge(g0 + sub);
-        ScanSampleRow(active, cells);
+        // Two edges that both go on past the sample row: all the sample
+        // rows up to the one either ends in or another edge starts at.
+        const int64_t steps = active.size() != 2 ? 0
+                              : std::min({int64_t{kRows}, edges.NextStart() - g0, sub + active[0].heightLeft - 1,
+                                          sub + active[1].heightLeft - 1}) - sub;
+        if (steps > 0) {
+          ScanTwoEdges(active, cells, steps);
+          sub += steps;
+        } else {
+          ScanSampleRow(active, cells);
+          ++sub;
+        }
       }
     }
     cells.Emit(row, out);
@@ -479,13 +537,14 @@ void Scan(const ShapeEdges& s, CoverageRows& rows) {
 class MaskRows final : public CoverageRows {
  public:
   explicit MaskRows(CoverageMask& mask) : mask_(mask) {}
-  void Row(int y, int x0, int x1, const uint8_t* alpha) override {
-    const size_t w = static_cast<size_t>(mask_.box.x1 - mask_.box.x0);
-    std::copy(alpha, alpha + (x1 - x0),
-              mask_.alpha.data() + static_cast<size_t>(y - mask_.box.y0) * w + static_cast<size_t>(x0 - mask_.box.x0));
-  }
+  void Span(int y, int x0, int x1, const uint8_t* alpha) override { std::copy(alpha, alpha + (x1 - x0), At(y, x0)); }
+  void Run(int y, int x0, int x1, uint8_t alpha) override { std::fill(At(y, x0), At(y, x1), alpha); }
 
  private:
+  uint8_t* At(int y, int x) {
+    const size_t w = static_cast<size_t>(mask_.box.x1 - mask_.box.x0);
+    return mask_.alpha.data() + static_cast<size_t>(y - mask_.box.y0) * w + static_cast<size_t>(x - mask_.box.x0);
+  }
   CoverageMask& mask_;
 };
 }  // namespace

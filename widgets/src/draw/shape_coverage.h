@@ -30,20 +30,20 @@ struct CoverageMask {
 // the edges' trapezoids.
 CoverageMask ShapeCoverage(const std::vector<std::vector<PointF>>& contours, const PixelRect& clip);
 
-// Takes the coverage of a shape row by row.
+// Takes the coverage of a shape row by row, in pieces from left to right.
 class CoverageRows {
  public:
-  // The coverage of the pixels [x0, x1) of row `y` (x1 > x0); every other
-  // pixel of the row has none.
-  virtual void Row(int y, int x0, int x1, const uint8_t* alpha) = 0;
+  // The coverage of the pixels [x0, x1) of row `y` (x1 > x0), pixel by pixel.
+  virtual void Span(int y, int x0, int x1, const uint8_t* alpha) = 0;
+  // The same coverage `alpha` (1 ... 255) over the pixels [x0, x1) of row `y`.
+  virtual void Run(int y, int x0, int x1, uint8_t alpha) = 0;
 
  protected:
   ~CoverageRows() = default;
 };
 
 // The coverage ShapeCoverage gives, handed to `rows` top to bottom without
-// a mask: each row that has any once, with the pixels from the first to the
-// last the shape may touch; rows left out have none.
+// a mask, each pixel with any at most once; pixels left out have none.
 void ScanShape(const std::vector<std::vector<PointF>>& contours, const PixelRect& clip, CoverageRows& rows);
 
 }  // namespace widgets::draw

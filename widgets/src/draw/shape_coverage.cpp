@@ -2,6 +2,7 @@
 #include "draw/shape_coverage.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 #include "draw/grid_point.h"
@@ -284,7 +285,13 @@ class EdgeList {
     if (next_ == order_.size() || order_[next_].first != g) return;
     fresh_.clear();
     while (next_ < order_.size() && order_[next_].first == g) fresh_.push_back(pending_[order_[next_++].second]);
-    std::stable_sort(fresh_.begin(), fresh_.end(), ByPosition);
+    // Sorted by position, in their order of addition where equal (a few).
+    for (size_t i = 1; i < fresh_.size(); ++i) {
+      const ScanEdge e = fresh_[i];
+      size_t at = i;
+      for (; at > 0 && e.cell < fresh_[at - 1].cell; --at) fresh_[at] = fresh_[at - 1];
+      fresh_[at] = e;
+    }
     merged_.clear();
     std::merge(active_.begin(), active_.end(), fresh_.begin(), fresh_.end(), std::back_inserter(merged_), ByPosition);
     active_.swap(merged_);
@@ -343,35 +350,71 @@ void ScanSampleRow(std::vector<ScanEdge>& active, RowCells& cells) {
   active.resize(kept);
 }
 
+// The samples of one end of the spans (+1 a start, -1 an end, 0 none),
+// gathered per pixel before they go into the cells: AddSubspan adds each
+// sample row's span [a, b) as the same terms at a and at b.
+struct SpanEnd {
+  int sign = 0;
+  int64_t pixel = INT64_MIN, count = 0, sum = 0;  // the pixel, how many samples in it, their positions summed
+  void Flush(RowCells& cells) {
+    if (count != 0) cells.Add(pixel, sign * count, sign * 2 * (sum - 256 * pixel * count));
+    count = sum = 0;
+  }
+  void Take(int64_t cell, RowCells& cells) {
+    if ((cell >> 8) != pixel) {
+      Flush(cells);
+      pixel = cell >> 8;
+    }
+    ++count;
+    sum += cell;
+  }
+};
+
+// An edge's position during a run of sample rows.
+struct RunPosition {
+  int64_t xq, xr, sq, sr, dy, halfDy, cell;
+  void Step() {
+    xq += sq;
+    xr += sr;
+    if (xr >= dy) {
+      ++xq;
+      xr -= dy;
+    }
+    cell = xq + (xr >= halfDy ? 1 : 0);
+  }
+};
+
 // The common case of a convex shape, two edges: `count` sample rows as
-// ScanSampleRow takes them, for as long as neither edge ends before the
-// last of them and no edge starts among them.
+// ScanSampleRow takes them, up to the one an edge ends in and with no edge
+// starting among them.
 void ScanTwoEdges(std::vector<ScanEdge>& active, RowCells& cells, int64_t count) {
   ScanEdge& first = active[0];
   ScanEdge& second = active[1];
-  struct Position {
-    int64_t xq, xr, sq, sr, dy, halfDy, cell;
-    void Step() {
-      xq += sq;
-      xr += sr;
-      if (xr >= dy) {
-        ++xq;
-        xr -= dy;
-      }
-      cell = xq + (xr >= halfDy ? 1 : 0);
-    }
-  };
-  Position a{first.xq, first.xr, first.sq, first.sr, first.dy, first.halfDy, first.cell};
-  Position b{second.xq, second.xr, second.sq, second.sr, second.dy, second.halfDy, second.cell};
+  RunPosition a{first.xq, first.xr, first.sq, first.sr, first.dy, first.halfDy, first.cell};
+  RunPosition b{second.xq, second.xr, second.sq, second.sr, second.dy, second.halfDy, second.cell};
   bool swapped = false;
-  const bool spans = first.dir + second.dir == 0;
-  for (int64_t k = 0; k < count; ++k) {
-    if (spans) AddSubspan(cells, a.cell, b.cell);
-    a.Step();
-    b.Step();
-    if (b.cell < a.cell) {
-      std::swap(a, b);
-      swapped = !swapped;
+  if (first.dir + second.dir == 0) {
+    SpanEnd left{+1}, right{-1};
+    for (int64_t k = 0; k < count; ++k) {
+      left.Take(a.cell, cells);
+      right.Take(b.cell, cells);
+      a.Step();
+      b.Step();
+      if (b.cell < a.cell) {
+        std::swap(a, b);
+        swapped = !swapped;
+      }
+    }
+    left.Flush(cells);
+    right.Flush(cells);
+  } else {
+    for (int64_t k = 0; k < count; ++k) {
+      a.Step();
+      b.Step();
+      if (b.cell < a.cell) {
+        std::swap(a, b);
+        swapped = !swapped;
+      }
     }
   }
   ScanEdge& ea = swapped ? second : first;
@@ -381,6 +424,87 @@ void ScanTwoEdges(std::vector<ScanEdge>& active, RowCells& cells, int64_t count)
   first.heightLeft -= count;
   second.heightLeft -= count;
   if (swapped) std::swap(first, second);
+  // An edge ending in the last sample row leaves; the order of the other
+  // does not matter then.
+  if (second.heightLeft <= 0) active.pop_back();
+  if (first.heightLeft <= 0) active.erase(active.begin());
+}
+
+// At most this many edges take a run of sample rows together.
+constexpr size_t kRunEdges = 8;
+
+// `count` sample rows as ScanSampleRow takes them one by one, for a few
+// edges (3 ... kRunEdges, their windings summing to 0) none of which ends
+// before the last of the rows and with no edge starting among them. The
+// ends of the spans are known from the order of the edges (where the
+// winding becomes or stops being 0), so they only change where the order
+// does.
+void ScanRun(std::vector<ScanEdge>& active, RowCells& cells, int64_t count) {
+  const size_t n = active.size();
+  std::array<RunPosition, kRunEdges> at;
+  std::array<int, kRunEdges> dir;
+  std::array<size_t, kRunEdges> edge;  // the active edge at each place
+  std::array<SpanEnd, kRunEdges> ends;
+  for (size_t k = 0; k < n; ++k) {
+    const ScanEdge& e = active[k];
+    at[k] = {e.xq, e.xr, e.sq, e.sr, e.dy, e.halfDy, e.cell};
+    dir[k] = e.dir;
+    edge[k] = k;
+  }
+  auto signs = [&] {
+    int winding = 0;
+    for (size_t k = 0; k < n; ++k) {
+      const bool before = winding != 0;
+      winding += dir[k];
+      ends[k].sign = static_cast<int>(winding != 0) - static_cast<int>(before);
+    }
+  };
+  signs();
+  for (int64_t row = 0; row < count; ++row) {
+    for (size_t k = 0; k < n; ++k)
+      if (ends[k].sign != 0) ends[k].Take(at[k].cell, cells);
+    bool ordered = true;
+    at[0].Step();
+    for (size_t k = 1; k < n; ++k) {
+      at[k].Step();
+      if (at[k].cell < at[k - 1].cell) ordered = false;
+    }
+    if (!ordered) {
+      // Into their new order, keeping the old one where equal.
+      for (size_t k = 0; k < n; ++k) ends[k].Flush(cells);
+      for (size_t k = 1; k < n; ++k) {
+        for (size_t j = k; j > 0 && at[j].cell < at[j - 1].cell; --j) {
+          std::swap(at[j], at[j - 1]);
+          std::swap(dir[j], dir[j - 1]);
+          std::swap(edge[j], edge[j - 1]);
+        }
+      }
+      signs();
+    }
+  }
+  for (size_t k = 0; k < n; ++k) ends[k].Flush(cells);
+  // Back in their new order, without those that ended in the last row.
+  std::array<ScanEdge, kRunEdges> moved;
+  size_t kept = 0;
+  for (size_t k = 0; k < n; ++k) {
+    ScanEdge e = active[edge[k]];
+    e.xq = at[k].xq;
+    e.xr = at[k].xr;
+    e.cell = at[k].cell;
+    e.heightLeft -= count;
+    if (e.heightLeft > 0) moved[kept++] = e;
+  }
+  std::copy(moved.begin(), moved.begin() + static_cast<ptrdiff_t>(kept), active.begin());
+  active.resize(kept);
+}
+
+// Whether the edges may take a run of sample rows together.
+bool RunFits(const std::vector<ScanEdge>& active) {
+  if (active.size() == 2) return true;
+  if (active.size() < 2 || active.size() > kRunEdges) return false;
+  int winding = 0;
+  for (const ScanEdge& e : active) winding += e.dir;
+  return winding == 0;
 }
 
 // Whether the edges may take their exact area across the pixel row: none
@@ -466,13 +590,19 @@ void ScanConvert(const std::vector<GridLine>& lines, const PixelRect& box, RowOu
     } else {
       for (int64_t sub = 0; sub < kRows;) {
         edges.Merge(g0 + sub);
-        // Two edges that both go on past the sample row: all the sample
-        // rows up to the one either ends in or another edge starts at.
-        const int64_t steps = active.size() != 2 ? 0
-                              : std::min({int64_t{kRows}, edges.NextStart() - g0, sub + active[0].heightLeft - 1,
-                                          sub + active[1].heightLeft - 1}) - sub;
-        if (steps > 0) {
+        // A few edges: all the sample rows up to the one an edge ends in or
+        // another edge starts at.
+        int64_t steps = 0;
+        if (RunFits(active)) {
+          int64_t end = std::min(int64_t{kRows}, edges.NextStart() - g0);
+          for (const ScanEdge& e : active) end = std::min(end, sub + e.heightLeft);
+          steps = end - sub;
+        }
+        if (steps > 0 && active.size() == 2) {
           ScanTwoEdges(active, cells, steps);
+          sub += steps;
+        } else if (steps > 0) {
+          ScanRun(active, cells, steps);
           sub += steps;
         } else {
           ScanSampleRow(active, cells);

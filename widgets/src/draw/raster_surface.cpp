@@ -11,24 +11,31 @@
 
 namespace widgets::draw {
 
+namespace {
+// The three channels of a pixel in 16-bit lanes of one word (blue lowest),
+// so that one multiplication and a few shifts work on all of them.
+constexpr uint64_t kLanes = 0x000000FF00FF00FFull;
+uint64_t Spread(uint32_t v) {
+  const uint64_t x = v;
+  return (x & 0xFF) | (x & 0xFF00) << 8 | (x & 0xFF0000) << 16;
+}
+// Each lane's v * a / 255 rounded, as (t + (t >> 8)) >> 8 with t = v * a + 0x80.
+uint64_t Scaled(uint64_t lanes, uint32_t a) {
+  const uint64_t t = lanes * a + 0x0000008000800080ull;
+  return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
+}
+// Spread colour `c` laid over `dst` at coverage `alpha` (1 ... 254); each
+// lane's sum above 255 clamps to 255.
+uint32_t BlendSpread(uint32_t dst, uint64_t c, uint32_t alpha) {
+  const uint64_t v = Scaled(c, alpha) + Scaled(Spread(dst), 255u - alpha);
+  const uint64_t clamped = (v | ((v >> 8) & 0x0000000100010001ull) * 0xFF) & kLanes;
+  return 0xFF000000u | static_cast<uint32_t>((clamped & 0xFF) | (clamped >> 8 & 0xFF00) | (clamped >> 16 & 0xFF0000));
+}
+}  // namespace
+
 uint32_t BlendOver(uint32_t dst, TColor c, int alpha) {
   if (alpha >= 255) return 0xFF000000u | c;
-  // Each channel v * a / 255 rounded, as (t + (t >> 8)) >> 8 with
-  // t = v * a + 0x80, for red and blue side by side in 16-bit lanes of one
-  // word and green in another; sums above 255 clamp to 255.
-  constexpr uint32_t kLanes = 0x00FF00FFu;
-  auto mul = [](uint32_t v, uint32_t a) {
-    const uint32_t t = v * a + 0x00800080u;
-    return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
-  };
-  auto clamped = [](uint32_t v) {
-    const uint32_t over = (v >> 8) & 0x00010001u;
-    return (v | (over * 0xFF)) & kLanes;
-  };
-  const auto a = static_cast<uint32_t>(alpha), na = 255u - a;
-  const uint32_t rb = clamped(mul(c & kLanes, a) + mul(dst & kLanes, na));
-  const uint32_t g = clamped(mul((c >> 8) & 0xFF, a) + mul((dst >> 8) & 0xFF, na));
-  return 0xFF000000u | rb | (g & 0xFF) << 8;
+  return BlendSpread(dst, Spread(c), static_cast<uint32_t>(alpha));
 }
 
 RasterSurface::RasterSurface(uint32_t* pixels, int width, int height)
@@ -112,12 +119,16 @@ namespace {
 // Lays a colour over the pixels at the coverage of each.
 class BlendRows final : public CoverageRows {
  public:
-  BlendRows(uint32_t* pixels, int stride, TColor c) : pixels_(pixels), stride_(stride), c_(c) {}
+  BlendRows(uint32_t* pixels, int stride, TColor c) : pixels_(pixels), stride_(stride), c_(c), spread_(Spread(c)) {}
   void Span(int y, int x0, int x1, const uint8_t* alpha) override {
     uint32_t* line = Line(y);
     for (int x = x0; x < x1; ++x) {
-      const int a = *alpha++;
-      if (a > 0) line[x] = BlendOver(line[x], c_, a);
+      const uint32_t a = *alpha++;
+      if (a >= 255) {
+        line[x] = 0xFF000000u | c_;
+      } else if (a > 0) {
+        line[x] = BlendSpread(line[x], spread_, a);
+      }
     }
   }
   void Run(int y, int x0, int x1, uint8_t alpha) override {
@@ -125,7 +136,7 @@ class BlendRows final : public CoverageRows {
     if (alpha == 255) {
       std::fill(line + x0, line + x1, 0xFF000000u | c_);
     } else {
-      for (int x = x0; x < x1; ++x) line[x] = BlendOver(line[x], c_, alpha);
+      for (int x = x0; x < x1; ++x) line[x] = BlendSpread(line[x], spread_, alpha);
     }
   }
 
@@ -134,6 +145,7 @@ class BlendRows final : public CoverageRows {
   uint32_t* pixels_;
   int stride_;
   TColor c_;
+  uint64_t spread_;
 };
 }  // namespace
 

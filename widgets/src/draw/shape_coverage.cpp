@@ -104,29 +104,26 @@ struct ScanEdge {
   int64_t ytop;        // first sample row
   int64_t heightLeft;  // sample rows left
   int dir;
-  int64_t xq, xr;    // x at the current sample row: quotient in 1/256 pixel, remainder mod dy
-  int64_t sq, sr;    // step to the next sample row
-  int64_t fq, fr;    // step to the same sample row of the next pixel row
-  int64_t dy;        // 1 for a vertical edge (whose steps are 0)
-  int64_t halfDy;    // dy / 2 (1 for a vertical edge): from there on the remainder rounds up
-  int64_t cell;      // x rounded to 1/256 pixel
+  // The edge's x at the current sample row (in 1/256 pixel) is
+  // cell + (rem - (dy - dy / 2)) / dy with 0 <= rem < dy: `cell` is x
+  // rounded, up from a fraction of (dy / 2) / dy on (dy / 2 rounded down).
+  int64_t cell, rem;
+  int64_t sq, sr;  // step to the next sample row, 0 <= sr < dy
+  int64_t fq, fr;  // step to the same sample row of the next pixel row
+  int64_t dy;      // 1 for a vertical edge (whose steps are 0)
 };
 
-// Brings x = q + r / dy (r within 0 ... 2 dy, as the steps are made
-// non-negative) back to 0 <= r < dy; its position rounded to 1/256 pixel.
-inline int64_t Normalized(const ScanEdge& e, int64_t& q, int64_t& r) {
-  if (r >= e.dy) {
-    ++q;
-    r -= e.dy;
+// Adds the step q + r / dy (0 <= r < dy) to an edge's position.
+inline void Step(int64_t& cell, int64_t& rem, int64_t dy, int64_t q, int64_t r) {
+  rem += r;
+  if (rem >= dy) {
+    ++cell;
+    rem -= dy;
   }
-  return q + (r >= e.halfDy ? 1 : 0);
+  cell += q;
 }
 
-inline void Advance(ScanEdge& e, int64_t q, int64_t r) {
-  e.xq += q;
-  e.xr += r;
-  e.cell = Normalized(e, e.xq, e.xr);
-}
+inline void Advance(ScanEdge& e, int64_t q, int64_t r) { Step(e.cell, e.rem, e.dy, q, r); }
 
 // a / b (b > 0) as a floored quotient and its non-negative remainder.
 inline void FloorDivMod(int64_t a, int64_t b, int64_t& q, int64_t& r) {
@@ -140,8 +137,9 @@ inline void FloorDivMod(int64_t a, int64_t b, int64_t& q, int64_t& r) {
 
 // The position Advance(e, q, r) would take the edge to.
 inline int64_t CellAfter(const ScanEdge& e, int64_t q, int64_t r) {
-  int64_t xq = e.xq + q, xr = e.xr + r;
-  return Normalized(e, xq, xr);
+  int64_t cell = e.cell, rem = e.rem;
+  Step(cell, rem, e.dy, q, r);
+  return cell;
 }
 
 // Per-pixel coverage of one row, kept as the coverage carried to the right
@@ -178,7 +176,14 @@ struct RowCells {
   // Hands the row over: the pixels the edges touched one by one, those
   // between them at the coverage carried into them.
   void Emit(int row, RowOutput& out) {
-    std::sort(touched.begin(), touched.begin() + static_cast<ptrdiff_t>(count));
+    // Mostly a few, nearly in order.
+    if (count > 32) std::sort(touched.begin(), touched.begin() + static_cast<ptrdiff_t>(count));
+    for (size_t k = 1; k < count; ++k) {
+      const uint32_t slot = touched[k];
+      size_t j = k;
+      for (; j > 0 && touched[j - 1] > slot; --j) touched[j] = touched[j - 1];
+      touched[j] = slot;
+    }
     uint8_t* alpha = out.Alpha();
     const auto width = static_cast<size_t>(w);
     int64_t cover = height[0] * 512;  // 0 unless touched
@@ -279,25 +284,31 @@ class EdgeList {
   bool StartsBefore(int64_t g) const { return next_ < order_.size() && order_[next_].first < g; }
   // The sample row the next edge starts at (INT64_MAX: none).
   int64_t NextStart() const { return next_ < order_.size() ? order_[next_].first : INT64_MAX; }
-  // Adds the edges starting at sample row `g`: sorted by position, after
-  // the active edges at the same position.
+  // Adds the edges starting at sample row `g` by position: after the edges
+  // at the same position already there, in their order of addition.
   void Merge(int64_t g) {
-    if (next_ == order_.size() || order_[next_].first != g) return;
-    fresh_.clear();
-    while (next_ < order_.size() && order_[next_].first == g) fresh_.push_back(pending_[order_[next_++].second]);
-    // Sorted by position, in their order of addition where equal (a few).
-    for (size_t i = 1; i < fresh_.size(); ++i) {
-      const ScanEdge e = fresh_[i];
-      size_t at = i;
-      for (; at > 0 && e.cell < fresh_[at - 1].cell; --at) fresh_[at] = fresh_[at - 1];
-      fresh_[at] = e;
+    if (next_ < order_.size() && order_[next_].first == g) Add(g);
+  }
+
+ private:
+  static constexpr size_t kFewStarts = 4;  // inserted one by one, more merged
+  void Add(int64_t g) {
+    size_t last = next_;
+    while (last < order_.size() && order_[last].first == g) ++last;
+    if (last - next_ <= kFewStarts) {
+      for (; next_ < last; ++next_) {
+        const ScanEdge& e = pending_[order_[next_].second];
+        active_.insert(std::upper_bound(active_.begin(), active_.end(), e, ByPosition), e);
+      }
+      return;
     }
+    fresh_.clear();
+    for (; next_ < last; ++next_) fresh_.push_back(pending_[order_[next_].second]);
+    std::stable_sort(fresh_.begin(), fresh_.end(), ByPosition);
     merged_.clear();
     std::merge(active_.begin(), active_.end(), fresh_.begin(), fresh_.end(), std::back_inserter(merged_), ByPosition);
     active_.swap(merged_);
   }
-
- private:
   std::vector<ScanEdge> pending_, active_, fresh_, merged_;
   std::vector<std::pair<int64_t, size_t>> order_;  // start, index into pending_
   size_t next_ = 0;
@@ -307,9 +318,7 @@ class EdgeList {
 // the winding is not zero; drops the edges that end and keeps the others
 // ordered by their new positions (in their previous order where equal).
 inline void StepSample(ScanEdge& e) {
-  e.xq += e.sq;
-  e.xr += e.sr;
-  e.cell = Normalized(e, e.xq, e.xr);
+  Step(e.cell, e.rem, e.dy, e.sq, e.sr);
 }
 
 void ScanSampleRow(std::vector<ScanEdge>& active, RowCells& cells) {
@@ -372,16 +381,8 @@ struct SpanEnd {
 
 // An edge's position during a run of sample rows.
 struct RunPosition {
-  int64_t xq, xr, sq, sr, dy, halfDy, cell;
-  void Step() {
-    xq += sq;
-    xr += sr;
-    if (xr >= dy) {
-      ++xq;
-      xr -= dy;
-    }
-    cell = xq + (xr >= halfDy ? 1 : 0);
-  }
+  int64_t cell, rem, sq, sr, dy;
+  void Next() { Step(cell, rem, dy, sq, sr); }
 };
 
 // The common case of a convex shape, two edges: `count` sample rows as
@@ -390,16 +391,16 @@ struct RunPosition {
 void ScanTwoEdges(std::vector<ScanEdge>& active, RowCells& cells, int64_t count) {
   ScanEdge& first = active[0];
   ScanEdge& second = active[1];
-  RunPosition a{first.xq, first.xr, first.sq, first.sr, first.dy, first.halfDy, first.cell};
-  RunPosition b{second.xq, second.xr, second.sq, second.sr, second.dy, second.halfDy, second.cell};
+  RunPosition a{first.cell, first.rem, first.sq, first.sr, first.dy};
+  RunPosition b{second.cell, second.rem, second.sq, second.sr, second.dy};
   bool swapped = false;
   if (first.dir + second.dir == 0) {
     SpanEnd left{+1}, right{-1};
     for (int64_t k = 0; k < count; ++k) {
       left.Take(a.cell, cells);
       right.Take(b.cell, cells);
-      a.Step();
-      b.Step();
+      a.Next();
+      b.Next();
       if (b.cell < a.cell) {
         std::swap(a, b);
         swapped = !swapped;
@@ -409,8 +410,8 @@ void ScanTwoEdges(std::vector<ScanEdge>& active, RowCells& cells, int64_t count)
     right.Flush(cells);
   } else {
     for (int64_t k = 0; k < count; ++k) {
-      a.Step();
-      b.Step();
+      a.Next();
+      b.Next();
       if (b.cell < a.cell) {
         std::swap(a, b);
         swapped = !swapped;
@@ -419,8 +420,8 @@ void ScanTwoEdges(std::vector<ScanEdge>& active, RowCells& cells, int64_t count)
   }
   ScanEdge& ea = swapped ? second : first;
   ScanEdge& eb = swapped ? first : second;
-  ea.xq = a.xq, ea.xr = a.xr, ea.cell = a.cell;
-  eb.xq = b.xq, eb.xr = b.xr, eb.cell = b.cell;
+  ea.cell = a.cell, ea.rem = a.rem;
+  eb.cell = b.cell, eb.rem = b.rem;
   first.heightLeft -= count;
   second.heightLeft -= count;
   if (swapped) std::swap(first, second);
@@ -447,7 +448,7 @@ void ScanRun(std::vector<ScanEdge>& active, RowCells& cells, int64_t count) {
   std::array<SpanEnd, kRunEdges> ends;
   for (size_t k = 0; k < n; ++k) {
     const ScanEdge& e = active[k];
-    at[k] = {e.xq, e.xr, e.sq, e.sr, e.dy, e.halfDy, e.cell};
+    at[k] = {e.cell, e.rem, e.sq, e.sr, e.dy};
     dir[k] = e.dir;
     edge[k] = k;
   }
@@ -464,9 +465,9 @@ void ScanRun(std::vector<ScanEdge>& active, RowCells& cells, int64_t count) {
     for (size_t k = 0; k < n; ++k)
       if (ends[k].sign != 0) ends[k].Take(at[k].cell, cells);
     bool ordered = true;
-    at[0].Step();
+    at[0].Next();
     for (size_t k = 1; k < n; ++k) {
-      at[k].Step();
+      at[k].Next();
       if (at[k].cell < at[k - 1].cell) ordered = false;
     }
     if (!ordered) {
@@ -488,9 +489,8 @@ void ScanRun(std::vector<ScanEdge>& active, RowCells& cells, int64_t count) {
   size_t kept = 0;
   for (size_t k = 0; k < n; ++k) {
     ScanEdge e = active[edge[k]];
-    e.xq = at[k].xq;
-    e.xr = at[k].xr;
     e.cell = at[k].cell;
+    e.rem = at[k].rem;
     e.heightLeft -= count;
     if (e.heightLeft > 0) moved[kept++] = e;
   }
@@ -560,20 +560,21 @@ void ScanConvert(const std::vector<GridLine>& lines, const PixelRect& box, RowOu
     e.heightLeft = ybot - ytop;
     e.dir = l.dir;
     if (l.p1.x == l.p2.x) {
-      e.xq = e.cell = l.p1.x;
-      e.dy = e.halfDy = 1;
+      e.cell = l.p1.x;
+      e.dy = 1;
     } else {
       const int64_t ex = (l.p2.x - l.p1.x) * 256, ey = (l.p2.y - l.p1.y) * kRows * 512;
       FloorDivMod(ex * 512, ey, e.sq, e.sr);
       int64_t t = (2 * ytop + 1) << 8;
       t -= l.p1.y * kRows * 2;
       t *= ex;
-      FloorDivMod(t, ey, e.xq, e.xr);
-      e.xq += l.p1.x;
+      int64_t xq, xr;  // x = xq + xr / ey, 0 <= xr < ey
+      FloorDivMod(t, ey, xq, xr);
+      e.cell = xq + l.p1.x;
+      e.rem = xr + (ey - ey / 2);
       e.dy = ey;
-      e.halfDy = ey / 2;
+      Step(e.cell, e.rem, ey, 0, 0);
       if (e.heightLeft >= kRows) FloorDivMod(ex * (2 * kRows << 8), ey, e.fq, e.fr);
-      e.cell = Normalized(e, e.xq, e.xr);
     }
     pending.push_back(e);
   }

@@ -22,12 +22,14 @@ struct Knots {
 
 GridPoint Half(GridPoint p, GridPoint q) { return {p.x + ((q.x - p.x) >> 1), p.y + ((q.y - p.y) >> 1)}; }
 
-// The larger squared distance of the two control points from the chord.
+// The larger squared distance of the two control points from the chord, in
+// grid units (1/256 pixel): exactly 256 * 256 times the squared distance in
+// pixels, as scaling by a power of two changes no rounding.
 double ErrorSquared(const Knots& k) {
-  double bdx = static_cast<double>(k.b.x - k.a.x) / 256.0, bdy = static_cast<double>(k.b.y - k.a.y) / 256.0;
-  double cdx = static_cast<double>(k.c.x - k.a.x) / 256.0, cdy = static_cast<double>(k.c.y - k.a.y) / 256.0;
+  double bdx = static_cast<double>(k.b.x - k.a.x), bdy = static_cast<double>(k.b.y - k.a.y);
+  double cdx = static_cast<double>(k.c.x - k.a.x), cdy = static_cast<double>(k.c.y - k.a.y);
   if (!(k.a == k.d)) {
-    const double dx = static_cast<double>(k.d.x - k.a.x) / 256.0, dy = static_cast<double>(k.d.y - k.a.y) / 256.0;
+    const double dx = static_cast<double>(k.d.x - k.a.x), dy = static_cast<double>(k.d.y - k.a.y);
     const double v = dx * dx + dy * dy;
     auto toChord = [&](double& ex, double& ey) {
       const double u = ex * dx + ey * dy;
@@ -50,8 +52,8 @@ void AddPoint(std::vector<GridPoint>& out, GridPoint p) {
   if (out.empty() || !(out.back() == p)) out.push_back(p);
 }
 
-// Splits the curve in halves until each piece lies near its chord; adds the
-// start of every piece.
+// Splits the curve in halves until each piece lies near its chord (squared
+// distance below tol2, in grid units); adds the start of every piece.
 void Decompose(Knots s1, double tol2, std::vector<GridPoint>& out) {
   if (ErrorSquared(s1) < tol2) {
     AddPoint(out, s1.a);
@@ -96,7 +98,7 @@ void AddArc(double cx, double cy, double rx, double ry, double a0, double a1, st
     const double quarter = (to - from) / 4.0;
     const double h = 4.0 / 3.0 * (PortableSin(quarter) / PortableCos(quarter));
     const Knots k{out.back(), map(ca - h * sa, sa + h * ca), map(cb + h * sb, sb - h * cb), map(cb, sb)};
-    Decompose(k, kTolerance * kTolerance, out);
+    Decompose(k, kTolerance * kTolerance * (256.0 * 256.0), out);
     AddPoint(out, k.d);
     from = to;
   }
@@ -106,6 +108,7 @@ void AddArc(double cx, double cy, double rx, double ry, double a0, double a1, st
 
 std::vector<PointF> FlattenEllipse(double cx, double cy, double rx, double ry) {
   std::vector<GridPoint> pts;
+  pts.reserve(64);
   const double pi = std::numbers::pi;
   AddArc(cx, cy, rx, ry, 0, pi, pts);
   AddArc(cx, cy, rx, ry, pi, 2 * pi, pts);

@@ -81,10 +81,24 @@ TEST(ShapeCoverage, RectilinearShapesCoverTheirExactArea) {
   }
 }
 
+// A comb of `teeth` teeth 4 pixels wide, their tips all on one row: many
+// edges start on one sample row and cross the same pixel rows.
+Contour Comb(int teeth) {
+  Contour c{{2, 14.2}, {2, 7.7}};
+  for (int k = 0; k < teeth; ++k) {
+    c.push_back({4.0 + 4 * k, 3.3});
+    c.push_back({6.0 + 4 * k, 7.7});
+  }
+  c.push_back({2.0 + 4 * teeth, 14.2});
+  return c;
+}
+
 TEST(ShapeCoverage, SlantedShapesCoverTheirAreaWhereverTheyLie) {
   struct Case {
     const char* name;
     Contour shape;
+    double area = 0;       // 0: the polygon's own
+    double tolerance = 0;  // 0: the sampling error of a few edges
   };
   const Case cases[] = {
       {"triangle", {{3.3, 2.1}, {20.7, 9.4}, {6.2, 17.85}}},
@@ -95,11 +109,17 @@ TEST(ShapeCoverage, SlantedShapesCoverTheirAreaWhereverTheyLie) {
       {"sliver", {{2, 3}, {30, 4}, {2, 3.2}}},
       {"circle", draw::FlattenEllipse(12, 12, 7.5, 7.5)},
       {"ellipse off the grid", draw::FlattenEllipse(11.3, 9.7, 8.2, 3.4)},
+      // Twenty slanted edges lying alike across the sample rows: their
+      // sampling errors add up.
+      {"comb", Comb(10), 0, 20 / 15.0},
+      // Crossing edges: two triangles of opposite orientation, both inside.
+      {"bow tie", {{2.4, 2.2}, {20.4, 18.2}, {20.4, 2.2}, {2.4, 18.2}}, 2 * 16 * 9 / 2.0},
   };
   for (const Case& c : cases) {
     const CoverageMask m = ShapeCoverage({c.shape}, kWhole);
     // Within the sampling error of 15 rows a pixel.
-    EXPECT_NEAR(CoveredPixels(m), Area(c.shape), 0.02 + 0.002 * Area(c.shape)) << c.name;
+    const double area = c.area != 0 ? c.area : Area(c.shape);
+    EXPECT_NEAR(CoveredPixels(m), area, c.tolerance != 0 ? c.tolerance : 0.02 + 0.002 * area) << c.name;
     // The other orientation and a move by whole pixels change nothing.
     const CoverageMask back = ShapeCoverage({Reversed(c.shape)}, kWhole);
     Contour moved = c.shape;

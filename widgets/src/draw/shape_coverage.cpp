@@ -314,13 +314,11 @@ class EdgeList {
   size_t next_ = 0;
 };
 
+inline void StepSample(ScanEdge& e) { Step(e.cell, e.rem, e.dy, e.sq, e.sr); }
+
 // Steps the edges of one sample row, adding the spans between them where
 // the winding is not zero; drops the edges that end and keeps the others
 // ordered by their new positions (in their previous order where equal).
-inline void StepSample(ScanEdge& e) {
-  Step(e.cell, e.rem, e.dy, e.sq, e.sr);
-}
-
 void ScanSampleRow(std::vector<ScanEdge>& active, RowCells& cells) {
   int64_t xstart = INT64_MIN;
   int winding = 0;

@@ -64,13 +64,16 @@ TEST(FontPreparation, ChangesNoSize) {
   draw::PrepareText({}, {}, {});  // the set-up alone
   draw::PrepareText({plain, bold, large}, {}, {});
   draw::PrepareText({}, lines, keep);
-  ASSERT_EQ(handed.size(), 1u);  // one preparing thread takes all the calls
-  std::thread(handed[0]).join();
+  // One preparing thread takes all the calls; a backend that needs no
+  // preparation (the system's own text drawing) hands none.
+  ASSERT_LE(handed.size(), 1u);
+  const bool prepares = !handed.empty();
+  if (prepares) std::thread(handed[0]).join();
   const std::vector<TextSize> taking = MeasuredOnAThreadOfItsOwn(texts);  // takes the prepared fonts
   draw::PrepareText({plain}, lines, keep);  // after a thread took them: nothing more
   const std::vector<TextSize> own = MeasuredOnAThreadOfItsOwn(texts);
   plat::SetBackgroundRunner(nullptr);
-  EXPECT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed.size(), prepares ? 1u : 0u);
   ASSERT_EQ(taking.size(), own.size());
   for (size_t i = 0; i < own.size(); ++i) {
     EXPECT_EQ(taking[i].width, own[i].width) << i;
@@ -79,7 +82,7 @@ TEST(FontPreparation, ChangesNoSize) {
   }
   // What the preparation measured is what a thread measures on its own;
   // an empty line is not prepared.
-  EXPECT_EQ(kept.size(), texts.size() - 1);
+  EXPECT_EQ(kept.size(), prepares ? texts.size() - 1 : 0u);
   for (const auto& [text, size] : kept) {
     const auto it = std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.first == text; });
     ASSERT_NE(it, texts.end());

@@ -2,8 +2,8 @@
 // a plain pixel buffer, with the same arithmetic on every system, so that
 // every backend gives the same pixels for everything but text: the Cairo
 // and the GDI backend both draw their shapes through it and add only their
-// system's text. Antialiased shapes take their coverage from ShapeCoverage
-// and are blended with 8-bit arithmetic.
+// system's text. Antialiased shapes take their coverage row by row from
+// ScanShape (shape_coverage.h) and are blended with 8-bit arithmetic.
 #pragma once
 
 #include <cstdint>

@@ -31,18 +31,9 @@ thread_local bool settled = false;
 // prepared font map as that thread's default.
 using Job = std::function<void()>;
 
-// [preparing thread] Lays out a digit in the font: its fallback list, its
+// [preparing thread] Measures a digit in the font: its fallback list, its
 // face and the shaper's tables.
-void PrepareFont(const TFont& font) {
-  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-  cairo_t* cr = cairo_create(scratch);
-  PangoLayout* layout = MakeLayout(cr, u"0", font);
-  int w = 0, h = 0;
-  pango_layout_get_pixel_size(layout, &w, &h);
-  g_object_unref(layout);
-  cairo_destroy(cr);
-  cairo_surface_destroy(scratch);
-}
+void PrepareFont(const TFont& font) { (void)MeasureLine(u"0", font); }
 
 // [preparing thread] Measures the line as MeasureLine does, hands its size
 // to `keep`, and draws it once on a surface of that size, so that its glyphs

@@ -84,6 +84,9 @@ class HeldArray {
     if (static_cast<uint64_t>(i) >= static_cast<uint64_t>(count_)) [[unlikely]] return variable_->At(i);
     return data_[i];
   }
+  // Element i, which the caller has checked against Count().
+  T& Checked(int64_t i) const { return data_[i]; }
+  int64_t Count() const { return count_; }
   // Asks for the byte at `offset` in element i ahead of its use; nothing
   // beyond the end.
   void Prefetch(int64_t i, std::size_t offset) const {
@@ -101,9 +104,17 @@ class HeldArray {
 // them; only a report, which runs host code, might, and they are read again
 // after one.
 struct PassArrays {
-  explicit PassArrays(const RunContext& ctx) : gest(ctx.BlkPar.Gest), TX(ctx.TX), TV(ctx.TV), TP(ctx.TP) {}
+  explicit PassArrays(const RunContext& ctx)
+      : gest(ctx.BlkPar.Gest),
+        TX(ctx.TX),
+        TV(ctx.TV),
+        TP(ctx.TP),
+        branchesHeld(std::min({TX.Count(), TV.Count(), TP.Count()})) {}
   HeldArray<TGest> gest;
   HeldArray<double> TX, TV, TP;
+  // The branches that TX, TV and TP all hold: their checks need not be
+  // made one by one below this.
+  int64_t branchesHeld;
 };
 
 // Applies FuncCompo's Ok answer to branch k; false for an unknown answer.
@@ -197,12 +208,19 @@ Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo) {
   const plat::MutexHandle mutex = ctx.hMutex;
   FuncTextBuffer text(ctx);
   PassArrays a(ctx);
+  // The records whose TGest entry the block holds; the first beyond them
+  // throws as the checked read would.
+  std::size_t held = std::min(records.size(), static_cast<std::size_t>(a.gest.Count()));
+  TBlockPar* const block = &ctx.BlkPar;
+  TI* const Ai = &ctx.Ai;
+  double* const iq = &ctx.iq;
+  int16_t* const Ok = &ctx.Ok;
   int64_t k = 0;
-  for (std::size_t i = 0; i < records.size(); ++i) {
+  for (std::size_t i = 0; i < held; ++i) {
     // One record's entry a call: on a large circuit they come from beyond
     // the nearer caches unless asked for ahead.
     a.gest.Prefetch(static_cast<int64_t>(i) + kGestAhead, offsetof(TGest, ZeroPot));
-    if (a.gest.At(static_cast<int64_t>(i)).ZeroPot) continue;
+    if (a.gest.Checked(static_cast<int64_t>(i)).ZeroPot) continue;
     ctx.TypOp = operation;
     char16_t* const ano = text.Empty();
     if (!plat::WaitMutex(mutex)) [[unlikely]] {
@@ -211,9 +229,10 @@ Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo) {
     }
     // The library gets a copy of the block, taken afresh for each call.
     TBlockPar copy;
-    std::memcpy(&copy, &ctx.BlkPar, sizeof copy);
-    const bool err = funcCompo(&copy, operation, static_cast<int32_t>(i), &ctx.Ai, &ctx.iq,
-                               static_cast<int32_t>(k), 1, ano, kFuncTextUnits, &ctx.Ok) != 0;
+    std::memcpy(&copy, block, sizeof copy);
+    const bool err =
+        funcCompo(&copy, operation, static_cast<int32_t>(i), Ai, iq, static_cast<int32_t>(k), 1, ano, kFuncTextUnits, Ok) !=
+        0;
     plat::ReleaseMutex(mutex);
     if (text.HasText()) [[unlikely]] {
       // Nothing touches the buffer while its texts are reported.
@@ -226,14 +245,27 @@ Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo) {
         ReportTexts(ctx, s2);
       }
       a = PassArrays(ctx);
+      held = std::min(records.size(), static_cast<std::size_t>(a.gest.Count()));
     } else {
       text.NoText();
       if (err) [[unlikely]] return CallFailed(ctx, records, i, operation);
     }
-    if constexpr (operation == kOpFirstPass) a.TX.At(k) = a.TV.At(k);
-    if (!ApplyOk(ctx, a, k)) [[unlikely]] return UnknownOk(ctx);
+    // The usual answers on branches every array holds; anything else as
+    // ApplyOk checks it.
+    const int16_t ok = *Ok;
+    if (k < a.branchesHeld && ok == (operation == kOpFirstPass ? 4 : 2)) [[likely]] {
+      if constexpr (operation == kOpFirstPass) {
+        a.TX.Checked(k) = a.TV.Checked(k);
+      } else {
+        a.TP.Checked(k) = Ai->At(k);
+      }
+    } else {
+      if constexpr (operation == kOpFirstPass) a.TX.At(k) = a.TV.At(k);
+      if (!ApplyOk(ctx, a, k)) [[unlikely]] return UnknownOk(ctx);
+    }
     ++k;
   }
+  if (held < records.size()) a.gest.At(static_cast<int64_t>(held));
   return Flow::Continue;
 }
 

@@ -1,6 +1,8 @@
 #include "numlib/src/numlib_api.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -50,6 +52,26 @@ struct Shared {
   } catch (...) {
     return 0;
   }
+}
+
+// The shared data and MathLock once both are made (shared stays null when no
+// MathLock could be made: the calls then go the way of SharedAccess).
+// Constant-initialised, read without a guard by the accept calls; shared is
+// stored last, with release, so that a reader that sees it sees the lock.
+struct Made {
+  plat::MutexHandle lock = 0;
+  std::atomic<Shared*> shared{nullptr};
+};
+constinit Made made;
+
+// [any thread, under MathLock] Makes the shared data and MathLock known to
+// the accept calls' quick path.
+void Publish(Shared& shared) {
+  if (made.shared.load(std::memory_order_relaxed) != nullptr) return;
+  const plat::MutexHandle lock = LockHandle();
+  if (lock == 0) return;
+  made.lock = lock;
+  made.shared.store(&shared, std::memory_order_release);
 }
 
 // [any thread] Holds the shared data for the lifetime of the guard; Held()
@@ -258,24 +280,24 @@ namespace {
   return 0;
 }
 
-}  // namespace
-
-Boolean FuncCompoCall(TBlockPar* blockCopy, uint16_t operation, int32_t recordIndex, TI* Ai, double* iq,
-                      int32_t branchIndex, Boolean /*flag*/, char16_t* text, int32_t textUnits,
-                      int16_t* Ok) noexcept {
+// The accept call with every check the host arrays' accessors make: the
+// path of a call that the quick path below does not serve.
+[[gnu::noinline]] Boolean FuncCompoChecked(TBlockPar* blockCopy, uint16_t operation, int32_t recordIndex, TI* Ai,
+                                           double* iq, int32_t branchIndex, char16_t* text, int32_t textUnits,
+                                           int16_t* Ok) noexcept {
   try {
-    if (Ok != nullptr) *Ok = kOkNothing;
-    if (blockCopy == nullptr || Ai == nullptr || iq == nullptr || Ok == nullptr) return 1;
+    *Ok = kOkNothing;
     Shared& shared = TheShared();
     const SharedAccess access(shared);
     if (!access.Held()) return 1;
+    // Made now if not before: the quick path may take it from here on.
+    Publish(shared);
     RunContext* const known = shared.registry.ForBranch(*blockCopy, recordIndex, branchIndex);
     if (known == nullptr) return 1;
     RunContext& c = *known;
     const double current = blockCopy->Aj.At(branchIndex);
     if (operation == kFuncSee) {
-      // Most branches: nothing to accept and no texts to hand over.
-      if (!c.pendingReports.empty() || !c.failureReport.empty() || c.core.NeedsAccept(branchIndex)) [[unlikely]]
+      if (!c.pendingReports.empty() || !c.failureReport.empty() || c.core.NeedsAccept(branchIndex))
         return SeeThroughDevices(c, *blockCopy, branchIndex, current, *Ai, *iq, text, textUnits, *Ok);
       Ai->At(branchIndex) = current;
       *iq = current;
@@ -294,6 +316,74 @@ Boolean FuncCompoCall(TBlockPar* blockCopy, uint16_t operation, int32_t recordIn
   } catch (...) {
     return 1;
   }
+}
+
+// Element k of a host array for the quick path, or null when k is beyond
+// its count (k is known not to be negative).
+[[gnu::always_inline]] inline double* Slot(const TI& array, uint32_t k) {
+  double* const data = array.Data;
+  if (data == nullptr) [[unlikely]] return nullptr;
+  int64_t count = 0;
+  std::memcpy(&count, reinterpret_cast<const unsigned char*>(data) + host::kHostArrayCountOffset, sizeof count);
+  return static_cast<int64_t>(k) < count ? data + k : nullptr;
+}
+
+// The accept call of a branch of the context that the registry found last,
+// for the usual case: no texts, no device that wants the accept, every array
+// long enough. Null when the call needs the checked path; the outputs are
+// untouched then.
+[[gnu::always_inline]] inline bool QuickAccept(RunRegistry& registry, const TBlockPar& block, uint16_t operation,
+                                               int32_t recordIndex, const TI& Ai, double* iq, int32_t branchIndex,
+                                               int16_t* Ok) {
+  const RunContext* const c = registry.Known(block, recordIndex, branchIndex);
+  if (c == nullptr) [[unlikely]] return false;
+  const uint32_t k = static_cast<uint32_t>(branchIndex);
+  double* const aj = Slot(block.Aj, k);
+  double* const ai = Slot(Ai, k);
+  if (aj == nullptr || ai == nullptr) [[unlikely]] return false;
+  const double current = *aj;
+  if (operation == kFuncSee) {
+    if (!c->pendingReports.empty() || !c->failureReport.empty() || c->core.NeedsAccept(branchIndex)) [[unlikely]]
+      return false;
+    *ai = current;
+    *iq = current;
+    *Ok = kOkNothing;
+    return true;
+  }
+  if (operation != kFuncCommit) [[unlikely]] return false;
+  double* const vm = Slot(block.Vm, k);
+  double* const vj = Slot(block.Vj, k);
+  double* const am = Slot(block.Am, k);
+  if (vm == nullptr || vj == nullptr || am == nullptr) [[unlikely]] return false;
+  *vm = *vj;
+  *am = current;
+  *ai = current;
+  *iq = current;
+  *Ok = kOkCopyCurrentToState;
+  return true;
+}
+
+}  // namespace
+
+Boolean FuncCompoCall(TBlockPar* blockCopy, uint16_t operation, int32_t recordIndex, TI* Ai, double* iq,
+                      int32_t branchIndex, Boolean /*flag*/, char16_t* text, int32_t textUnits,
+                      int16_t* Ok) noexcept {
+  if (Ok == nullptr) [[unlikely]] return 1;
+  *Ok = kOkNothing;
+  if (blockCopy == nullptr || Ai == nullptr || iq == nullptr) [[unlikely]] return 1;
+  // A call per branch and step: the shared data and MathLock as made, without
+  // the guards of their first use, and the registry's last context.
+  Shared* const shared = made.shared.load(std::memory_order_acquire);
+  if (shared != nullptr) [[likely]] {
+    const plat::MutexHandle lock = made.lock;
+    if (!plat::WaitMutex(lock)) [[unlikely]] return 1;
+    const bool done = QuickAccept(shared->registry, *blockCopy, operation, recordIndex, *Ai, iq, branchIndex, Ok);
+    const Boolean result =
+        done ? 0 : FuncCompoChecked(blockCopy, operation, recordIndex, Ai, iq, branchIndex, text, textUnits, Ok);
+    plat::ReleaseMutex(lock);
+    return result;
+  }
+  return FuncCompoChecked(blockCopy, operation, recordIndex, Ai, iq, branchIndex, text, textUnits, Ok);
 }
 
 int32_t CalCirLinCall(TBlockPar* block, int32_t /*mode*/, double /*value*/) noexcept {

@@ -119,10 +119,17 @@ RunContext& RunRegistry::For(const TBlockPar& block) {
     entries_.splice(entries_.begin(), entries_, it);
   }
   RunContext& context = *entries_.front().context;
-  last_ = nullptr;
+  last_ = LastRun{};
   context.Refresh(block, context.fresh || StartsAtTimeZero(block.Dxt, block.T));
-  last_ = &context;
-  lastKey_ = key;
+  last_ = LastRun{block.A,
+                  block.PR,
+                  block.Vm.Data,
+                  context.incidenceSeen,
+                  context.recordsSeen,
+                  context.recordOf.data(),
+                  static_cast<uint64_t>(context.branches),
+                  block.j,
+                  &context};
   return context;
 }
 

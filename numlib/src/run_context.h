@@ -90,6 +90,10 @@ class RunRegistry {
   // as For(). Null when even the refreshed context does not know branch k by
   // that record.
   RunContext* ForBranch(const TBlockPar& block, int32_t recordIndex, int32_t k);
+  // The context For() refreshed last when it holds the block's record array
+  // and incidence matrix as then and knows branch k by the record the engine
+  // names; else null. Neither refreshes nor looks up anything.
+  RunContext* Known(const TBlockPar& block, int32_t recordIndex, int32_t k) const;
 
  private:
   struct Key {
@@ -102,6 +106,22 @@ class RunRegistry {
     Key key;
     std::unique_ptr<RunContext> context;
   };
+  // The context For() refreshed last, without error, with its key and what
+  // the accept calls check a block against, side by side: those calls, one
+  // per branch, find it without walking the list, with a handful of
+  // compares. The context is always the list's first entry, which is never
+  // evicted; branches is 0 while there is none.
+  struct LastRun {
+    const void* incidence = nullptr;      // the key: the block's A, PR and Vm.Data
+    const void* records = nullptr;
+    const double* voltages = nullptr;
+    const void* incidenceData = nullptr;  // A->Data and PR->Data as refreshed
+    const void* recordsData = nullptr;
+    const int* recordOf = nullptr;        // the context's record of each branch
+    uint64_t branches = 0;                // the context's branch count
+    int32_t highestBranch = -1;           // the block's j as refreshed
+    RunContext* context = nullptr;
+  };
   static Key KeyOf(const TBlockPar& block) { return Key{block.A, block.PR, block.Vm.Data}; }
   // Whether context c, refreshed for a block of the same key, holds the
   // block's record array and incidence matrix as last refreshed and knows
@@ -109,11 +129,7 @@ class RunRegistry {
   static bool Knows(const RunContext& c, const TBlockPar& block, int32_t recordIndex, int32_t k);
   RunContext* ForBranchLookedUp(const TBlockPar& block, int32_t recordIndex, int32_t k);
   std::list<Entry> entries_;  // most recent first
-  // The context For() refreshed last, without error, and its key: the accept
-  // calls of a step, a call per branch, find it without walking the list.
-  // It is always the list's first entry, which is never evicted.
-  RunContext* last_ = nullptr;
-  Key lastKey_{};
+  LastRun last_;
 };
 
 // Most runs kept at once (several instruments may run together).
@@ -125,12 +141,22 @@ inline bool RunRegistry::Knows(const RunContext& c, const TBlockPar& block, int3
          c.recordOf[static_cast<std::size_t>(k)] == recordIndex;
 }
 
-inline RunContext* RunRegistry::ForBranch(const TBlockPar& block, int32_t recordIndex, int32_t k) {
+inline RunContext* RunRegistry::Known(const TBlockPar& block, int32_t recordIndex, int32_t k) const {
   // The key holds the block's incidence matrix and record array variables,
-  // which a context's refresh found non-null.
-  if (last_ != nullptr && KeyOf(block) == lastKey_ && Knows(*last_, block, recordIndex, k)) [[likely]]
-    return last_;
-  return ForBranchLookedUp(block, recordIndex, k);
+  // which the context's refresh found non-null; k is checked against the
+  // branch count before anything is read through them.
+  const LastRun& l = last_;
+  if (block.A == l.incidence && block.PR == l.records && block.Vm.Data == l.voltages &&
+      block.j == l.highestBranch && static_cast<uint64_t>(static_cast<uint32_t>(k)) < l.branches &&
+      block.A->Data == l.incidenceData && block.PR->Data == l.recordsData && l.recordOf[k] == recordIndex)
+      [[likely]]
+    return l.context;
+  return nullptr;
+}
+
+inline RunContext* RunRegistry::ForBranch(const TBlockPar& block, int32_t recordIndex, int32_t k) {
+  RunContext* const known = Known(block, recordIndex, k);
+  return known != nullptr ? known : ForBranchLookedUp(block, recordIndex, k);
 }
 
 // A span over the first n elements of a host array; throws host::RangeError

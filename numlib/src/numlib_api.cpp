@@ -163,6 +163,7 @@ std::u16string NoSolutionReport(const RunContext& c, const TBlockPar& block) {
 // Integrates the engine's step of the block; on kConverged its iterate
 // arrays hold the end point.
 Outcome IntegrateStep(RunContext& c, TBlockPar& block, bool reportTimeZero) {
+  c.wantsAccept.clear();
   EngineArrays arrays = c.Arrays(block);
   const CallSettings settings = SettingsOf(block);
   ProtocolDevices devices(block, c.recordOf, c.ty);
@@ -173,6 +174,7 @@ Outcome IntegrateStep(RunContext& c, TBlockPar& block, bool reportTimeZero) {
   const Outcome o = c.integrator.Integrate(c.core, devices, arrays, startV, startI, settings, &timeZeroFailed);
   if (reportTimeZero && timeZeroFailed && c.pendingReports.find(kTimeZeroReport) == std::u16string::npos)
     c.pendingReports += kTimeZeroReport;
+  c.NoteAcceptBranches();
   return o;
 }
 
@@ -343,7 +345,9 @@ namespace {
   if (aj == nullptr || ai == nullptr) [[unlikely]] return false;
   const double current = *aj;
   if (operation == kFuncSee) {
-    if (!c->pendingReports.empty() || !c->failureReport.empty() || c->core.NeedsAccept(branchIndex)) [[unlikely]]
+    // wantsAccept is empty (and k beyond it) when not known.
+    if (k >= c->wantsAccept.size() || c->wantsAccept[k] != 0 ||
+        (c->pendingReports.size() | c->failureReport.size()) != 0) [[unlikely]]
       return false;
     *ai = current;
     *iq = current;

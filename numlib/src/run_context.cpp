@@ -31,8 +31,10 @@ void RunContext::Refresh(const TBlockPar& block, bool full) {
   const int64_t columns = static_cast<int64_t>(block.l) + 1;
   const TA& incidence = *block.A;
   if (incidence.Count() != nb) throw host::RangeError("incidence matrix of the wrong size");
-  // Until the refresh has finished, the context knows no branch.
+  // Until the refresh has finished, the context knows no branch, and until
+  // the next integration no device's wish.
   branches = 0;
+  wantsAccept.clear();
 
   // The incidence matrix: re-read only when a row moved or lost its ends.
   bool same = !fresh && core.BranchCount() == nb && core.VertexCount() == columns;
@@ -84,6 +86,12 @@ void RunContext::Refresh(const TBlockPar& block, bool full) {
   incidenceSeen = incidence.Data;
   branches = core.BranchCount();
   fresh = false;
+}
+
+void RunContext::NoteAcceptBranches() {
+  wantsAccept.assign(static_cast<std::size_t>(core.BranchCount()), 0);
+  for (const int k : core.AcceptBranches())
+    if (k >= 0 && static_cast<std::size_t>(k) < wantsAccept.size()) wantsAccept[static_cast<std::size_t>(k)] = 1;
 }
 
 EngineArrays RunContext::Arrays(const TBlockPar& block) const {

@@ -70,6 +70,12 @@ class RunContext {
   int64_t branches = 0;               // the core's branch count as last refreshed
   const void* recordsSeen = nullptr;  // record array and incidence matrix as last refreshed
   const void* incidenceSeen = nullptr;
+  // Which branches' devices want the accept (a byte per branch, as the core
+  // says after the last integration); empty while unknown, as after a
+  // refresh, which may change the topology.
+  std::vector<uint8_t> wantsAccept;
+  // Takes the core's answer for every branch.
+  void NoteAcceptBranches();
   // The state arrays of the block, checked against the branch count.
   EngineArrays Arrays(const TBlockPar& block) const;
 };

@@ -72,11 +72,17 @@ struct alignas(64) MutexSlot {
   uint32_t runNeeded = kFirstRun;
 };
 
+// The slot of a thread without a reservation: closed and never live, so that
+// the wait and release of a reserved mutex need not test for a slot (a wait
+// on handle 0, which names no mutex, finds it closed and fails, and its
+// depth stays 0).
+constinit MutexSlot noSlot{.state{kClosed}};
+
 // The calling thread's reservation: the slot reserved for it (at most one;
-// it may have been taken away since) and its ownership levels of that slot
-// while it holds it that way.
+// it may have been taken away since; noSlot without one) and its ownership
+// levels of that slot while it holds it that way.
 struct Reservation {
-  MutexSlot* slot = nullptr;
+  MutexSlot* slot = &noSlot;
   MutexHandle handle = 0;  // the handle of `slot` (0 without one)
   uint64_t depth = 0;
   uint64_t owner = 0;      // the owner word of the reservation: the thread's id | kReserved
@@ -222,7 +228,8 @@ bool Owned(MutexSlot& slot, uint64_t self) {
 
 // [the reserving thread] Takes a mutex reserved for it (owner word
 // `reserved`) with plain stores and loads; false when the reservation is
-// being taken away or is gone.
+// being taken away or is gone (the thread is then still marked inside, and
+// must leave).
 [[gnu::always_inline]] inline bool EnterReserved(MutexSlot& slot, uint64_t reserved) {
   slot.inside.store(1, std::memory_order_relaxed);
   // Either a revoker's barrier makes this store visible to it before it
@@ -230,10 +237,9 @@ bool Owned(MutexSlot& slot, uint64_t self) {
   // has finished, the owner word it stored before clearing `revoking`).
   std::atomic_signal_fence(std::memory_order_seq_cst);
   if (slot.revoking.load(std::memory_order_acquire) == 0 &&
-      slot.owner.load(std::memory_order_acquire) == reserved) {
+      slot.owner.load(std::memory_order_acquire) == reserved) [[likely]] {
     return true;
   }
-  LeaveReserved(slot);
   return false;
 }
 
@@ -318,7 +324,7 @@ void DropReservation(MutexSlot& slot, uint64_t self, bool longerRun) {
 // slot's `inside` no more, and the mutex may be reserved for another thread.
 void Detach(Reservation& mine) {
   mine.slot->reserver.store(0, std::memory_order_release);
-  mine.slot = nullptr;
+  mine.slot = &noSlot;
   mine.handle = 0;
 }
 
@@ -328,7 +334,7 @@ void Detach(Reservation& mine) {
 struct DropAtExit {
   ~DropAtExit() {
     Reservation& mine = Mine();
-    if (mine.slot == nullptr || mine.depth != 0) return;
+    if (mine.slot == &noSlot || mine.depth != 0) return;
     DropReservation(*mine.slot, Self(), false);
     Detach(mine);
   }
@@ -347,7 +353,7 @@ bool KeepsReserved(MutexSlot& slot, uint64_t self, Reservation& mine) {
   if (slot.runOwner != self || slot.run < slot.runNeeded) return false;
   const uint64_t reserver = slot.reserver.load(std::memory_order_acquire);
   if ((reserver != 0 && reserver != self) || mine.slot == &slot || !ReservationsAvailable()) return false;
-  if (mine.slot != nullptr) {
+  if (mine.slot != &noSlot) {
     DropReservation(*mine.slot, self, true);
     Detach(mine);
   }
@@ -371,12 +377,20 @@ MutexHandle CreateMutex() {
 namespace {
 
 // The wait of a thread whose reservation of the slot was found taken away,
-// or being taken away.
-[[gnu::noinline]] bool WaitUnreserved(Reservation& mine, MutexSlot& slot) {
+// or being taken away, by an entry that left it again.
+bool WaitUnreserved(Reservation& mine, MutexSlot& slot) {
   Detach(mine);
   const uint64_t self = Self();
   if (TryTake(slot, self)) return Owned(slot, self);
   return WaitContended(slot, self);
+}
+
+// [the reserving thread] An entry that found the reservation being taken
+// away or gone: leaves again and waits as any other thread. Out of line, so
+// that the entry itself calls nothing.
+[[gnu::noinline]] bool EnterFailed(Reservation& mine, MutexSlot& slot) {
+  LeaveReserved(slot);
+  return WaitUnreserved(mine, slot);
 }
 
 // The wait for a mutex that is not reserved for the calling thread.
@@ -422,8 +436,9 @@ namespace {
 // need no saved registers.
 bool WaitMutex(MutexHandle handle) {
   Reservation& mine = Mine();
-  if (handle == mine.handle && mine.slot != nullptr) [[likely]] {
-    // The mutex reserved for this thread: no lookup of the handle.
+  if (handle == mine.handle) [[likely]] {
+    // The mutex reserved for this thread (or noSlot, closed, for handle 0
+    // without a reservation): no lookup of the handle.
     MutexSlot& slot = *mine.slot;
     if (Closed(slot)) [[unlikely]] return false;
     if (mine.depth > 0) {
@@ -434,14 +449,15 @@ bool WaitMutex(MutexHandle handle) {
       mine.depth = 1;
       return true;
     }
-    return WaitUnreserved(mine, slot);
+    return EnterFailed(mine, slot);
   }
   return WaitLookedUp(handle);
 }
 
 bool ReleaseMutex(MutexHandle handle) {
   Reservation& mine = Mine();
-  if (handle == mine.handle && mine.slot != nullptr && mine.depth > 0) [[likely]] {
+  // noSlot is never held: its depth stays 0.
+  if (handle == mine.handle && mine.depth > 0) [[likely]] {
     if (--mine.depth == 0) LeaveReserved(*mine.slot);
     return true;
   }

@@ -15,6 +15,12 @@ else()
   set(_qm_platform plat)
 endif()
 add_library(quellmar_core OBJECT ${LS_LIB_SOURCES})
+# The accept passes wait for and release the numerical library's mutex once
+# per branch and step: called through the GOT, without a jump through a PLT
+# stub.
+if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/step.cpp PROPERTIES COMPILE_OPTIONS -fno-plt)
+endif()
 target_include_directories(quellmar_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(quellmar_core PUBLIC ${_qm_platform})
 if(TARGET widgets)

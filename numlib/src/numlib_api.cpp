@@ -320,48 +320,42 @@ namespace {
   }
 }
 
-// Element k of a host array for the quick path, or null when k is beyond
-// its count (k is known not to be negative).
-[[gnu::always_inline]] inline double* Slot(const TI& array, uint32_t k) {
-  double* const data = array.Data;
-  if (data == nullptr) [[unlikely]] return nullptr;
+// Whether a host array holds element k (k is known not to be negative).
+[[gnu::always_inline]] inline bool Holds(const TI& array, uint32_t k) {
+  const double* const data = array.Data;
+  if (data == nullptr) [[unlikely]] return false;
   int64_t count = 0;
   std::memcpy(&count, reinterpret_cast<const unsigned char*>(data) + host::kHostArrayCountOffset, sizeof count);
-  return static_cast<int64_t>(k) < count ? data + k : nullptr;
+  return static_cast<int64_t>(k) < count;
 }
 
 // The accept call of a branch of the context that the registry found last,
 // for the usual case: no texts, no device that wants the accept, every array
-// long enough. Null when the call needs the checked path; the outputs are
+// long enough. False when the call needs the checked path; the outputs are
 // untouched then.
-[[gnu::always_inline]] inline bool QuickAccept(RunRegistry& registry, const TBlockPar& block, uint16_t operation,
-                                               int32_t recordIndex, const TI& Ai, double* iq, int32_t branchIndex,
-                                               int16_t* Ok) {
-  const RunContext* const c = registry.Known(block, recordIndex, branchIndex);
-  if (c == nullptr) [[unlikely]] return false;
+[[gnu::always_inline]] inline bool QuickAccept(const RunRegistry& registry, const TBlockPar& block,
+                                               uint16_t operation, int32_t recordIndex, const TI& Ai, double* iq,
+                                               int32_t branchIndex, int16_t* Ok) {
+  if (!registry.LastKnows(block, recordIndex, branchIndex)) [[unlikely]] return false;
+  const RunContext* const c = &registry.Last();
   const uint32_t k = static_cast<uint32_t>(branchIndex);
-  double* const aj = Slot(block.Aj, k);
-  double* const ai = Slot(Ai, k);
-  if (aj == nullptr || ai == nullptr) [[unlikely]] return false;
-  const double current = *aj;
+  if (!Holds(block.Aj, k) || !Holds(Ai, k)) [[unlikely]] return false;
+  const double current = block.Aj.Data[k];
   if (operation == kFuncSee) {
-    // wantsAccept is empty (and k beyond it) when not known.
-    if (k >= c->wantsAccept.size() || c->wantsAccept[k] != 0 ||
+    // wantsAccept holds every branch of the context, or none while unknown.
+    if (c->wantsAccept.empty() || c->wantsAccept[k] != 0 ||
         (c->pendingReports.size() | c->failureReport.size()) != 0) [[unlikely]]
       return false;
-    *ai = current;
+    Ai.Data[k] = current;
     *iq = current;
     *Ok = kOkNothing;
     return true;
   }
-  if (operation != kFuncCommit) [[unlikely]] return false;
-  double* const vm = Slot(block.Vm, k);
-  double* const vj = Slot(block.Vj, k);
-  double* const am = Slot(block.Am, k);
-  if (vm == nullptr || vj == nullptr || am == nullptr) [[unlikely]] return false;
-  *vm = *vj;
-  *am = current;
-  *ai = current;
+  if (operation != kFuncCommit || !Holds(block.Vm, k) || !Holds(block.Vj, k) || !Holds(block.Am, k)) [[unlikely]]
+    return false;
+  block.Vm.Data[k] = block.Vj.Data[k];
+  block.Am.Data[k] = current;
+  Ai.Data[k] = current;
   *iq = current;
   *Ok = kOkCopyCurrentToState;
   return true;
@@ -376,16 +370,15 @@ Boolean FuncCompoCall(TBlockPar* blockCopy, uint16_t operation, int32_t recordIn
   *Ok = kOkNothing;
   if (blockCopy == nullptr || Ai == nullptr || iq == nullptr) [[unlikely]] return 1;
   // A call per branch and step: the shared data and MathLock as made, without
-  // the guards of their first use, and the registry's last context.
-  Shared* const shared = made.shared.load(std::memory_order_acquire);
-  if (shared != nullptr) [[likely]] {
-    const plat::MutexHandle lock = made.lock;
-    if (!plat::WaitMutex(lock)) [[unlikely]] return 1;
-    const bool done = QuickAccept(shared->registry, *blockCopy, operation, recordIndex, *Ai, iq, branchIndex, Ok);
-    const Boolean result =
-        done ? 0 : FuncCompoChecked(blockCopy, operation, recordIndex, Ai, iq, branchIndex, text, textUnits, Ok);
-    plat::ReleaseMutex(lock);
-    return result;
+  // the guards of their first use, and the registry's last context. A call
+  // that the quick path does not serve has changed nothing, and goes the
+  // checked way from the start.
+  if (made.shared.load(std::memory_order_acquire) != nullptr) [[likely]] {
+    if (!plat::WaitMutex(made.lock)) [[unlikely]] return 1;
+    const bool done = QuickAccept(made.shared.load(std::memory_order_relaxed)->registry, *blockCopy, operation,
+                                  recordIndex, *Ai, iq, branchIndex, Ok);
+    plat::ReleaseMutex(made.lock);
+    if (done) [[likely]] return 0;
   }
   return FuncCompoChecked(blockCopy, operation, recordIndex, Ai, iq, branchIndex, text, textUnits, Ok);
 }

@@ -96,10 +96,12 @@ class RunRegistry {
   // as For(). Null when even the refreshed context does not know branch k by
   // that record.
   RunContext* ForBranch(const TBlockPar& block, int32_t recordIndex, int32_t k);
-  // The context For() refreshed last when it holds the block's record array
+  // Whether the context For() refreshed last holds the block's record array
   // and incidence matrix as then and knows branch k by the record the engine
-  // names; else null. Neither refreshes nor looks up anything.
-  RunContext* Known(const TBlockPar& block, int32_t recordIndex, int32_t k) const;
+  // names. Neither refreshes nor looks up anything.
+  bool LastKnows(const TBlockPar& block, int32_t recordIndex, int32_t k) const;
+  // That context; only after LastKnows() said true.
+  RunContext& Last() const { return *last_.context; }
 
  private:
   struct Key {
@@ -147,22 +149,19 @@ inline bool RunRegistry::Knows(const RunContext& c, const TBlockPar& block, int3
          c.recordOf[static_cast<std::size_t>(k)] == recordIndex;
 }
 
-inline RunContext* RunRegistry::Known(const TBlockPar& block, int32_t recordIndex, int32_t k) const {
+inline bool RunRegistry::LastKnows(const TBlockPar& block, int32_t recordIndex, int32_t k) const {
   // The key holds the block's incidence matrix and record array variables,
   // which the context's refresh found non-null; k is checked against the
   // branch count before anything is read through them.
   const LastRun& l = last_;
-  if (block.A == l.incidence && block.PR == l.records && block.Vm.Data == l.voltages &&
-      block.j == l.highestBranch && static_cast<uint64_t>(static_cast<uint32_t>(k)) < l.branches &&
-      block.A->Data == l.incidenceData && block.PR->Data == l.recordsData && l.recordOf[k] == recordIndex)
-      [[likely]]
-    return l.context;
-  return nullptr;
+  return block.A == l.incidence && block.PR == l.records && block.Vm.Data == l.voltages &&
+         block.j == l.highestBranch && static_cast<uint64_t>(static_cast<uint32_t>(k)) < l.branches &&
+         block.A->Data == l.incidenceData && block.PR->Data == l.recordsData && l.recordOf[k] == recordIndex;
 }
 
 inline RunContext* RunRegistry::ForBranch(const TBlockPar& block, int32_t recordIndex, int32_t k) {
-  RunContext* const known = Known(block, recordIndex, k);
-  return known != nullptr ? known : ForBranchLookedUp(block, recordIndex, k);
+  if (LastKnows(block, recordIndex, k)) [[likely]] return last_.context;
+  return ForBranchLookedUp(block, recordIndex, k);
 }
 
 // A span over the first n elements of a host array; throws host::RangeError

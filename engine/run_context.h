@@ -72,7 +72,8 @@ struct RunContext {
   // FuncCompo text buffer, allocated once per run and handed to every call.
   // Every code unit is zero except those a library wrote beyond the end of
   // the text it returned; AnoUsed counts the units the last call's text and
-  // its terminator took, which are cleared before the next call.
+  // its terminator took, which are cleared before the next call (0 after a
+  // call that left no text: its terminator, the first unit, is zero).
   std::vector<char16_t> Ano;
   std::size_t AnoUsed = 0;
 

@@ -87,10 +87,12 @@ class HeldArray {
   // Element i, which the caller has checked against Count().
   T& Checked(int64_t i) const { return data_[i]; }
   int64_t Count() const { return count_; }
-  // Asks for the byte at `offset` in element i ahead of its use; nothing
-  // beyond the end.
+  // Asks for the byte at `offset` in element i ahead of its use. The address
+  // is formed as a number, so that i may lie beyond the end (a prefetch
+  // never faults); a prefetch under a test of i would not be emitted.
   void Prefetch(int64_t i, std::size_t offset) const {
-    if (i < count_) __builtin_prefetch(reinterpret_cast<const unsigned char*>(data_ + i) + offset);
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(data_) +
+                                                     static_cast<uintptr_t>(i) * sizeof(T) + offset));
   }
 
  private:
@@ -141,8 +143,10 @@ inline bool ApplyOk(RunContext& ctx, const PassArrays& a, int64_t k) {
 // The run's FuncCompo buffer for one pass. A library writes its texts from
 // the start of the buffer, zero-terminated, so clearing the units the
 // previous call's text and terminator took gives the same buffer as a fresh
-// zeroed one, without rewriting all 10000 bytes before every call. The count
-// of those units is kept here during the pass and in the run's AnoUsed
+// zeroed one, without rewriting all 10000 bytes before every call; a call
+// that left no text left its terminator, the first unit, zero, and nothing
+// needs clearing after it. The count of the units to clear (0 after a call
+// without a text) is kept here during the pass and in the run's AnoUsed
 // between passes.
 class FuncTextBuffer {
  public:
@@ -160,19 +164,15 @@ class FuncTextBuffer {
 
   // The buffer holding an empty text.
   char16_t* Empty() {
-    // Most calls return no text: only the terminator needs clearing then.
-    if (used_ <= 1) [[likely]] {
-      data_[0] = u'\0';
-    } else {
+    // Most calls return no text: nothing needs clearing then.
+    if (used_ != 0) [[unlikely]] {
       std::fill_n(data_, used_, u'\0');
+      used_ = 0;
     }
-    used_ = 0;
     return data_;
   }
   // Whether the last call left a text.
   bool HasText() const { return data_[0] != u'\0'; }
-  // After a call that left no text.
-  void NoText() { used_ = 1; }
   // The text the last call left (at most the buffer's size).
   std::u16string_view Text() {
     const std::u16string_view all(data_, static_cast<std::size_t>(kFuncTextUnits));
@@ -246,9 +246,8 @@ Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo) {
       }
       a = PassArrays(ctx);
       held = std::min(records.size(), static_cast<std::size_t>(a.gest.Count()));
-    } else {
-      text.NoText();
-      if (err) [[unlikely]] return CallFailed(ctx, records, i, operation);
+    } else if (err) [[unlikely]] {
+      return CallFailed(ctx, records, i, operation);
     }
     // The usual answers on branches every array holds; anything else as
     // ApplyOk checks it.

@@ -115,12 +115,25 @@ struct ValueSink {
 // branch's source subtracted from one place and added to another, branch by
 // branch as the whole system emits them, so that every row's sum is formed
 // from 0 in the same order (x + (-s) is x - s exactly). y holds the unknowns,
-// the ground's 0 and the places that take what no row does.
-void AddSources(const MnaSystem::RhsPlaces* places, const std::vector<BranchEquation>& eqs, std::size_t n,
-                double* y) {
-  std::fill(y, y + n + 1 + kSpareRows, 0.0);
+// the ground's 0 and the places that take what no row does. Branches known
+// to have no source are left out: a sum formed from +0 never is -0, so
+// adding a zero leaves it as it is.
+void ClearSources(std::size_t n, double* y) { std::fill(y, y + n + 1 + kSpareRows, 0.0); }
+
+void AddSources(const MnaSystem::RhsPlaces* places, const std::vector<BranchEquation>& eqs, double* y) {
   const BranchEquation* q = eqs.data();
   for (std::size_t b = 0; b < eqs.size(); ++b) {
+    const double source = q[b].source;
+    y[places[b].minus] -= source;
+    y[places[b].plus] += source;
+  }
+}
+
+void AddSourcesOf(std::span<const int> branches, const MnaSystem::RhsPlaces* places,
+                  const std::vector<BranchEquation>& eqs, double* y) {
+  const BranchEquation* q = eqs.data();
+  for (const int branch : branches) {
+    const std::size_t b = static_cast<std::size_t>(branch);
     const double source = q[b].source;
     y[places[b].minus] -= source;
     y[places[b].plus] += source;
@@ -152,9 +165,15 @@ void MnaSystem::SameAsLastExcept(std::span<const int> branches) {
   hintValid_ = true;
 }
 
+void MnaSystem::SourcesOnlyIn(std::span<const int> branches) {
+  sourceBranches_ = branches;
+  sourcesHinted_ = true;
+}
+
 void MnaSystem::ForgetPattern() {
   lastMatches_ = false;
   hintValid_ = false;
+  sourcesHinted_ = false;
   pattern_.reset();
   kept_.clear();
   analysed_ = false;
@@ -265,9 +284,19 @@ void MnaSystem::FindPlaces(Kept& k) const {
     const int u = branch >= 0 ? p.currentIndex[static_cast<std::size_t>(branch)] : -1;
     return u >= 0 ? column[static_cast<std::size_t>(u)] : -1;
   };
-  k.places.resize(p.ends.size());
-  for (std::size_t b = 0; b < p.ends.size(); ++b)
-    k.places[b] = Place{vertex(p.ends[b].from), vertex(p.ends[b].to), current(static_cast<int>(b)), current(p.controls[b])};
+  k.formed.clear();
+  k.own.clear();
+  k.controlled.clear();
+  for (std::size_t b = 0; b < p.ends.size(); ++b) {
+    const int branch = static_cast<int>(b);
+    const Place at{vertex(p.ends[b].from), vertex(p.ends[b].to), current(branch), current(p.controls[b])};
+    if (at.current >= 0)
+      k.own.push_back(OwnPlace{branch, at.from, at.to, at.current});
+    else if (at.control >= 0)
+      k.controlled.push_back(ControlledPlace{branch, at.from, at.to, at.control});
+    else
+      k.formed.push_back(FormedPlace{branch, at.from, at.to});
+  }
   // Where a branch's source enters the right-hand side: a branch with a
   // current of its own adds it to that current's row, any other subtracts
   // it at end 0 and adds it at end 1 (the ground's rows, and a missing one,
@@ -312,6 +341,8 @@ void MnaSystem::FindUndetermined() {
 bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
                       const std::vector<BranchEquation>& eqs, std::span<double> voltages,
                       std::span<double> currents) {
+  const bool sourcesHinted = sourcesHinted_;
+  sourcesHinted_ = false;
   if (eqs.size() != ends.size() || voltages.size() != ends.size() || currents.size() != ends.size() ||
       vertexCount < 1)
     return false;
@@ -354,7 +385,11 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
   const std::size_t n = static_cast<std::size_t>(p.unknowns);
   permuted_.resize(n + 1 + kSpareRows);
   double* y = permuted_.data();
-  AddSources(k->rhsPlaces.data(), eqs, n, y);
+  ClearSources(n, y);
+  if (sourcesHinted)
+    AddSourcesOf(sourceBranches_, k->rhsPlaces.data(), eqs, y);
+  else
+    AddSources(k->rhsPlaces.data(), eqs, y);
   k->factors.SolvePermuted(y);
   ++solutions_;
   // One pass for the usual answer (every vertex voltage within bounds,
@@ -377,20 +412,30 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
   // The voltages and the currents of the solution are within bounds: only
   // a current formed from a branch's equation may overflow.
   bool finite = true;
-  const Place* places = k->places.data();
   const BranchEquation* q = eqs.data();
-  for (std::size_t b = 0; b < nb; ++b) {
-    const Place& at = places[b];
-    const double v = y[at.from] - y[at.to];
-    voltages[b] = v;
-    if (at.current >= 0) {
-      currents[b] = y[at.current];
-      continue;
-    }
-    double i = q[b].value * v + q[b].source;
-    if (at.control >= 0) i += q[b].coupling * y[at.control];
-    currents[b] = i;
-    finite &= std::fabs(i) <= std::numeric_limits<double>::max();
+  double* v = voltages.data();
+  double* i = currents.data();
+  for (const FormedPlace& at : k->formed) {
+    const std::size_t b = static_cast<std::size_t>(at.branch);
+    const double u = y[at.from] - y[at.to];
+    v[b] = u;
+    const double c = q[b].value * u + q[b].source;
+    i[b] = c;
+    finite &= std::fabs(c) <= std::numeric_limits<double>::max();
+  }
+  for (const OwnPlace& at : k->own) {
+    const std::size_t b = static_cast<std::size_t>(at.branch);
+    v[b] = y[at.from] - y[at.to];
+    i[b] = y[at.current];
+  }
+  for (const ControlledPlace& at : k->controlled) {
+    const std::size_t b = static_cast<std::size_t>(at.branch);
+    const double u = y[at.from] - y[at.to];
+    v[b] = u;
+    double c = q[b].value * u + q[b].source;
+    c += q[b].coupling * y[at.control];
+    i[b] = c;
+    finite &= std::fabs(c) <= std::numeric_limits<double>::max();
   }
   return finite;
 }

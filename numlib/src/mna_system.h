@@ -51,6 +51,11 @@ class MnaSystem {
   // Solve at most in these branches (which must stay valid until then).
   void SameAsLastExcept(std::span<const int> branches);
 
+  // For the next Solve alone: the source of every other branch than these
+  // (in rising order, valid until then) is zero, so that the right-hand side
+  // is gathered from these alone.
+  void SourcesOnlyIn(std::span<const int> branches);
+
   // New branch ends: the next solution builds its pattern anew.
   void ForgetPattern();
 
@@ -93,10 +98,24 @@ class MnaSystem {
   struct Place {
     int from, to, current, control;
   };
+  // The same by kind of branch: one whose current is formed from its
+  // equation alone, one with a current of its own, one whose current also
+  // takes a controlling branch's.
+  struct FormedPlace {
+    int branch, from, to;
+  };
+  struct OwnPlace {
+    int branch, from, to, current;
+  };
+  struct ControlledPlace {
+    int branch, from, to, control;
+  };
   struct Kept {
     std::vector<double> values;  // matrix values of the factorisation
     LuFactors factors;           // its factors, as the solutions use them
-    std::vector<Place> places;   // per branch
+    std::vector<FormedPlace> formed;  // each branch in one of the three, rising
+    std::vector<OwnPlace> own;
+    std::vector<ControlledPlace> controlled;
     std::vector<RhsPlaces> rhsPlaces;  // per branch
     // Per place of the permuted solution, the largest magnitude of a usual
     // answer there (kFloatingVoltage for a voltage, the largest finite
@@ -129,6 +148,8 @@ class MnaSystem {
   bool lastMatches_ = false;
   bool hintValid_ = false;
   std::span<const int> hint_;
+  bool sourcesHinted_ = false;
+  std::span<const int> sourceBranches_;
   std::vector<double> values_;               // working: the matrix values being assembled
   // working: the right-hand side gathered into the permuted system, solved
   // there in place, then the ground's 0

@@ -216,6 +216,7 @@ Outcome TransientCore::Iterate(DeviceSet& devices, IterateArrays& a, const Equat
     // branches may have other equations.
     if (formedSolved_ && std::bit_cast<uint64_t>(formedC0_) == std::bit_cast<uint64_t>(request.coefficients.c0))
       mna_.SameAsLastExcept(visitedBranches_);
+    mna_.SourcesOnlyIn(sourceBranches_);
     formedSolved_ = true;
     formedC0_ = request.coefficients.c0;
   } else {
@@ -253,16 +254,19 @@ Outcome TransientCore::Iterate(DeviceSet& devices, IterateArrays& a, const Equat
 }
 
 // After a pass over every branch: the branches formed from the start point,
-// and those still to visit (all but the constant ones whose kept answer is
-// in place).
+// those still to visit (all but the constant ones whose kept answer is in
+// place) and those with a source.
 void TransientCore::FindVisits() {
   formedBranches_.clear();
   visitedBranches_.clear();
+  sourceBranches_.clear();
   for (std::size_t k = 0; k < ends_.size(); ++k) {
+    const bool kept = constantKnown_[k] != 0 && constantInPlace_[k] != 0;
     if (fixed_[k].FromStartPoint())
       formedBranches_.push_back(static_cast<int>(k));
-    else if (constantKnown_[k] == 0 || constantInPlace_[k] == 0)
+    else if (!kept)
       visitedBranches_.push_back(static_cast<int>(k));
+    if (fixed_[k].FromStartPoint() || !kept || constants_[k].source != 0.0) sourceBranches_.push_back(static_cast<int>(k));
   }
   visitsKnown_ = true;
 }

@@ -123,6 +123,9 @@ class TransientCore {
   bool visitsKnown_ = false;
   std::vector<int> formedBranches_;
   std::vector<int> visitedBranches_;
+  // With those: the branches whose source may not be zero (all but the
+  // constant ones in place whose kept source is zero), in branch order.
+  std::vector<int> sourceBranches_;
   // The last solution's equations came from such a visit (every other branch
   // as then), its capacitors and inductors formed at formedC0_.
   bool formedSolved_ = false;

@@ -1,36 +1,39 @@
 #include "numlib/src/triangular_sweep.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace numlib {
 namespace {
 
-// Rows in plain order: a term skipped where its unknown is zero as a column
-// sweep skips a zero column. The term of the unknown found just before, when
-// it is the row's last, is taken from the register that holds it.
-template <bool kFalling>
-void PlainSweep(int n, const int* start, const int* column, const double* value, const double* scale, double* y) {
+// Rows in plain order, on finite factors: every term is subtracted, a zero
+// unknown's too (its product is a zero, and a sum that never is -0, as none
+// formed from right-hand sides without a -0 is, stays as it is; a result
+// that is not finite leaves one that is not finite). The term of the row
+// found just before, always a row's last, is taken from the register that
+// holds it; a row without one subtracts 0 · last, a row without other
+// terms 0 times its own unknown.
+template <bool kFalling, bool kScaled>
+void PlainSweep(int n, const PlainSweepRow* rows, const int* column, const double* value, double* y) {
   double last = 0.0;
   for (int step = 0; step < n; ++step) {
     const int r = kFalling ? n - 1 - step : step;
-    const int previous = kFalling ? r + 1 : r - 1;
-    double sum = y[r];
-    int end = start[r + 1];
-    const bool adjacent = end > start[r] && column[end - 1] == previous;
-    if (adjacent) --end;
-    for (int e = start[r]; e < end; ++e) {
-      const double x = y[column[e]];
-      if (x != 0.0) sum -= value[e] * x;
-    }
-    if (adjacent && last != 0.0) sum -= value[end] * last;
-    if (scale != nullptr) sum *= scale[r];
+    const PlainSweepRow& row = rows[step];
+    double sum = y[r] - row.first * y[row.firstColumn];
+    for (int e = 0; e < row.more; ++e) sum -= value[e] * y[column[e]];
+    column += row.more;
+    value += row.more;
+    sum -= row.before * last;
+    if (kScaled) sum *= row.scale;
     y[r] = sum;
     last = sum;
   }
 }
 
-// Rows in the order of the schedule, the same terms in the same order.
+// Rows in the order of the schedule, the same terms in the same order; a
+// term skipped where its unknown is zero, as a column sweep skips a zero
+// column.
 void ScheduledSweep(int n, const int* row, const int* start, const int* column, const double* value,
                     const double* scale, double* y) {
   for (int place = 0; place < n; ++place) {
@@ -51,6 +54,7 @@ void TriangularSweep::From(int n, bool falling, const std::vector<int>& start, c
                            const std::vector<double>& value, const std::vector<double>* scale) {
   n_ = n;
   falling_ = falling;
+  scaled_ = scale != nullptr;
   const std::size_t size = static_cast<std::size_t>(n);
   std::vector<int> level(size, 0);
   levels_ = 0;
@@ -62,16 +66,45 @@ void TriangularSweep::From(int n, bool falling, const std::vector<int>& start, c
     levels_ = std::max(levels_, l + 1);
   }
   // Fewer than about one and a half rows a level gain less from overlapping
-  // than they lose by reading the row before from memory.
-  plain_ = 2 * n < 3 * levels_;
+  // than they lose by reading the row before from memory. Factors that are
+  // not all finite are swept by the schedule, which skips the terms of zero
+  // unknowns (an infinite factor times a zero would make a NaN).
+  bool finite = std::all_of(value.begin(), value.end(), [](double v) { return std::isfinite(v); });
+  if (scale != nullptr)
+    finite = finite && std::all_of(scale->begin(), scale->end(), [](double v) { return std::isfinite(v); });
+  plain_ = 2 * n < 3 * levels_ && finite;
   if (plain_) {
     row_.clear();
-    start_ = start;
-    column_ = column;
-    value_ = value;
-    scale_ = scale != nullptr ? *scale : std::vector<double>{};
+    start_.clear();
+    column_.clear();
+    value_.clear();
+    scale_.clear();
+    plainRows_.assign(size, PlainSweepRow{});
+    for (int step = 0; step < n; ++step) {
+      const int r = falling ? n - 1 - step : step;
+      const int previous = falling ? r + 1 : r - 1;
+      const std::size_t at = static_cast<std::size_t>(r);
+      int end = start[at + 1];
+      PlainSweepRow& row = plainRows_[static_cast<std::size_t>(step)];
+      if (end > start[at] && column[static_cast<std::size_t>(end) - 1] == previous) {
+        --end;
+        row.before = value[static_cast<std::size_t>(end)];
+      }
+      row.firstColumn = r;
+      if (end > start[at]) {
+        row.first = value[static_cast<std::size_t>(start[at])];
+        row.firstColumn = column[static_cast<std::size_t>(start[at])];
+      }
+      for (int e = start[at] + 1; e < end; ++e) {
+        column_.push_back(column[static_cast<std::size_t>(e)]);
+        value_.push_back(value[static_cast<std::size_t>(e)]);
+      }
+      row.more = std::max(end - start[at] - 1, 0);
+      if (scale != nullptr) row.scale = (*scale)[at];
+    }
     return;
   }
+  plainRows_.clear();
   // Places by level, each level's rows in the sweep's order.
   std::vector<int> first(static_cast<std::size_t>(levels_) + 1, 0);
   for (const int l : level) ++first[static_cast<std::size_t>(l) + 1];
@@ -97,13 +130,18 @@ void TriangularSweep::From(int n, bool falling, const std::vector<int>& start, c
 }
 
 void TriangularSweep::Run(double* y) const {
-  const double* scale = scale_.empty() ? nullptr : scale_.data();
+  const PlainSweepRow* rows = plainRows_.data();
   if (!plain_) {
-    ScheduledSweep(n_, row_.data(), start_.data(), column_.data(), value_.data(), scale, y);
+    ScheduledSweep(n_, row_.data(), start_.data(), column_.data(), value_.data(), scale_.empty() ? nullptr : scale_.data(), y);
   } else if (falling_) {
-    PlainSweep<true>(n_, start_.data(), column_.data(), value_.data(), scale, y);
+    if (scaled_)
+      PlainSweep<true, true>(n_, rows, column_.data(), value_.data(), y);
+    else
+      PlainSweep<true, false>(n_, rows, column_.data(), value_.data(), y);
+  } else if (scaled_) {
+    PlainSweep<false, true>(n_, rows, column_.data(), value_.data(), y);
   } else {
-    PlainSweep<false>(n_, start_.data(), column_.data(), value_.data(), scale, y);
+    PlainSweep<false, false>(n_, rows, column_.data(), value_.data(), y);
   }
 }
 

@@ -6,12 +6,29 @@
 // dependent operations overlap. Each row's terms keep their order, so the
 // results do not depend on the schedule. A factor of nearly one row a level
 // (each row depending on the one before) is swept in plain order instead,
-// taking the row before's value from a register instead of memory.
+// taking the row before's value from a register instead of memory: each row
+// is then one record read in a stream (the term of the row before, its
+// scale, its first other term) followed by its other terms, and every term is
+// subtracted without a test of its unknown. The schedule skips the terms of
+// zero unknowns; both give the same results on finite factors and a
+// right-hand side without a -0 (where a skipped term would have turned a -0
+// sum into +0).
 #pragma once
 
 #include <vector>
 
 namespace numlib {
+
+// A row of a sweep in plain order: its first term but the one of the row
+// before in the record itself (most rows of a chain have one such at most),
+// the rest after.
+struct PlainSweepRow {
+  double before = 0.0;  // the factor of the row swept just before (0: no such term)
+  double scale = 1.0;   // 1 when the factor has no scale
+  double first = 0.0;   // the factor of the first other term (0: none)
+  int firstColumn = 0;  // its unknown (the row's own when none)
+  int more = 0;         // how many other terms follow
+};
 
 class TriangularSweep {
  public:
@@ -28,12 +45,18 @@ class TriangularSweep {
   int n_ = 0;
   bool falling_ = false;
   bool plain_ = true;       // rows in plain order
+  bool scaled_ = false;     // whether the rows have a scale
   int levels_ = 0;
-  std::vector<int> row_;    // the row at each place of the schedule (empty when plain)
-  std::vector<int> start_;  // per place, its first term; n + 1 entries
+  // Scheduled: the row at each place, each place's first term (n + 1
+  // entries) and its scale (empty: 1). Plain: per step of the sweep, the
+  // row's record. The terms (in plain order all but those of the row
+  // before) row after row in the order of the sweep.
+  std::vector<int> row_;
+  std::vector<int> start_;
+  std::vector<double> scale_;
+  std::vector<PlainSweepRow> plainRows_;
   std::vector<int> column_;
   std::vector<double> value_;
-  std::vector<double> scale_;  // per place (empty: 1)
 };
 
 }  // namespace numlib

@@ -54,7 +54,8 @@ double LargestMagnitude(const double* a, std::size_t n) {
 
 void StepIntegrator::Reset(int branchCount) {
   const std::size_t nb = static_cast<std::size_t>(branchCount > 0 ? branchCount : 0);
-  for (std::vector<double>* v : {&pointV_, &pointI_, &stageV_, &stageI_, &endV_, &endI_}) v->assign(nb, 0.0);
+  branches_ = nb;
+  for (std::vector<double>* v : {&point_, &stage_, &end_}) v->assign(2 * nb, 0.0);
   corners_.Reset(branchCount, 0.0);
   cornersStep_ = -1.0;
 }
@@ -66,7 +67,7 @@ Outcome StepIntegrator::Integrate(TransientCore& core, DeviceSet& devices, Engin
   const double T = s.length;
   if (!(T > 0.0) || !std::isfinite(T) || !std::isfinite(s.timeEnd)) return Outcome::kFailed;
   const std::size_t nb = static_cast<std::size_t>(core.BranchCount());
-  if (pointV_.size() != nb) Reset(core.BranchCount());
+  if (branches_ != nb || point_.size() != 2 * nb) Reset(core.BranchCount());
   const bool timeZero = StartsAtTimeZero(s.timeEnd, T);
   if ((timeZero || !core.Described()) && !core.Describe(devices)) return Outcome::kFailed;
   if (timeZero || cornersStep_ != s.displayStep) {
@@ -96,8 +97,8 @@ Outcome StepIntegrator::Integrate(TransientCore& core, DeviceSet& devices, Engin
     }
     discontinuity = true;
   }
-  std::copy(a.v0.begin(), a.v0.end(), pointV_.begin());
-  std::copy(a.i0.begin(), a.i0.end(), pointI_.begin());
+  std::copy(a.v0.begin(), a.v0.end(), point_.begin());
+  std::copy(a.i0.begin(), a.i0.end(), point_.begin() + static_cast<std::ptrdiff_t>(nb));
   pointScaleKnown_ = false;
 
   // A corner at the start makes the first step a damped one.
@@ -181,16 +182,18 @@ Outcome StepIntegrator::Step(TransientCore& core, DeviceSet& devices, EngineArra
   r.displayStep = s.displayStep;
   r.startV = startV;
   r.startI = startI;
-  std::copy(pointV_.begin(), pointV_.end(), startV.begin());
-  std::copy(pointI_.begin(), pointI_.end(), startI.begin());
+  const std::size_t nb = branches_;
+  const auto half = static_cast<std::ptrdiff_t>(nb);
+  std::copy(point_.begin(), point_.begin() + half, startV.begin());
+  std::copy(point_.begin() + half, point_.end(), startI.begin());
   core.StartIterate(a.it, startV, startI);
   if (kind == Kind::kDamped) {
     r.time = tEnd;
     r.coefficients = BackwardEuler(h);
     const Outcome o = core.IterateToConvergence(devices, a.it, r, s.reltol, s.stop, kStageIterations);
     if (o != Outcome::kConverged) return o;
-    std::copy(a.it.vj.begin(), a.it.vj.end(), endV_.begin());
-    std::copy(a.it.ij.begin(), a.it.ij.end(), endI_.begin());
+    std::copy(a.it.vj.begin(), a.it.vj.begin() + half, end_.begin());
+    std::copy(a.it.ij.begin(), a.it.ij.begin() + half, end_.begin() + half);
     return o;
   }
   // Trapezoidal stage to t + gamma·h.
@@ -200,19 +203,23 @@ Outcome StepIntegrator::Step(TransientCore& core, DeviceSet& devices, EngineArra
   if (o != Outcome::kConverged) return o;
   // The stage point kept, and the backward-difference stage to t + h from
   // the history point.
-  for (std::size_t k = 0; k < pointV_.size(); ++k) {
+  const double* pointV = point_.data();
+  const double* pointI = pointV + nb;
+  double* stageV = stage_.data();
+  double* stageI = stageV + nb;
+  for (std::size_t k = 0; k < nb; ++k) {
     const double v = a.it.vj[k], i = a.it.ij[k];
-    stageV_[k] = v;
-    stageI_[k] = i;
-    startV[k] = kTrBdf2HistoryA * v + kTrBdf2HistoryB * pointV_[k];
-    startI[k] = kTrBdf2HistoryA * i + kTrBdf2HistoryB * pointI_[k];
+    stageV[k] = v;
+    stageI[k] = i;
+    startV[k] = kTrBdf2HistoryA * v + kTrBdf2HistoryB * pointV[k];
+    startI[k] = kTrBdf2HistoryA * i + kTrBdf2HistoryB * pointI[k];
   }
   r.time = tEnd;
   r.coefficients = TrBdf2Second(h);
   o = core.IterateToConvergence(devices, a.it, r, s.reltol, s.stop, kStageIterations);
   if (o != Outcome::kConverged) return o;
-  std::copy(a.it.vj.begin(), a.it.vj.end(), endV_.begin());
-  std::copy(a.it.ij.begin(), a.it.ij.end(), endI_.begin());
+  std::copy(a.it.vj.begin(), a.it.vj.begin() + half, end_.begin());
+  std::copy(a.it.ij.begin(), a.it.ij.begin() + half, end_.begin() + half);
   ratio = ErrorRatio(core, h, ErrorTolerance(s.reltol));
   return o;
 }
@@ -229,23 +236,22 @@ Outcome StepIntegrator::Step(TransientCore& core, DeviceSet& devices, EngineArra
 double StepIntegrator::ErrorRatio(const TransientCore& core, double h, double reltol) {
   constexpr double g = kTrBdf2Gamma;
   const double factor = 2.0 * kTrBdf2ErrorConstant * h;
-  const std::size_t nb = pointV_.size();
-  const double* v0 = pointV_.data();
-  const double* i0 = pointI_.data();
-  const double* vg = stageV_.data();
-  const double* ig = stageI_.data();
-  const double* v1 = endV_.data();
-  const double* i1 = endI_.data();
+  const std::size_t nb = branches_;
+  const double* p0 = point_.data();
+  const double* pg = stage_.data();
+  const double* p1 = end_.data();
   // The start point's sizes are those its step found at its end.
   if (!pointScaleKnown_) {
-    pointScaleV_ = LargestMagnitude(v0, nb);
-    pointScaleI_ = LargestMagnitude(i0, nb);
+    pointScaleV_ = LargestMagnitude(p0, nb);
+    pointScaleI_ = LargestMagnitude(p0 + nb, nb);
     pointScaleKnown_ = true;
   }
-  endScaleV_ = LargestMagnitude(v1, nb);
-  endScaleI_ = LargestMagnitude(i1, nb);
-  const double scaleV = std::max(pointScaleV_, endScaleV_);
-  const double scaleI = std::max(pointScaleI_, endScaleI_);
+  endScaleV_ = LargestMagnitude(p1, nb);
+  endScaleI_ = LargestMagnitude(p1 + nb, nb);
+  // By form: a Thevenin branch's state is its current (offset nb), a
+  // Norton branch's its voltage.
+  const double scaleOf[2] = {std::max(pointScaleI_, endScaleI_), std::max(pointScaleV_, endScaleV_)};
+  constexpr double kAbsoluteOf[2] = {kCurrentTolerance, kVoltageTolerance};
   // The largest ratio, found as the error that exceeds its tolerance most:
   // worst = max |error| / tolerance, without a division in the loop's chain.
   // A branch whose error, estimated with multiplications, stays below the
@@ -255,22 +261,20 @@ double StepIntegrator::ErrorRatio(const TransientCore& core, double h, double re
   constexpr double kInverseG = 1.0 / g, kInverseMiddle = 1.0 / (g * (1.0 - g)), kInverseEnd = 1.0 / (1.0 - g);
   const double size = std::fabs(factor);
   double worstError = 0.0, worstTolerance = 1.0;
-  const std::vector<int>& branches = core.StorageBranches();
-  for (std::size_t n = 0; n < branches.size(); ++n) {
-    const std::size_t k = static_cast<std::size_t>(branches[n]);
-    const Storage& st = core.StorageOf(branches[n]);
-    const bool norton = st.form == BranchForm::kNorton;
-    const double f0 = norton ? i0[k] : v0[k];
-    const double fg = norton ? ig[k] : vg[k];
-    const double f1 = norton ? i1[k] : v1[k];
-    const double x0 = norton ? v0[k] : i0[k];
-    const double x1 = norton ? v1[k] : i1[k];
-    const double scale = std::max({std::fabs(x0), std::fabs(x1), norton ? scaleV : scaleI});
-    const double tolerance = reltol * scale + (norton ? kVoltageTolerance : kCurrentTolerance);
-    const double estimate = size * std::fabs(f0 * kInverseG - fg * kInverseMiddle + f1 * kInverseEnd) * st.inverseSlope;
-    const double spread =
-        size * (std::fabs(f0) * kInverseG + std::fabs(fg) * kInverseMiddle + std::fabs(f1) * kInverseEnd) * st.inverseSlope;
-    if ((estimate * (1.0 + kEstimateSlack) + spread * kEstimateSlack) * worstTolerance < worstError * tolerance)
+  for (const StoredBranch& st : core.StoredBranches()) {
+    const std::size_t k = static_cast<std::size_t>(st.branch);
+    const std::size_t norton = st.norton ? 1 : 0;
+    const std::size_t f = k + norton * nb;        // the derivative
+    const std::size_t x = k + (1 - norton) * nb;  // the state
+    const double f0 = p0[f], fg = pg[f], f1 = p1[f];
+    const double x0 = p0[x], x1 = p1[x];
+    const double scale = std::max({std::fabs(x0), std::fabs(x1), scaleOf[norton]});
+    const double tolerance = reltol * scale + kAbsoluteOf[norton];
+    const double a0 = f0 * kInverseG, ag = fg * kInverseMiddle, a1 = f1 * kInverseEnd;
+    const double estimate = std::fabs(a0 - ag + a1);
+    const double spread = std::fabs(a0) + std::fabs(ag) + std::fabs(a1);
+    if ((estimate * (1.0 + kEstimateSlack) + spread * kEstimateSlack) * (size * st.inverseSlope) * worstTolerance <
+        worstError * tolerance)
       continue;
     const double error = std::fabs(factor * (f0 / g - fg / (g * (1.0 - g)) + f1 / (1.0 - g)) / st.slope);
     if (error * worstTolerance > worstError * tolerance) {
@@ -282,8 +286,7 @@ double StepIntegrator::ErrorRatio(const TransientCore& core, double h, double re
 }
 
 void StepIntegrator::Accept(Kind kind) {
-  pointV_.swap(endV_);
-  pointI_.swap(endI_);
+  point_.swap(end_);
   // A damped step's end has no sizes found.
   pointScaleKnown_ = kind == Kind::kTrBdf2;
   pointScaleV_ = endScaleV_;

@@ -68,8 +68,8 @@ class StepIntegrator {
 
  private:
   enum class Kind { kDamped, kTrBdf2 };
-  // One internal step from the kept point (t, pointV_, pointI_) to tEnd, of
-  // length h (tEnd - t up to rounding); the result in endV_, endI_; `ratio`
+  // One internal step from the kept point (t, point_) to tEnd, of length h
+  // (tEnd - t up to rounding); the result in end_; `ratio`
   // is the estimated local error over its tolerance (0 for a damped step).
   Outcome Step(TransientCore& core, DeviceSet& devices, EngineArrays& a, std::span<double> startV,
                std::span<double> startI, const CallSettings& s, Kind kind, double t, double tEnd, double h,
@@ -77,9 +77,13 @@ class StepIntegrator {
   double ErrorRatio(const TransientCore& core, double h, double reltol);
   void Accept(Kind kind);
 
-  std::vector<double> pointV_, pointI_;  // the latest accepted internal point
-  std::vector<double> stageV_, stageI_;  // the stage point t + gamma·h
-  std::vector<double> endV_, endI_;      // the end of the step being tried
+  // The points of a step, each the branch voltages followed by the branch
+  // currents (so that the error estimate reaches a branch's state and
+  // derivative, whichever they are, by an offset).
+  std::size_t branches_ = 0;
+  std::vector<double> point_;  // the latest accepted internal point
+  std::vector<double> stage_;  // the stage point t + gamma·h
+  std::vector<double> end_;    // the end of the step being tried
   // The largest branch voltage and current of the kept point (when known)
   // and of the end of the step being tried (found by its error estimate).
   bool pointScaleKnown_ = false;

@@ -48,6 +48,7 @@ void TransientCore::SetTopology(std::vector<BranchEnds> ends, int vertexCount) {
   for (std::size_t k = 0; k < ends_.size(); ++k) allBranches_[k] = static_cast<int>(k);
   storage_.assign(ends_.size(), Storage{});
   storageBranches_.clear();
+  storedBranches_.clear();
   fixed_.assign(ends_.size(), FixedEquation{});
   constants_.assign(ends_.size(), BranchEquation{});
   constantKnown_.assign(ends_.size(), 0);
@@ -93,6 +94,7 @@ bool TransientCore::Describe(DeviceSet& devices) {
 // asked at every load after all.
 bool TransientCore::FindStorage(DeviceSet& devices) {
   storageBranches_.clear();
+  storedBranches_.clear();
   for (std::size_t k = 0; k < ends_.size(); ++k) {
     BranchEquation one, two;
     EquationRequest r;
@@ -110,7 +112,10 @@ bool TransientCore::FindStorage(DeviceSet& devices) {
       s.form = one.form;
     }
     storage_[k] = s;
-    if (s.Stores()) storageBranches_.push_back(static_cast<int>(k));
+    if (s.Stores()) {
+      storageBranches_.push_back(static_cast<int>(k));
+      storedBranches_.push_back(StoredBranch{static_cast<int>(k), s.form == BranchForm::kNorton, s.slope, s.inverseSlope});
+    }
     FixedEquation& f = fixed_[k];
     if (f.FromStartPoint()) {
       const BranchForm form = f.kind == FixedKind::kCapacitor ? BranchForm::kNorton : BranchForm::kThevenin;

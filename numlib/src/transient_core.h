@@ -48,6 +48,14 @@ struct Storage {
   bool Stores() const { return slope > 0.0; }
 };
 
+// A branch that stores energy, as the error estimate reads it.
+struct StoredBranch {
+  int branch = 0;
+  bool norton = true;  // a capacitor's form (else an inductor's)
+  double slope = 0.0;
+  double inverseSlope = 0.0;
+};
+
 class TransientCore {
  public:
   void SetTopology(std::vector<BranchEnds> ends, int vertexCount);
@@ -71,6 +79,8 @@ class TransientCore {
   const Storage& StorageOf(int k) const { return storage_[static_cast<std::size_t>(k)]; }
   // The branches that store energy, in branch order.
   const std::vector<int>& StorageBranches() const { return storageBranches_; }
+  // The same with what they store, in one array.
+  const std::vector<StoredBranch>& StoredBranches() const { return storedBranches_; }
   void ForgetDescription() {
     described_ = false;
     visitsKnown_ = false;
@@ -111,6 +121,7 @@ class TransientCore {
   std::vector<int> acceptBranches_, allBranches_;
   std::vector<Storage> storage_;
   std::vector<int> storageBranches_;
+  std::vector<StoredBranch> storedBranches_;
   std::vector<FixedEquation> fixed_;       // per branch, from its description
   std::vector<BranchEquation> constants_;  // the kept answers of the constant branches
   std::vector<uint8_t> constantKnown_;     // whether constants_[k] holds one

@@ -32,12 +32,21 @@ FixedEquation FixedEquationOf(double kind, double value);
 // branch's start point (v, i), evaluated as the devices evaluate it. Written
 // field by field into q (a whole struct built elsewhere and copied in would
 // be read back before its parts have reached memory).
+// The value and source of a companion equation of a capacitance or an
+// inductance `value` whose state (a capacitor's voltage, an inductor's
+// current) and derivative (the other) at the start point are given.
+inline void CompanionValue(const IntegrationCoefficients& k, double value, double state, double derivative,
+                           BranchEquation& q) {
+  q.value = k.c0 * value;
+  q.source = k.c1 * value * state + k.c2 * derivative;
+}
 // Its value and source alone, into an equation that holds the rest already.
 inline void StorageValue(const FixedEquation& fixed, const IntegrationCoefficients& k, double v, double i,
                          BranchEquation& q) {
-  const bool capacitor = fixed.kind == FixedKind::kCapacitor;
-  q.value = k.c0 * fixed.value;
-  q.source = capacitor ? k.c1 * fixed.value * v + k.c2 * i : k.c1 * fixed.value * i + k.c2 * v;
+  if (fixed.kind == FixedKind::kCapacitor)
+    CompanionValue(k, fixed.value, v, i, q);
+  else
+    CompanionValue(k, fixed.value, i, v, q);
 }
 inline void StorageEquation(const FixedEquation& fixed, const IntegrationCoefficients& k, double v, double i,
                             BranchEquation& q) {

@@ -201,14 +201,20 @@ Outcome TransientCore::Iterate(DeviceSet& devices, IterateArrays& a, const Equat
     // independent of each other, so no chain of additions runs through the
     // loop).
     bool bad = false;
-    const FixedEquation* fixed = fixed_.data();
     const double* v = request.startV.data();
     const double* i = request.startI.data();
     BranchEquation* equations = equations_.data();
-    for (const int branch : formedBranches_) {
-      const std::size_t k = static_cast<std::size_t>(branch);
+    const IntegrationCoefficients& c = request.coefficients;
+    for (const Formed& f : formedCapacitors_) {
+      const std::size_t k = static_cast<std::size_t>(f.branch);
       BranchEquation& q = equations[k];
-      StorageValue(fixed[k], request.coefficients, v[k], i[k], q);
+      CompanionValue(c, f.value, v[k], i[k], q);
+      bad |= q.value * 0.0 + q.source * 0.0 != 0.0;
+    }
+    for (const Formed& f : formedInductors_) {
+      const std::size_t k = static_cast<std::size_t>(f.branch);
+      BranchEquation& q = equations[k];
+      CompanionValue(c, f.value, i[k], v[k], q);
       bad |= q.value * 0.0 + q.source * 0.0 != 0.0;
     }
     if (bad) return Outcome::kFailed;
@@ -262,13 +268,15 @@ Outcome TransientCore::Iterate(DeviceSet& devices, IterateArrays& a, const Equat
 // those still to visit (all but the constant ones whose kept answer is in
 // place) and those with a source.
 void TransientCore::FindVisits() {
-  formedBranches_.clear();
+  formedCapacitors_.clear();
+  formedInductors_.clear();
   visitedBranches_.clear();
   sourceBranches_.clear();
   for (std::size_t k = 0; k < ends_.size(); ++k) {
     const bool kept = constantKnown_[k] != 0 && constantInPlace_[k] != 0;
     if (fixed_[k].FromStartPoint())
-      formedBranches_.push_back(static_cast<int>(k));
+      (fixed_[k].kind == FixedKind::kCapacitor ? formedCapacitors_ : formedInductors_)
+          .push_back(Formed{static_cast<int>(k), fixed_[k].value});
     else if (!kept)
       visitedBranches_.push_back(static_cast<int>(k));
     if (fixed_[k].FromStartPoint() || !kept || constants_[k].source != 0.0) sourceBranches_.push_back(static_cast<int>(k));

@@ -132,7 +132,12 @@ class TransientCore {
   // the others except the constant ones whose kept answer is in place (all
   // an iteration then needs to visit).
   bool visitsKnown_ = false;
-  std::vector<int> formedBranches_;
+  // The formed branches: capacitors and inductors with their values.
+  struct Formed {
+    int branch;
+    double value;
+  };
+  std::vector<Formed> formedCapacitors_, formedInductors_;
   std::vector<int> visitedBranches_;
   // With those: the branches whose source may not be zero (all but the
   // constant ones in place whose kept source is zero), in branch order.

@@ -12,22 +12,45 @@ namespace {
 // formed from right-hand sides without a -0 is, stays as it is; a result
 // that is not finite leaves one that is not finite). The term of the row
 // found just before, always a row's last, is taken from the register that
-// holds it; a row without one subtracts 0 · last, a row without other
-// terms 0 times its own unknown.
+// holds it; a row without one subtracts 0 · last. Runs of rows of one shape
+// (no other term, one, more) each take a loop of their own.
 template <bool kFalling, bool kScaled>
-void PlainSweep(int n, const PlainSweepRow* rows, const int* column, const double* value, double* y) {
+void PlainSweep(int n, const PlainSweepRun* runs, std::size_t runCount, const PlainSweepRow* row, const int* column,
+                const double* value, double* y) {
   double last = 0.0;
-  for (int step = 0; step < n; ++step) {
-    const int r = kFalling ? n - 1 - step : step;
-    const PlainSweepRow& row = rows[step];
-    double sum = y[r] - row.first * y[row.firstColumn];
-    for (int e = 0; e < row.more; ++e) sum -= value[e] * y[column[e]];
-    column += row.more;
-    value += row.more;
-    sum -= row.before * last;
-    if (kScaled) sum *= row.scale;
-    y[r] = sum;
-    last = sum;
+  int r = kFalling ? n - 1 : 0;  // the row being found
+  for (std::size_t u = 0; u < runCount; ++u) {
+    const PlainSweepRun run = runs[u];
+    if (run.shape == PlainSweepRun::kNoOther) {
+      for (int k = 0; k < run.rows; ++k, ++row) {
+        double sum = y[r] - row->before * last;
+        if (kScaled) sum *= row->scale;
+        y[r] = sum;
+        last = sum;
+        r += kFalling ? -1 : 1;
+      }
+    } else if (run.shape == PlainSweepRun::kOneOther) {
+      for (int k = 0; k < run.rows; ++k, ++row) {
+        double sum = y[r] - row->first * y[row->firstColumn];
+        sum -= row->before * last;
+        if (kScaled) sum *= row->scale;
+        y[r] = sum;
+        last = sum;
+        r += kFalling ? -1 : 1;
+      }
+    } else {
+      for (int k = 0; k < run.rows; ++k, ++row) {
+        double sum = y[r] - row->first * y[row->firstColumn];
+        for (int e = 0; e < row->more; ++e) sum -= value[e] * y[column[e]];
+        column += row->more;
+        value += row->more;
+        sum -= row->before * last;
+        if (kScaled) sum *= row->scale;
+        y[r] = sum;
+        last = sum;
+        r += kFalling ? -1 : 1;
+      }
+    }
   }
 }
 
@@ -80,6 +103,7 @@ void TriangularSweep::From(int n, bool falling, const std::vector<int>& start, c
     value_.clear();
     scale_.clear();
     plainRows_.assign(size, PlainSweepRow{});
+    plainRuns_.clear();
     for (int step = 0; step < n; ++step) {
       const int r = falling ? n - 1 - step : step;
       const int previous = falling ? r + 1 : r - 1;
@@ -101,10 +125,16 @@ void TriangularSweep::From(int n, bool falling, const std::vector<int>& start, c
       }
       row.more = std::max(end - start[at] - 1, 0);
       if (scale != nullptr) row.scale = (*scale)[at];
+      const PlainSweepRun::Shape shape = end == start[at]       ? PlainSweepRun::kNoOther
+                                         : end == start[at] + 1 ? PlainSweepRun::kOneOther
+                                                                : PlainSweepRun::kMore;
+      if (plainRuns_.empty() || plainRuns_.back().shape != shape) plainRuns_.push_back(PlainSweepRun{shape, 0});
+      ++plainRuns_.back().rows;
     }
     return;
   }
   plainRows_.clear();
+  plainRuns_.clear();
   // Places by level, each level's rows in the sweep's order.
   std::vector<int> first(static_cast<std::size_t>(levels_) + 1, 0);
   for (const int l : level) ++first[static_cast<std::size_t>(l) + 1];
@@ -131,17 +161,19 @@ void TriangularSweep::From(int n, bool falling, const std::vector<int>& start, c
 
 void TriangularSweep::Run(double* y) const {
   const PlainSweepRow* rows = plainRows_.data();
+  const PlainSweepRun* runs = plainRuns_.data();
+  const std::size_t count = plainRuns_.size();
   if (!plain_) {
     ScheduledSweep(n_, row_.data(), start_.data(), column_.data(), value_.data(), scale_.empty() ? nullptr : scale_.data(), y);
   } else if (falling_) {
     if (scaled_)
-      PlainSweep<true, true>(n_, rows, column_.data(), value_.data(), y);
+      PlainSweep<true, true>(n_, runs, count, rows, column_.data(), value_.data(), y);
     else
-      PlainSweep<true, false>(n_, rows, column_.data(), value_.data(), y);
+      PlainSweep<true, false>(n_, runs, count, rows, column_.data(), value_.data(), y);
   } else if (scaled_) {
-    PlainSweep<false, true>(n_, rows, column_.data(), value_.data(), y);
+    PlainSweep<false, true>(n_, runs, count, rows, column_.data(), value_.data(), y);
   } else {
-    PlainSweep<false, false>(n_, rows, column_.data(), value_.data(), y);
+    PlainSweep<false, false>(n_, runs, count, rows, column_.data(), value_.data(), y);
   }
 }
 

@@ -30,6 +30,13 @@ struct PlainSweepRow {
   int more = 0;         // how many other terms follow
 };
 
+// Rows of one shape following each other in a sweep in plain order.
+struct PlainSweepRun {
+  enum Shape : int { kNoOther, kOneOther, kMore };
+  Shape shape;
+  int rows;
+};
+
 class TriangularSweep {
  public:
   // Row r's terms are column[e], value[e] for e in [start[r], start[r + 1]),
@@ -49,12 +56,13 @@ class TriangularSweep {
   int levels_ = 0;
   // Scheduled: the row at each place, each place's first term (n + 1
   // entries) and its scale (empty: 1). Plain: per step of the sweep, the
-  // row's record. The terms (in plain order all but those of the row
+  // row's record, and the runs of rows of one shape. The terms (in plain order all but those of the row
   // before) row after row in the order of the sweep.
   std::vector<int> row_;
   std::vector<int> start_;
   std::vector<double> scale_;
   std::vector<PlainSweepRow> plainRows_;
+  std::vector<PlainSweepRun> plainRuns_;
   std::vector<int> column_;
   std::vector<double> value_;
 };

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "plat/thread.h"
 
@@ -196,26 +197,28 @@ Outcome TransientCore::Iterate(DeviceSet& devices, IterateArrays& a, const Equat
   const bool fromStart = described_ && !request.timeZero && request.startV.size() == nb && request.startI.size() == nb;
   if (fromStart && visitsKnown_) {
     // The pass over every branch wrote the formed branches' whole
-    // equations; of those only the value and the source change. A value or
-    // source that is not finite makes its branch's probe NaN (the probes are
-    // independent of each other, so no chain of additions runs through the
-    // loop).
-    bool bad = false;
+    // equations; of those only the value and the source change. The values
+    // of a kind are all finite when its largest is (c0 times the largest
+    // capacitance or inductance: the products grow with the factor); a
+    // source that is not finite marks the pass as bad (the tests are
+    // independent of each other, so no chain runs through the loop).
+    const IntegrationCoefficients& c = request.coefficients;
+    bool bad = (!formedCapacitors_.empty() && !std::isfinite(c.c0 * largestCapacitance_)) ||
+               (!formedInductors_.empty() && !std::isfinite(c.c0 * largestInductance_));
     const double* v = request.startV.data();
     const double* i = request.startI.data();
     BranchEquation* equations = equations_.data();
-    const IntegrationCoefficients& c = request.coefficients;
     for (const Formed& f : formedCapacitors_) {
       const std::size_t k = static_cast<std::size_t>(f.branch);
       BranchEquation& q = equations[k];
       CompanionValue(c, f.value, v[k], i[k], q);
-      bad |= q.value * 0.0 + q.source * 0.0 != 0.0;
+      bad |= !(std::fabs(q.source) <= std::numeric_limits<double>::max());
     }
     for (const Formed& f : formedInductors_) {
       const std::size_t k = static_cast<std::size_t>(f.branch);
       BranchEquation& q = equations[k];
       CompanionValue(c, f.value, i[k], v[k], q);
-      bad |= q.value * 0.0 + q.source * 0.0 != 0.0;
+      bad |= !(std::fabs(q.source) <= std::numeric_limits<double>::max());
     }
     if (bad) return Outcome::kFailed;
     for (const int branch : visitedBranches_) {
@@ -270,13 +273,17 @@ Outcome TransientCore::Iterate(DeviceSet& devices, IterateArrays& a, const Equat
 void TransientCore::FindVisits() {
   formedCapacitors_.clear();
   formedInductors_.clear();
+  largestCapacitance_ = largestInductance_ = 0.0;
   visitedBranches_.clear();
   sourceBranches_.clear();
   for (std::size_t k = 0; k < ends_.size(); ++k) {
     const bool kept = constantKnown_[k] != 0 && constantInPlace_[k] != 0;
-    if (fixed_[k].FromStartPoint())
-      (fixed_[k].kind == FixedKind::kCapacitor ? formedCapacitors_ : formedInductors_)
-          .push_back(Formed{static_cast<int>(k), fixed_[k].value});
+    if (fixed_[k].FromStartPoint()) {
+      const bool capacitor = fixed_[k].kind == FixedKind::kCapacitor;
+      (capacitor ? formedCapacitors_ : formedInductors_).push_back(Formed{static_cast<int>(k), fixed_[k].value});
+      double& largest = capacitor ? largestCapacitance_ : largestInductance_;
+      largest = std::max(largest, fixed_[k].value);
+    }
     else if (!kept)
       visitedBranches_.push_back(static_cast<int>(k));
     if (fixed_[k].FromStartPoint() || !kept || constants_[k].source != 0.0) sourceBranches_.push_back(static_cast<int>(k));

@@ -138,6 +138,7 @@ class TransientCore {
     double value;
   };
   std::vector<Formed> formedCapacitors_, formedInductors_;
+  double largestCapacitance_ = 0.0, largestInductance_ = 0.0;  // of those (0: none)
   std::vector<int> visitedBranches_;
   // With those: the branches whose source may not be zero (all but the
   // constant ones in place whose kept source is zero), in branch order.

@@ -50,6 +50,25 @@ double LargestMagnitude(const double* a, std::size_t n) {
   return std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
 }
 
+// stage := the stage point x, start := the history point a·x + b·point, on
+// arrays of n entries that do not overlap; in pairs, which the compiler
+// forms into two-wide operations (each lane rounds as the single one).
+void KeepStage(const double* __restrict x, const double* __restrict point, double* __restrict stage,
+               double* __restrict start, std::size_t n) {
+  std::size_t k = 0;
+  for (; k + 2 <= n; k += 2) {
+    const double x0 = x[k], x1 = x[k + 1];
+    stage[k] = x0;
+    stage[k + 1] = x1;
+    start[k] = kTrBdf2HistoryA * x0 + kTrBdf2HistoryB * point[k];
+    start[k + 1] = kTrBdf2HistoryA * x1 + kTrBdf2HistoryB * point[k + 1];
+  }
+  for (; k < n; ++k) {
+    stage[k] = x[k];
+    start[k] = kTrBdf2HistoryA * x[k] + kTrBdf2HistoryB * point[k];
+  }
+}
+
 }  // namespace
 
 void StepIntegrator::Reset(int branchCount) {
@@ -203,17 +222,8 @@ Outcome StepIntegrator::Step(TransientCore& core, DeviceSet& devices, EngineArra
   if (o != Outcome::kConverged) return o;
   // The stage point kept, and the backward-difference stage to t + h from
   // the history point.
-  const double* pointV = point_.data();
-  const double* pointI = pointV + nb;
-  double* stageV = stage_.data();
-  double* stageI = stageV + nb;
-  for (std::size_t k = 0; k < nb; ++k) {
-    const double v = a.it.vj[k], i = a.it.ij[k];
-    stageV[k] = v;
-    stageI[k] = i;
-    startV[k] = kTrBdf2HistoryA * v + kTrBdf2HistoryB * pointV[k];
-    startI[k] = kTrBdf2HistoryA * i + kTrBdf2HistoryB * pointI[k];
-  }
+  KeepStage(a.it.vj.data(), point_.data(), stage_.data(), startV.data(), nb);
+  KeepStage(a.it.ij.data(), point_.data() + nb, stage_.data() + nb, startI.data(), nb);
   r.time = tEnd;
   r.coefficients = TrBdf2Second(h);
   o = core.IterateToConvergence(devices, a.it, r, s.reltol, s.stop, kStageIterations);

@@ -41,11 +41,11 @@ class LuFactors {
   std::vector<int> rowPerm_;   // b[k] goes to row rowPerm_[k] of the permuted system
   std::vector<int> colPerm_;   // x[k] is the permuted unknown colPerm_[k]
   // The strictly lower part of L (unit diagonal) and the strictly upper part
-  // of U by rows, with the reciprocals of U's diagonal (the backward sweep is
-  // a chain of dependent steps, and a multiplication is a third of a
-  // division's latency): L's rows in rising, U's in falling column order, the
-  // order in which a column-by-column sweep would subtract their terms, so
-  // that the sums round as theirs.
+  // of U by rows, with the reciprocals of U's diagonal as the rows' scales
+  // (the backward sweep is a chain of dependent steps, and a multiplication
+  // is a third of a division's latency): L's rows in rising, U's in falling
+  // column order, the order in which a column-by-column sweep would
+  // subtract their terms.
   TriangularSweep lower_, upper_;
 };
 

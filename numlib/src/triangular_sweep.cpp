@@ -8,12 +8,11 @@ namespace numlib {
 namespace {
 
 // Rows in plain order, on finite factors: every term is subtracted, a zero
-// unknown's too (its product is a zero, and a sum that never is -0, as none
-// formed from right-hand sides without a -0 is, stays as it is; a result
-// that is not finite leaves one that is not finite). The term of the row
-// found just before, always a row's last, is taken from the register that
-// holds it; a row without one subtracts 0 · last. Runs of rows of one shape
-// (no other term, one, more) each take a loop of their own.
+// unknown's too (its product is a zero, which leaves any sum but a -0 as it
+// is; a result that is not finite leaves one that is not finite). The term
+// of the row found just before, always a row's last, is taken from the
+// register that holds it; a row without one subtracts 0 · last. Runs of
+// rows of one shape (no other term, one, more) each take a loop of their own.
 template <bool kFalling, bool kScaled>
 void PlainSweep(int n, const PlainSweepRun* runs, std::size_t runCount, const PlainSweepRow* row, const int* column,
                 const double* value, double* y) {
@@ -23,29 +22,27 @@ void PlainSweep(int n, const PlainSweepRun* runs, std::size_t runCount, const Pl
     const PlainSweepRun run = runs[u];
     if (run.shape == PlainSweepRun::kNoOther) {
       for (int k = 0; k < run.rows; ++k, ++row) {
-        double sum = y[r] - row->before * last;
-        if (kScaled) sum *= row->scale;
+        const double own = kScaled ? y[r] * row->scale : y[r];
+        const double sum = own - row->before * last;
         y[r] = sum;
         last = sum;
         r += kFalling ? -1 : 1;
       }
     } else if (run.shape == PlainSweepRun::kOneOther) {
       for (int k = 0; k < run.rows; ++k, ++row) {
-        double sum = y[r] - row->first * y[row->firstColumn];
-        sum -= row->before * last;
-        if (kScaled) sum *= row->scale;
+        const double own = kScaled ? y[r] * row->scale : y[r];
+        const double sum = (own - row->first * y[row->firstColumn]) - row->before * last;
         y[r] = sum;
         last = sum;
         r += kFalling ? -1 : 1;
       }
     } else {
       for (int k = 0; k < run.rows; ++k, ++row) {
-        double sum = y[r] - row->first * y[row->firstColumn];
+        double sum = (kScaled ? y[r] * row->scale : y[r]) - row->first * y[row->firstColumn];
         for (int e = 0; e < row->more; ++e) sum -= value[e] * y[column[e]];
         column += row->more;
         value += row->more;
         sum -= row->before * last;
-        if (kScaled) sum *= row->scale;
         y[r] = sum;
         last = sum;
         r += kFalling ? -1 : 1;
@@ -61,12 +58,11 @@ void ScheduledSweep(int n, const int* row, const int* start, const int* column, 
                     const double* scale, double* y) {
   for (int place = 0; place < n; ++place) {
     const int r = row[place];
-    double sum = y[r];
+    double sum = scale != nullptr ? y[r] * scale[place] : y[r];
     for (int e = start[place]; e < start[place + 1]; ++e) {
       const double x = y[column[e]];
       if (x != 0.0) sum -= value[e] * x;
     }
-    if (scale != nullptr) sum *= scale[place];
     y[r] = sum;
   }
 }
@@ -74,7 +70,14 @@ void ScheduledSweep(int n, const int* row, const int* start, const int* column, 
 }  // namespace
 
 void TriangularSweep::From(int n, bool falling, const std::vector<int>& start, const std::vector<int>& column,
-                           const std::vector<double>& value, const std::vector<double>* scale) {
+                           const std::vector<double>& unscaled, const std::vector<double>* scale) {
+  // Each term's factor times its row's scale: a row is then its own entry
+  // times the scale less the terms, so that the row before's value takes
+  // one multiplication and one subtraction to the next row's.
+  std::vector<double> value(unscaled);
+  if (scale != nullptr)
+    for (std::size_t r = 0; r < static_cast<std::size_t>(n); ++r)
+      for (int e = start[r]; e < start[r + 1]; ++e) value[static_cast<std::size_t>(e)] *= (*scale)[r];
   n_ = n;
   falling_ = falling;
   scaled_ = scale != nullptr;

@@ -1,18 +1,19 @@
 // One triangular factor by rows and the sweep that solves with it in place:
-// y[r] := (y[r] - sum of row r's terms) · scale[r]. The rows are kept in the
-// order the sweep visits them: by level, a row's level being one more than
-// the highest of the rows its terms read, so that the rows of one level,
-// independent of each other, follow each other and their chains of
-// dependent operations overlap. Each row's terms keep their order, so the
+// y[r] := y[r] · scale[r] - sum of row r's terms, each term's factor taken
+// times its row's scale (so that a row's value reaches the next row that
+// reads it through one multiplication and one subtraction). The rows are
+// kept in the order the sweep visits them: by level, a row's level being
+// one more than the highest of the rows its terms read, so that the rows of
+// one level, independent of each other, follow each other and their chains
+// of dependent operations overlap. Each row's terms keep their order, so the
 // results do not depend on the schedule. A factor of nearly one row a level
 // (each row depending on the one before) is swept in plain order instead,
 // taking the row before's value from a register instead of memory: each row
 // is then one record read in a stream (the term of the row before, its
 // scale, its first other term) followed by its other terms, and every term is
 // subtracted without a test of its unknown. The schedule skips the terms of
-// zero unknowns; both give the same results on finite factors and a
-// right-hand side without a -0 (where a skipped term would have turned a -0
-// sum into +0).
+// zero unknowns; on finite factors both give the same results but for the
+// sign of a zero (subtracting a zero changes a sum that is -0 alone).
 #pragma once
 
 #include <vector>

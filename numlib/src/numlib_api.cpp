@@ -363,6 +363,16 @@ namespace {
 
 }  // namespace
 
+// The checked path is called, not jumped to: a jump would have the quick
+// path load and keep the arguments on the stack from its start, to lay them
+// out again for the checked one.
+#if defined(__GNUC__) && !defined(__clang__)
+#define NUMLIB_CALLS_NOT_JUMPS [[gnu::optimize("no-optimize-sibling-calls")]]
+#else
+#define NUMLIB_CALLS_NOT_JUMPS
+#endif
+
+NUMLIB_CALLS_NOT_JUMPS
 Boolean FuncCompoCall(TBlockPar* blockCopy, uint16_t operation, int32_t recordIndex, TI* Ai, double* iq,
                       int32_t branchIndex, Boolean /*flag*/, char16_t* text, int32_t textUnits,
                       int16_t* Ok) noexcept {

@@ -215,13 +215,14 @@ Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo) {
   TI* const Ai = &ctx.Ai;
   double* const iq = &ctx.iq;
   int16_t* const Ok = &ctx.Ok;
+  // The operation of the calls; only this pass sets it.
+  ctx.TypOp = operation;
   int64_t k = 0;
   for (std::size_t i = 0; i < held; ++i) {
     // One record's entry a call: on a large circuit they come from beyond
     // the nearer caches unless asked for ahead.
     a.gest.Prefetch(static_cast<int64_t>(i) + kGestAhead, offsetof(TGest, ZeroPot));
     if (a.gest.Checked(static_cast<int64_t>(i)).ZeroPot) continue;
-    ctx.TypOp = operation;
     char16_t* const ano = text.Empty();
     if (!plat::WaitMutex(mutex)) [[unlikely]] {
       MutexWaitFailed(ctx);

@@ -231,9 +231,8 @@ Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo) {
     // The library gets a copy of the block, taken afresh for each call.
     TBlockPar copy;
     std::memcpy(&copy, block, sizeof copy);
-    const bool err =
-        funcCompo(&copy, operation, static_cast<int32_t>(i), Ai, iq, static_cast<int32_t>(k), 1, ano, kFuncTextUnits, Ok) !=
-        0;
+    const bool err = funcCompo(&copy, operation, static_cast<int32_t>(i), Ai, iq, static_cast<int32_t>(k), 1, ano,
+                               kFuncTextUnits, Ok) != 0;
     plat::ReleaseMutex(mutex);
     if (text.HasText()) [[unlikely]] {
       // Nothing touches the buffer while its texts are reported.

@@ -333,15 +333,16 @@ namespace {
 // for the usual case: no texts, no device that wants the accept, every array
 // long enough. False when the call needs the checked path; the outputs are
 // untouched then.
+template <uint16_t operation>
 [[gnu::always_inline]] inline bool QuickAccept(const RunRegistry& registry, const TBlockPar& block,
-                                               uint16_t operation, int32_t recordIndex, const TI& Ai, double* iq,
-                                               int32_t branchIndex, int16_t* Ok) {
+                                               int32_t recordIndex, const TI& Ai, double* iq, int32_t branchIndex,
+                                               int16_t* Ok) {
   if (!registry.LastKnows(block, recordIndex, branchIndex)) [[unlikely]] return false;
   const RunContext* const c = &registry.Last();
   const uint32_t k = static_cast<uint32_t>(branchIndex);
   if (!Holds(block.Aj, k) || !Holds(Ai, k)) [[unlikely]] return false;
   const double current = block.Aj.Data[k];
-  if (operation == kFuncSee) {
+  if constexpr (operation == kFuncSee) {
     // wantsAccept holds every branch of the context, or none while unknown.
     if (c->wantsAccept.empty() || c->wantsAccept[k] != 0 ||
         (c->pendingReports.size() | c->failureReport.size()) != 0) [[unlikely]]
@@ -349,16 +350,35 @@ namespace {
     Ai.Data[k] = current;
     *iq = current;
     *Ok = kOkNothing;
-    return true;
+  } else {
+    if (!Holds(block.Vm, k) || !Holds(block.Vj, k) || !Holds(block.Am, k)) [[unlikely]] return false;
+    block.Vm.Data[k] = block.Vj.Data[k];
+    block.Am.Data[k] = current;
+    Ai.Data[k] = current;
+    *iq = current;
+    *Ok = kOkCopyCurrentToState;
   }
-  if (operation != kFuncCommit || !Holds(block.Vm, k) || !Holds(block.Vj, k) || !Holds(block.Am, k)) [[unlikely]]
-    return false;
-  block.Vm.Data[k] = block.Vj.Data[k];
-  block.Am.Data[k] = current;
-  Ai.Data[k] = current;
-  *iq = current;
-  *Ok = kOkCopyCurrentToState;
   return true;
+}
+
+// The call for one of the two operations, made once for each, so that the
+// operation need not be kept across the wait. A call that the quick path
+// does not serve has changed nothing, and goes the checked way from the
+// start.
+template <uint16_t operation>
+[[gnu::always_inline]] inline Boolean AcceptCall(TBlockPar* blockCopy, int32_t recordIndex, TI* Ai, double* iq,
+                                                 int32_t branchIndex, char16_t* text, int32_t textUnits,
+                                                 int16_t* Ok) {
+  // The shared data and MathLock as made, without the guards of their first
+  // use, and the registry's last context.
+  if (made.shared.load(std::memory_order_acquire) != nullptr) [[likely]] {
+    if (!plat::WaitMutex(made.lock)) [[unlikely]] return 1;
+    const bool done = QuickAccept<operation>(made.shared.load(std::memory_order_relaxed)->registry, *blockCopy,
+                                             recordIndex, *Ai, iq, branchIndex, Ok);
+    plat::ReleaseMutex(made.lock);
+    if (done) [[likely]] return 0;
+  }
+  return FuncCompoChecked(blockCopy, operation, recordIndex, Ai, iq, branchIndex, text, textUnits, Ok);
 }
 
 }  // namespace
@@ -379,17 +399,11 @@ Boolean FuncCompoCall(TBlockPar* blockCopy, uint16_t operation, int32_t recordIn
   if (Ok == nullptr) [[unlikely]] return 1;
   *Ok = kOkNothing;
   if (blockCopy == nullptr || Ai == nullptr || iq == nullptr) [[unlikely]] return 1;
-  // A call per branch and step: the shared data and MathLock as made, without
-  // the guards of their first use, and the registry's last context. A call
-  // that the quick path does not serve has changed nothing, and goes the
-  // checked way from the start.
-  if (made.shared.load(std::memory_order_acquire) != nullptr) [[likely]] {
-    if (!plat::WaitMutex(made.lock)) [[unlikely]] return 1;
-    const bool done = QuickAccept(made.shared.load(std::memory_order_relaxed)->registry, *blockCopy, operation,
-                                  recordIndex, *Ai, iq, branchIndex, Ok);
-    plat::ReleaseMutex(made.lock);
-    if (done) [[likely]] return 0;
-  }
+  // A call per branch and step.
+  if (operation == kFuncSee)
+    return AcceptCall<kFuncSee>(blockCopy, recordIndex, Ai, iq, branchIndex, text, textUnits, Ok);
+  if (operation == kFuncCommit)
+    return AcceptCall<kFuncCommit>(blockCopy, recordIndex, Ai, iq, branchIndex, text, textUnits, Ok);
   return FuncCompoChecked(blockCopy, operation, recordIndex, Ai, iq, branchIndex, text, textUnits, Ok);
 }
 

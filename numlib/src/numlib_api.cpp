@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "numlib/src/accept_call.h"
 #include "numlib/src/engineering_text.h"
 #include "numlib/src/incidence_row.h"
 #include "numlib/src/loop_matrix.h"
@@ -16,13 +17,6 @@
 
 namespace numlib {
 namespace {
-
-// FuncCompo operations.
-constexpr uint16_t kFuncSee = 5;
-constexpr uint16_t kFuncCommit = 6;
-// Ok answers of FuncCompo: 2 makes the engine copy Ai[k] into TP[k]; 4 copies nothing.
-constexpr int16_t kOkCopyCurrentToState = 2;
-constexpr int16_t kOkNothing = 4;
 
 constexpr char16_t kTimeZeroReport[] = u"No consistent state found at time 0: the run starts from the initial conditions;";
 
@@ -54,24 +48,14 @@ struct Shared {
   }
 }
 
-// The shared data and MathLock once both are made (shared stays null when no
-// MathLock could be made: the calls then go the way of SharedAccess).
-// Constant-initialised, read without a guard by the accept calls; shared is
-// stored last, with release, so that a reader that sees it sees the lock.
-struct Made {
-  plat::MutexHandle lock = 0;
-  std::atomic<Shared*> shared{nullptr};
-};
-constinit Made made;
-
-// [any thread, under MathLock] Makes the shared data and MathLock known to
-// the accept calls' quick path.
+// [any thread, under MathLock] Makes the registry and MathLock known to the
+// accept calls' quick path.
 void Publish(Shared& shared) {
-  if (made.shared.load(std::memory_order_relaxed) != nullptr) return;
+  if (quickAccess.registry.load(std::memory_order_relaxed) != nullptr) return;
   const plat::MutexHandle lock = LockHandle();
   if (lock == 0) return;
-  made.lock = lock;
-  made.shared.store(&shared, std::memory_order_release);
+  quickAccess.lock = lock;
+  quickAccess.registry.store(&shared.registry, std::memory_order_release);
 }
 
 // [any thread] Holds the shared data for the lifetime of the guard; Held()
@@ -282,11 +266,12 @@ namespace {
   return 0;
 }
 
-// The accept call with every check the host arrays' accessors make: the
-// path of a call that the quick path below does not serve.
-[[gnu::noinline]] Boolean FuncCompoChecked(TBlockPar* blockCopy, uint16_t operation, int32_t recordIndex, TI* Ai,
-                                           double* iq, int32_t branchIndex, char16_t* text, int32_t textUnits,
-                                           int16_t* Ok) noexcept {
+}  // namespace
+
+constinit QuickAccess quickAccess;
+
+Boolean FuncCompoChecked(TBlockPar* blockCopy, uint16_t operation, int32_t recordIndex, TI* Ai, double* iq,
+                         int32_t branchIndex, char16_t* text, int32_t textUnits, int16_t* Ok) noexcept {
   try {
     *Ok = kOkNothing;
     Shared& shared = TheShared();
@@ -320,91 +305,11 @@ namespace {
   }
 }
 
-// Whether a host array holds element k (k is known not to be negative).
-[[gnu::always_inline]] inline bool Holds(const TI& array, uint32_t k) {
-  const double* const data = array.Data;
-  if (data == nullptr) [[unlikely]] return false;
-  int64_t count = 0;
-  std::memcpy(&count, reinterpret_cast<const unsigned char*>(data) + host::kHostArrayCountOffset, sizeof count);
-  return static_cast<int64_t>(k) < count;
-}
-
-// The accept call of a branch of the context that the registry found last,
-// for the usual case: no texts, no device that wants the accept, every array
-// long enough. False when the call needs the checked path; the outputs are
-// untouched then.
-template <uint16_t operation>
-[[gnu::always_inline]] inline bool QuickAccept(const RunRegistry& registry, const TBlockPar& block,
-                                               int32_t recordIndex, const TI& Ai, double* iq, int32_t branchIndex,
-                                               int16_t* Ok) {
-  if (!registry.LastKnows(block, recordIndex, branchIndex)) [[unlikely]] return false;
-  const RunContext* const c = &registry.Last();
-  const uint32_t k = static_cast<uint32_t>(branchIndex);
-  if (!Holds(block.Aj, k) || !Holds(Ai, k)) [[unlikely]] return false;
-  const double current = block.Aj.Data[k];
-  if constexpr (operation == kFuncSee) {
-    // wantsAccept holds every branch of the context, or none while unknown.
-    if (c->wantsAccept.empty() || c->wantsAccept[k] != 0 ||
-        (c->pendingReports.size() | c->failureReport.size()) != 0) [[unlikely]]
-      return false;
-    Ai.Data[k] = current;
-    *iq = current;
-    *Ok = kOkNothing;
-  } else {
-    if (!Holds(block.Vm, k) || !Holds(block.Vj, k) || !Holds(block.Am, k)) [[unlikely]] return false;
-    block.Vm.Data[k] = block.Vj.Data[k];
-    block.Am.Data[k] = current;
-    Ai.Data[k] = current;
-    *iq = current;
-    *Ok = kOkCopyCurrentToState;
-  }
-  return true;
-}
-
-// The call for one of the two operations, made once for each, so that the
-// operation need not be kept across the wait. A call that the quick path
-// does not serve has changed nothing, and goes the checked way from the
-// start.
-template <uint16_t operation>
-[[gnu::always_inline]] inline Boolean AcceptCall(TBlockPar* blockCopy, int32_t recordIndex, TI* Ai, double* iq,
-                                                 int32_t branchIndex, char16_t* text, int32_t textUnits,
-                                                 int16_t* Ok) {
-  // The shared data and MathLock as made, without the guards of their first
-  // use, and the registry's last context.
-  if (made.shared.load(std::memory_order_acquire) != nullptr) [[likely]] {
-    if (!plat::WaitMutex(made.lock)) [[unlikely]] return 1;
-    const bool done = QuickAccept<operation>(made.shared.load(std::memory_order_relaxed)->registry, *blockCopy,
-                                             recordIndex, *Ai, iq, branchIndex, Ok);
-    plat::ReleaseMutex(made.lock);
-    if (done) [[likely]] return 0;
-  }
-  return FuncCompoChecked(blockCopy, operation, recordIndex, Ai, iq, branchIndex, text, textUnits, Ok);
-}
-
-}  // namespace
-
-// The checked path is called, not jumped to: a jump would have the quick
-// path load and keep the arguments on the stack from its start, to lay them
-// out again for the checked one.
-#if defined(__GNUC__) && !defined(__clang__)
-#define NUMLIB_CALLS_NOT_JUMPS [[gnu::optimize("no-optimize-sibling-calls")]]
-#else
-#define NUMLIB_CALLS_NOT_JUMPS
-#endif
-
 NUMLIB_CALLS_NOT_JUMPS
 Boolean FuncCompoCall(TBlockPar* blockCopy, uint16_t operation, int32_t recordIndex, TI* Ai, double* iq,
-                      int32_t branchIndex, Boolean /*flag*/, char16_t* text, int32_t textUnits,
+                      int32_t branchIndex, Boolean flag, char16_t* text, int32_t textUnits,
                       int16_t* Ok) noexcept {
-  if (Ok == nullptr) [[unlikely]] return 1;
-  *Ok = kOkNothing;
-  if (blockCopy == nullptr || Ai == nullptr || iq == nullptr) [[unlikely]] return 1;
-  // A call per branch and step.
-  if (operation == kFuncSee)
-    return AcceptCall<kFuncSee>(blockCopy, recordIndex, Ai, iq, branchIndex, text, textUnits, Ok);
-  if (operation == kFuncCommit)
-    return AcceptCall<kFuncCommit>(blockCopy, recordIndex, Ai, iq, branchIndex, text, textUnits, Ok);
-  return FuncCompoChecked(blockCopy, operation, recordIndex, Ai, iq, branchIndex, text, textUnits, Ok);
+  return AcceptCallOf(blockCopy, operation, recordIndex, Ai, iq, branchIndex, flag, text, textUnits, Ok);
 }
 
 int32_t CalCirLinCall(TBlockPar* block, int32_t /*mode*/, double /*value*/) noexcept {

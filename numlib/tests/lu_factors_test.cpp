@@ -55,5 +55,46 @@ TEST(LuFactors, SolveAsTheFactorisation) {
   }
 }
 
+// A chain of nodes (each tied to the next and to ground) with a voltage
+// source's current as the last unknown: its row and column reach the first
+// node, its diagonal is zero. The factors are then nearly one row a level,
+// rows with no term but the row before's, with one more, and the source's
+// row with many.
+Eigen::SparseMatrix<double> ChainMatrix(int nodes) {
+  std::vector<Eigen::Triplet<double>> t;
+  for (int k = 0; k < nodes; ++k) {
+    const double g = 1.0 + 0.01 * k;
+    t.emplace_back(k, k, 2.0 * g + 1e-3);
+    if (k + 1 < nodes) {
+      t.emplace_back(k, k + 1, -g);
+      t.emplace_back(k + 1, k, -g);
+    }
+  }
+  t.emplace_back(0, nodes, 1.0);
+  t.emplace_back(nodes, 0, 1.0);
+  Eigen::SparseMatrix<double> m(nodes + 1, nodes + 1);
+  m.setFromTriplets(t.begin(), t.end());
+  m.makeCompressed();
+  return m;
+}
+
+TEST(LuFactors, ChainSolvesAsTheFactorisation) {
+  for (const int nodes : {1, 2, 5, 100, 1000}) {
+    const Eigen::SparseMatrix<double> m = ChainMatrix(nodes);
+    SparseLu lu;
+    lu.setPivotThreshold(1e-3);
+    lu.compute(m);
+    ASSERT_EQ(lu.info(), Eigen::Success) << nodes;
+    LuFactors f;
+    f.From(lu);
+    Eigen::VectorXd b = Eigen::VectorXd::Zero(nodes + 1), x, work;
+    for (int k = 0; k <= nodes; k += 3) b[k] = 1.0 - 0.1 * (k % 7);
+    f.Solve(b, x, work);
+    const Eigen::VectorXd expected = lu.solve(b);
+    EXPECT_LE((x - expected).norm(), 1e-12 * (1.0 + expected.norm())) << nodes;
+    EXPECT_LE((m * x - b).norm(), 1e-10 * (1.0 + b.norm())) << nodes;
+  }
+}
+
 }  // namespace
 }  // namespace numlib

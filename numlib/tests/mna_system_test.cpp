@@ -1,0 +1,71 @@
+// The right-hand side gathered from the branches named as the only ones
+// with a source gives the solution of the whole one, and the naming serves
+// one solution alone.
+#include "numlib/src/mna_system.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+namespace numlib {
+namespace {
+
+// A source with a series resistance feeding a chain of resistors, each node
+// held to ground by a Norton branch with a source of its own (a capacitor's
+// companion equation), and a current source controlled by the first
+// resistor's current.
+struct Chain {
+  std::vector<BranchEnds> ends;
+  std::vector<BranchEquation> eqs;
+  std::vector<int> withSource;
+};
+
+Chain MakeChain(int sections) {
+  Chain c;
+  auto add = [&](int from, int to, BranchEquation q) {
+    if (q.source != 0.0) c.withSource.push_back(static_cast<int>(c.ends.size()));
+    c.ends.push_back({from, to});
+    c.eqs.push_back(q);
+  };
+  add(1, 0, {.value = 1.0, .source = 5.0, .form = BranchForm::kThevenin});
+  const int first = static_cast<int>(c.ends.size());
+  for (int s = 1; s <= sections; ++s) {
+    add(s, s + 1, {.value = 1e-3 * s});
+    add(s + 1, 0, {.value = 2e-3, .source = 1e-4 * (s % 3 - 1)});
+  }
+  add(0, sections + 1, {.value = 0.0, .source = 0.0, .coupling = 0.5, .controlBranch = first});
+  return c;
+}
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (std::bit_cast<uint64_t>(a[k]) != std::bit_cast<uint64_t>(b[k])) return false;
+  return true;
+}
+
+TEST(MnaSystem, SourcesNamedAloneGiveTheWholeSolutionForOneSolve) {
+  for (const int sections : {1, 4, 60}) {
+    Chain c = MakeChain(sections);
+    const int vertices = sections + 2;
+    const std::size_t nb = c.ends.size();
+    std::vector<double> v0(nb), i0(nb), v1(nb), i1(nb);
+    MnaSystem whole, named;
+    ASSERT_TRUE(whole.Solve(c.ends, vertices, c.eqs, v0, i0)) << sections;
+    named.SourcesOnlyIn(c.withSource);
+    ASSERT_TRUE(named.Solve(c.ends, vertices, c.eqs, v1, i1)) << sections;
+    EXPECT_TRUE(SameBits(v0, v1) && SameBits(i0, i1)) << sections;
+
+    // A source where the last naming had none: the next solution gathers
+    // every branch again.
+    c.eqs[1].source = 3e-3;
+    ASSERT_TRUE(whole.Solve(c.ends, vertices, c.eqs, v0, i0)) << sections;
+    ASSERT_TRUE(named.Solve(c.ends, vertices, c.eqs, v1, i1)) << sections;
+    EXPECT_TRUE(SameBits(v0, v1) && SameBits(i0, i1)) << sections;
+  }
+}
+
+}  // namespace
+}  // namespace numlib

@@ -97,16 +97,6 @@ template <uint16_t operation>
   return FuncCompoChecked(blockCopy, operation, recordIndex, Ai, iq, branchIndex, text, textUnits, Ok);
 }
 
-// For the functions AcceptCallOf is inlined into: the checked path is
-// called, not jumped to, as a jump would have the quick path load and keep
-// the arguments on the stack from its start, to lay them out again for the
-// checked one.
-#if defined(__GNUC__) && !defined(__clang__)
-#define NUMLIB_CALLS_NOT_JUMPS __attribute__((optimize("no-optimize-sibling-calls")))
-#else
-#define NUMLIB_CALLS_NOT_JUMPS
-#endif
-
 // [worker, under MathLock] FuncCompo.
 [[gnu::always_inline]] inline Boolean AcceptCallOf(TBlockPar* blockCopy, uint16_t operation, int32_t recordIndex,
                                                    TI* Ai, double* iq, int32_t branchIndex, Boolean /*flag*/,

@@ -21,9 +21,9 @@ NUMLIB_EXPORT Boolean Newton(TBlockPar* block) { return numlib::NewtonCall(block
 
 // [worker, under MathLock] A call per branch and step: the accept call's
 // quick path is inlined here, not reached through FuncCompoCall.
-NUMLIB_EXPORT NUMLIB_CALLS_NOT_JUMPS Boolean FuncCompo(TBlockPar* blockCopy, uint16_t operation,
-                                                       int32_t recordIndex, TI* Ai, double* iq, int32_t branchIndex,
-                                                       Boolean flag, char16_t* text, int32_t textUnits, int16_t* Ok) {
+NUMLIB_EXPORT Boolean FuncCompo(TBlockPar* blockCopy, uint16_t operation, int32_t recordIndex, TI* Ai,
+                                double* iq, int32_t branchIndex, Boolean flag, char16_t* text, int32_t textUnits,
+                                int16_t* Ok) {
   return numlib::AcceptCallOf(blockCopy, operation, recordIndex, Ai, iq, branchIndex, flag, text, textUnits, Ok);
 }
 

@@ -305,7 +305,6 @@ Boolean FuncCompoChecked(TBlockPar* blockCopy, uint16_t operation, int32_t recor
   }
 }
 
-NUMLIB_CALLS_NOT_JUMPS
 Boolean FuncCompoCall(TBlockPar* blockCopy, uint16_t operation, int32_t recordIndex, TI* Ai, double* iq,
                       int32_t branchIndex, Boolean flag, char16_t* text, int32_t textUnits,
                       int16_t* Ok) noexcept {

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 
 #include "host/host_array.h"
 #include "host/records.h"
@@ -38,15 +37,6 @@ extern constinit QuickAccess quickAccess;
 Boolean FuncCompoChecked(TBlockPar* blockCopy, uint16_t operation, int32_t recordIndex, TI* Ai, double* iq,
                          int32_t branchIndex, char16_t* text, int32_t textUnits, int16_t* Ok) noexcept;
 
-// Whether a host array holds element k (k is known not to be negative).
-[[gnu::always_inline]] inline bool Holds(const TI& array, uint32_t k) {
-  const double* const data = array.Data;
-  if (data == nullptr) [[unlikely]] return false;
-  int64_t count = 0;
-  std::memcpy(&count, reinterpret_cast<const unsigned char*>(data) + host::kHostArrayCountOffset, sizeof count);
-  return static_cast<int64_t>(k) < count;
-}
-
 // The accept call of a branch of the context that the registry found last,
 // for the usual case: no texts, no device that wants the accept, every array
 // long enough. False when the call needs the checked path; the outputs are
@@ -58,7 +48,7 @@ template <uint16_t operation>
   if (!registry.LastKnows(block, recordIndex, branchIndex)) [[unlikely]] return false;
   const RunContext* const c = &registry.Last();
   const uint32_t k = static_cast<uint32_t>(branchIndex);
-  if (!Holds(block.Aj, k) || !Holds(Ai, k)) [[unlikely]] return false;
+  if (!block.Aj.InRange(k) || !Ai.InRange(k)) [[unlikely]] return false;
   const double current = block.Aj.Data[k];
   if constexpr (operation == kFuncSee) {
     // wantsAccept holds every branch of the context, or none while unknown.
@@ -69,7 +59,7 @@ template <uint16_t operation>
     *iq = current;
     *Ok = kOkNothing;
   } else {
-    if (!Holds(block.Vm, k) || !Holds(block.Vj, k) || !Holds(block.Am, k)) [[unlikely]] return false;
+    if (!block.Vm.InRange(k) || !block.Vj.InRange(k) || !block.Am.InRange(k)) [[unlikely]] return false;
     block.Vm.Data[k] = block.Vj.Data[k];
     block.Am.Data[k] = current;
     Ai.Data[k] = current;

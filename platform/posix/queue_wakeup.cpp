@@ -47,22 +47,22 @@ namespace {
 // next wait instead: the wake-up places the sleeper on an idle processor,
 // and the two spin apart from then on.
 //
-// The spin may grow to a millisecond: the window thread of a run waits for
-// the worker's next message for as long as a display step takes to solve,
-// and waking it from a sleep costs the worker tens of microseconds (on a
-// virtual machine the sleeper's processor is halted and must be started
-// again), which for steps of up to a millisecond is several per cent of
-// the run. Beyond that the wake-up is small beside the step, and a waiter
-// whose waits end later sleeps after a shorter spin.
+// The spin may grow to a quarter of a millisecond. The window thread of a
+// run waits for the worker's next message for as long as a display step
+// takes to solve, and waking it from a sleep costs the worker tens of
+// microseconds (on a virtual machine the sleeper's processor is halted and
+// must be started again): for steps of up to a few hundred microseconds
+// that is a tenth of the run or more, worth the window thread's processor
+// time while it spins. Beside longer steps the wake-up is small, and the
+// waiter sleeps after a shorter spin.
 constexpr int64_t kSpinMinNs = 1'000;
-constexpr int64_t kSpinMaxNs = 1'000'000;
+constexpr int64_t kSpinMaxNs = 250'000;
 // Yields before sleeping.
 constexpr int kYields = 3;
 // A yield that took longer than this ran another thread meanwhile.
 constexpr int64_t kHandedOverNs = 3'000;
-// A sleep that ended within this time of the wait's start was short: the
-// spin may cover such a wait next time.
-constexpr int64_t kShortWaitNs = kSpinMaxNs;
+// A sleep that ended within this time of the wait's start was short.
+constexpr int64_t kShortWaitNs = 300'000;
 
 // Whether the calling thread may run on more than one processor.
 bool MayRunElsewhere() {

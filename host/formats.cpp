@@ -191,7 +191,7 @@ void AppendMmSs(std::u16string& out, double T0) {
     when.minute = M;
     when.second = S;
     when.millisecond = Ms;
-    out += plat::LongTime(when);
+    plat::AppendLongTime(out, when);
   } else {
     // Beyond a day no time of day exists: hours keep counting.
     char buf[48];

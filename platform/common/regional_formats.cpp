@@ -1,6 +1,7 @@
 // The regional formats in use: an override set by the program, or the
 // user's locale as the backend reads it (FormatsOfLocale("")), read once;
 // and the date and time rendered with them.
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -25,6 +26,11 @@ struct RenderedTime {
   std::u16string text;
 };
 RenderedTime lastLongTime;
+
+// The decimal separator of the formats in use, 0 until they are read: the
+// read-outs ask for it at every display step, without taking the lock.
+// Written under formatsMutex.
+std::atomic<char16_t> separatorInUse{0};
 
 bool SameFields(const DateTime& a, const DateTime& b) {
   return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute &&
@@ -53,14 +59,20 @@ void SetLocaleOverride(std::optional<RegionalFormats> formats) {
   std::lock_guard lock(formatsMutex);
   overrideFormats = std::move(formats);
   lastLongTime.valid = false;
+  separatorInUse.store(0, std::memory_order_release);
 }
 
 // The read-outs ask for the separator and the time of day at every display
-// step: they read the one field they need without copying the patterns.
+// step: the separator is read without the lock once known, and the time of
+// day is appended without a copy of the text.
 char16_t DecimalSeparator() {
+  const char16_t known = separatorInUse.load(std::memory_order_acquire);
+  if (known != 0) [[likely]] return known;
   try {
     std::lock_guard lock(formatsMutex);
-    return FormatsInUse().decimalSeparator;
+    const char16_t separator = FormatsInUse().decimalSeparator;
+    separatorInUse.store(separator, std::memory_order_release);
+    return separator;
   } catch (...) {
     return kFallback.decimalSeparator;
   }
@@ -68,19 +80,26 @@ char16_t DecimalSeparator() {
 
 std::u16string ShortDate(const DateTime& when) { return FormatDateTime(CurrentFormats().shortDateFormat, when); }
 
-std::u16string LongTime(const DateTime& when) {
+void AppendLongTime(std::u16string& out, const DateTime& when) {
   try {
     std::lock_guard lock(formatsMutex);
-    if (lastLongTime.valid && SameFields(lastLongTime.when, when)) return lastLongTime.text;
-    std::u16string text = FormatDateTime(FormatsInUse().longTimeFormat, when);
-    lastLongTime.valid = false;  // until the copy below is made
-    lastLongTime.text = text;
-    lastLongTime.when = when;
-    lastLongTime.valid = true;
-    return text;
+    if (!lastLongTime.valid || !SameFields(lastLongTime.when, when)) {
+      std::u16string text = FormatDateTime(FormatsInUse().longTimeFormat, when);
+      lastLongTime.valid = false;  // until the text below is in place
+      lastLongTime.text = std::move(text);
+      lastLongTime.when = when;
+      lastLongTime.valid = true;
+    }
+    out += lastLongTime.text;
   } catch (...) {
-    return FormatDateTime(kFallback.longTimeFormat, when);
+    out += FormatDateTime(kFallback.longTimeFormat, when);
   }
+}
+
+std::u16string LongTime(const DateTime& when) {
+  std::u16string text;
+  AppendLongTime(text, when);
+  return text;
 }
 
 }  // namespace plat

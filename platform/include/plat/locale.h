@@ -54,6 +54,8 @@ PLAT_API char16_t DecimalSeparator();
 PLAT_API std::u16string ShortDate(const DateTime& when);
 // [any thread] The time of day rendered in the long time format in use.
 PLAT_API std::u16string LongTime(const DateTime& when);
+// [any thread] The same, appended to `out`.
+PLAT_API void AppendLongTime(std::u16string& out, const DateTime& when);
 
 // [any thread] Renders `when` with a strftime-style pattern (names of
 // months and days, and AM/PM, in English). Out-of-range fields are clamped.

@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -14,25 +15,22 @@ namespace {
 struct HookSlot {
   std::mutex mutex;
   std::shared_ptr<const MessageHook> hook;
+  // Every hook installed, kept for the process (a few: one per run of a
+  // host), so that a thread's copy of the hook in place can be a plain
+  // pointer.
+  std::vector<std::shared_ptr<const MessageHook>> kept;
   // Counts the hooks installed (and removed), each counted once it is in
   // place: a thread's copy of the hook taken at count `n` is current while
   // the count reads `n`. Lets every message skip the lock.
   std::atomic<uint64_t> changes{0};
 };
 
-// Set when the thread's RecentHook is destroyed (its thread ends, or for the
-// main thread, the process exits): messages handled after that read the
-// slot itself.
-thread_local bool recentHookGone = false;
-
-// The hook a thread last saw, with the count it was taken at.
+// The hook a thread last saw, with the count it was taken at. Plain data,
+// with nothing to run when its thread ends: some runtimes release a
+// thread's storage before they run its thread-local destructors.
 struct RecentHook {
   uint64_t changes = 0;
-  std::shared_ptr<const MessageHook> hook;
-  RecentHook() = default;
-  RecentHook(const RecentHook&) = delete;  // one per thread: its end is its destructor's
-  RecentHook& operator=(const RecentHook&) = delete;
-  ~RecentHook() { recentHookGone = true; }
+  const MessageHook* hook = nullptr;
 };
 
 thread_local RecentHook recentHook;
@@ -44,17 +42,13 @@ HookSlot& Hook() {
 
 // [any thread] The hook in place, or null; the calling thread's own copy,
 // which a hook that installs another replaces.
-std::shared_ptr<const MessageHook> CurrentHook() {
+const MessageHook* CurrentHook() {
   HookSlot& slot = Hook();
-  if (recentHookGone) {
-    std::lock_guard lock(slot.mutex);
-    return slot.hook;
-  }
   RecentHook& recent = recentHook;
   const uint64_t changes = slot.changes.load(std::memory_order_acquire);
   if (recent.changes != changes) {
     std::lock_guard lock(slot.mutex);
-    recent.hook = slot.hook;
+    recent.hook = slot.hook.get();
     recent.changes = changes;
   }
   return recent.hook;
@@ -96,10 +90,9 @@ void RunWindowFunction(const std::function<void()>& fn) {
 void SetMessageHook(MessageHook hook) {
   try {
     auto shared = hook ? std::make_shared<const MessageHook>(std::move(hook)) : nullptr;
-    std::shared_ptr<const MessageHook> old;  // released outside the lock
     HookSlot& slot = Hook();
     std::lock_guard lock(slot.mutex);
-    old = std::move(slot.hook);
+    if (shared) slot.kept.push_back(shared);
     slot.hook = std::move(shared);
     slot.changes.fetch_add(1, std::memory_order_release);
   } catch (...) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <cstdio>
 #include <mutex>
 #include <string>

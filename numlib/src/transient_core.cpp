@@ -47,8 +47,6 @@ void TransientCore::SetTopology(std::vector<BranchEnds> ends, int vertexCount) {
   needsAccept_.assign(ends_.size(), true);
   allBranches_.resize(ends_.size());
   for (std::size_t k = 0; k < ends_.size(); ++k) allBranches_[k] = static_cast<int>(k);
-  storage_.assign(ends_.size(), Storage{});
-  storageBranches_.clear();
   storedBranches_.clear();
   fixed_.assign(ends_.size(), FixedEquation{});
   constants_.assign(ends_.size(), BranchEquation{});
@@ -94,7 +92,6 @@ bool TransientCore::Describe(DeviceSet& devices) {
 // check what a device said of its equation: one that answers otherwise is
 // asked at every load after all.
 bool TransientCore::FindStorage(DeviceSet& devices) {
-  storageBranches_.clear();
   storedBranches_.clear();
   for (std::size_t k = 0; k < ends_.size(); ++k) {
     BranchEquation one, two;
@@ -112,11 +109,9 @@ bool TransientCore::FindStorage(DeviceSet& devices) {
       s.inverseSlope = 1.0 / slope;
       s.form = one.form;
     }
-    storage_[k] = s;
-    if (s.Stores()) {
-      storageBranches_.push_back(static_cast<int>(k));
-      storedBranches_.push_back(StoredBranch{static_cast<int>(k), s.form == BranchForm::kNorton, s.slope, s.inverseSlope});
-    }
+    if (s.Stores())
+      storedBranches_.push_back(
+          StoredBranch{static_cast<int>(k), s.form == BranchForm::kNorton, s.slope, s.inverseSlope});
     FixedEquation& f = fixed_[k];
     if (f.FromStartPoint()) {
       const BranchForm form = f.kind == FixedKind::kCapacitor ? BranchForm::kNorton : BranchForm::kThevenin;

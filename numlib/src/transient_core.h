@@ -76,10 +76,7 @@ class TransientCore {
   // The branches whose device wants the accept operation, in branch order
   // (every branch while no description is known).
   const std::vector<int>& AcceptBranches() const { return described_ ? acceptBranches_ : allBranches_; }
-  const Storage& StorageOf(int k) const { return storage_[static_cast<std::size_t>(k)]; }
-  // The branches that store energy, in branch order.
-  const std::vector<int>& StorageBranches() const { return storageBranches_; }
-  // The same with what they store, in one array.
+  // The branches that store energy with what they store, in branch order.
   const std::vector<StoredBranch>& StoredBranches() const { return storedBranches_; }
   void ForgetDescription() {
     described_ = false;
@@ -119,8 +116,6 @@ class TransientCore {
   std::vector<int> junctionBranches_;  // the branches with a junction, in branch order
   std::vector<bool> needsAccept_;
   std::vector<int> acceptBranches_, allBranches_;
-  std::vector<Storage> storage_;
-  std::vector<int> storageBranches_;
   std::vector<StoredBranch> storedBranches_;
   std::vector<FixedEquation> fixed_;       // per branch, from its description
   std::vector<BranchEquation> constants_;  // the kept answers of the constant branches

@@ -323,11 +323,11 @@ int32_t CalCirLinCall(TBlockPar* block, int32_t /*mode*/, double /*value*/) noex
     for (const int k : c.core.AcceptBranches())
       if (!devices.Accept(k, nullptr)) return 1;
     EngineArrays a = c.Arrays(*block);
-    for (std::size_t k = 0; k < static_cast<std::size_t>(nb); ++k) {
-      a.v0[k] = a.it.vj[k];
-      a.i0[k] = a.it.ij[k];
-      a.it.jv[k] = a.it.ij[k];
-    }
+    // The end point becomes the start of the next step, array by array.
+    const auto count = static_cast<std::ptrdiff_t>(nb);
+    std::copy(a.it.vj.begin(), a.it.vj.begin() + count, a.v0.begin());
+    std::copy(a.it.ij.begin(), a.it.ij.begin() + count, a.i0.begin());
+    std::copy(a.it.ij.begin(), a.it.ij.begin() + count, a.it.jv.begin());
     return 0;
   } catch (...) {
     return 1;

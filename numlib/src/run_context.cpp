@@ -1,6 +1,7 @@
 #include "numlib/src/run_context.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "numlib/src/incidence_row.h"
 
@@ -37,24 +38,26 @@ void RunContext::Refresh(const TBlockPar& block, bool full) {
   wantsAccept.clear();
 
   // The incidence matrix: re-read only when a row moved or lost its ends.
-  bool same = !fresh && core.BranchCount() == nb && core.VertexCount() == columns;
+  bool same = !fresh && core.BranchCount() == nb && core.VertexCount() == columns &&
+              static_cast<int64_t>(rows.size()) == nb;
   if (same && !full) {
-    // The quick check: one comparison a row, without an early exit.
-    for (int64_t k = 0; k < nb; ++k) same &= incidence.Data[k].Data == rows[static_cast<std::size_t>(k)];
+    // The quick check: the row variables, one pointer each, side by side
+    // with those kept, compared as one block of memory.
+    same = std::memcmp(incidence.Data, rows.data(), static_cast<std::size_t>(nb) * sizeof(TI)) == 0;
   }
   for (int64_t k = 0; same && full && k < nb; ++k) {
     const TI& row = incidence.Data[k];
     const BranchEnds& e = core.Ends()[static_cast<std::size_t>(k)];
-    same = row.Data == rows[static_cast<std::size_t>(k)] && row.Count() == columns && row.Data[e.from] == -1.0 &&
+    same = row.Data == rows[static_cast<std::size_t>(k)].Data && row.Count() == columns && row.Data[e.from] == -1.0 &&
            row.Data[e.to] == 1.0;
   }
   if (!same) {
     std::vector<BranchEnds> ends(static_cast<std::size_t>(nb));
-    std::vector<const double*> newRows(static_cast<std::size_t>(nb), nullptr);
+    std::vector<TI> newRows(static_cast<std::size_t>(nb), TI{nullptr});
     for (int64_t k = 0; k < nb; ++k) {
       const TI& row = incidence.At(k);
       ends[static_cast<std::size_t>(k)] = ReadIncidenceRow(row, columns);
-      newRows[static_cast<std::size_t>(k)] = row.Data;
+      newRows[static_cast<std::size_t>(k)] = row;
     }
     rows = std::move(newRows);
     core.SetTopology(std::move(ends), static_cast<int>(columns));

@@ -45,7 +45,7 @@ class RunContext {
   StepIntegrator integrator;
   HostVector startV, startI;          // start point of the internal steps as the devices see it
   std::vector<int> recordOf;          // record index of each branch
-  std::vector<const double*> rows;    // incidence rows as last read
+  std::vector<TI> rows;               // incidence row variables as last read
   AnswerMatrix ty;                    // TY of the CalCompo calls
   std::u16string pendingReports;      // texts for the next accept, each ended by ";"
   // The report of a step that has no solution, for the next accept, which

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "plat/thread.h"
 
@@ -39,30 +42,41 @@ double ErrorTolerance(double reltol) { return std::max(kErrorShare * reltol, kFi
 // roundings of a few terms, with a wide margin.
 constexpr double kEstimateSlack = 1e-12;
 
-// The largest |a[k]| over k < n, in four independent chains (the values are
-// finite, so the order of the comparisons does not matter).
+// The largest |a[k]| over k < n (the values are finite, so the order of the
+// comparisons does not matter): two lanes at a time in two independent
+// chains where the target has them.
 double LargestMagnitude(const double* a, std::size_t n) {
-  double m[4] = {0.0, 0.0, 0.0, 0.0};
   std::size_t k = 0;
-  for (; k + 4 <= n; k += 4)
-    for (std::size_t j = 0; j < 4; ++j) m[j] = std::max(m[j], std::fabs(a[k + j]));
-  for (; k < n; ++k) m[0] = std::max(m[0], std::fabs(a[k]));
-  return std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
+#if defined(__SSE2__)
+  const __m128d sign = _mm_set1_pd(-0.0);
+  __m128d m0 = _mm_setzero_pd(), m1 = _mm_setzero_pd();
+  for (; k + 4 <= n; k += 4) {
+    m0 = _mm_max_pd(m0, _mm_andnot_pd(sign, _mm_loadu_pd(a + k)));
+    m1 = _mm_max_pd(m1, _mm_andnot_pd(sign, _mm_loadu_pd(a + k + 2)));
+  }
+  m0 = _mm_max_pd(m0, m1);
+  double m = std::max(_mm_cvtsd_f64(m0), _mm_cvtsd_f64(_mm_unpackhi_pd(m0, m0)));
+#else
+  double m = 0.0;
+#endif
+  for (; k < n; ++k) m = std::max(m, std::fabs(a[k]));
+  return m;
 }
 
 // stage := the stage point x, start := the history point a·x + b·point, on
-// arrays of n entries that do not overlap; in pairs, which the compiler
-// forms into two-wide operations (each lane rounds as the single one).
+// arrays of n entries that do not overlap; two lanes at a time where the
+// target has them (each lane rounds as the single operation does).
 void KeepStage(const double* __restrict x, const double* __restrict point, double* __restrict stage,
                double* __restrict start, std::size_t n) {
   std::size_t k = 0;
+#if defined(__SSE2__)
+  const __m128d a = _mm_set1_pd(kTrBdf2HistoryA), b = _mm_set1_pd(kTrBdf2HistoryB);
   for (; k + 2 <= n; k += 2) {
-    const double x0 = x[k], x1 = x[k + 1];
-    stage[k] = x0;
-    stage[k + 1] = x1;
-    start[k] = kTrBdf2HistoryA * x0 + kTrBdf2HistoryB * point[k];
-    start[k + 1] = kTrBdf2HistoryA * x1 + kTrBdf2HistoryB * point[k + 1];
+    const __m128d xk = _mm_loadu_pd(x + k);
+    _mm_storeu_pd(stage + k, xk);
+    _mm_storeu_pd(start + k, _mm_add_pd(_mm_mul_pd(a, xk), _mm_mul_pd(b, _mm_loadu_pd(point + k))));
   }
+#endif
   for (; k < n; ++k) {
     stage[k] = x[k];
     start[k] = kTrBdf2HistoryA * x[k] + kTrBdf2HistoryB * point[k];

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstddef>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace numlib {
 namespace {
@@ -95,12 +98,27 @@ struct TripletSink {
   void Entry(int r, int c, double) { triplets.emplace_back(r, c, 0.0); }
 };
 
-void RecordInputs(const std::vector<BranchEquation>& eqs, std::vector<double>& inputs) {
+// The inputs of the matrix (each branch's value and coupling); returns the
+// largest magnitude of a value (infinite when one is not finite).
+double RecordInputs(const std::vector<BranchEquation>& eqs, std::vector<double>& inputs) {
   inputs.resize(2 * eqs.size());
+  double largest = 0.0;
+  bool finite = true;
   for (std::size_t k = 0; k < eqs.size(); ++k) {
     inputs[2 * k] = eqs[k].value;
     inputs[2 * k + 1] = eqs[k].coupling;
+    largest = std::max(largest, std::fabs(eqs[k].value));
+    finite &= std::isfinite(eqs[k].value);
   }
+  return finite ? largest : INFINITY;
+}
+
+// Whether G·u + J is finite for every |G| <= value, |u| <= voltage and
+// |J| <= source (not negative; false when one is not finite): the sum of
+// the bounds stays below half the largest number, so that no rounding of
+// the terms reaches it.
+bool FiniteCurrents(double value, double voltage, double source) {
+  return value * voltage + source <= 0.5 * std::numeric_limits<double>::max();
 }
 
 // The matrix values.
@@ -120,39 +138,50 @@ struct ValueSink {
 // adding a zero leaves it as it is.
 void ClearSources(std::size_t n, double* y) { std::fill(y, y + n + 1 + kSpareRows, 0.0); }
 
-void AddSources(const MnaSystem::RhsPlaces* places, const std::vector<BranchEquation>& eqs, double* y) {
+// Both return the sum of the magnitudes of the sources added, a bound of
+// each (not finite when one is not).
+double AddSources(const MnaSystem::RhsPlaces* places, const std::vector<BranchEquation>& eqs, double* y) {
   const BranchEquation* q = eqs.data();
+  double total = 0.0;
   for (std::size_t b = 0; b < eqs.size(); ++b) {
     const double source = q[b].source;
     y[places[b].minus] -= source;
     y[places[b].plus] += source;
+    total += std::fabs(source);
   }
+  return total;
 }
 
-void AddSourcesOf(std::span<const int> branches, const MnaSystem::RhsPlaces* places,
-                  const std::vector<BranchEquation>& eqs, double* y) {
+double AddSourcesOf(std::span<const int> branches, const MnaSystem::RhsPlaces* places,
+                    const std::vector<BranchEquation>& eqs, double* y) {
   const BranchEquation* q = eqs.data();
+  double total = 0.0;
   for (const int branch : branches) {
     const std::size_t b = static_cast<std::size_t>(branch);
     const double source = q[b].source;
     y[places[b].minus] -= source;
     y[places[b].plus] += source;
+    total += std::fabs(source);
   }
+  return total;
 }
 
-// Whether |y[u]| <= bound[u] for every u < n (false for a NaN), in four
-// independent chains.
+// Whether |y[u]| <= bound[u] for every u < n (false for a NaN): two lanes at
+// a time in two independent chains where the target has them.
 bool WithinBounds(const double* y, const double* bound, std::size_t n) {
-  bool ok0 = true, ok1 = true, ok2 = true, ok3 = true;
   std::size_t u = 0;
+  bool ok = true;
+#if defined(__SSE2__)
+  const __m128d sign = _mm_set1_pd(-0.0);
+  __m128d ok0 = _mm_castsi128_pd(_mm_set1_epi32(-1)), ok1 = ok0;
   for (; u + 4 <= n; u += 4) {
-    ok0 &= std::fabs(y[u]) <= bound[u];
-    ok1 &= std::fabs(y[u + 1]) <= bound[u + 1];
-    ok2 &= std::fabs(y[u + 2]) <= bound[u + 2];
-    ok3 &= std::fabs(y[u + 3]) <= bound[u + 3];
+    ok0 = _mm_and_pd(ok0, _mm_cmple_pd(_mm_andnot_pd(sign, _mm_loadu_pd(y + u)), _mm_loadu_pd(bound + u)));
+    ok1 = _mm_and_pd(ok1, _mm_cmple_pd(_mm_andnot_pd(sign, _mm_loadu_pd(y + u + 2)), _mm_loadu_pd(bound + u + 2)));
   }
-  for (; u < n; ++u) ok0 &= std::fabs(y[u]) <= bound[u];
-  return ok0 && ok1 && ok2 && ok3;
+  ok = _mm_movemask_pd(_mm_and_pd(ok0, ok1)) == 3;
+#endif
+  for (; u < n; ++u) ok &= std::fabs(y[u]) <= bound[u];
+  return ok;
 }
 
 }  // namespace
@@ -285,6 +314,7 @@ void MnaSystem::FindPlaces(Kept& k) const {
     return u >= 0 ? column[static_cast<std::size_t>(u)] : -1;
   };
   k.formed.clear();
+  k.formedRuns.clear();
   k.own.clear();
   k.controlled.clear();
   for (std::size_t b = 0; b < p.ends.size(); ++b) {
@@ -294,8 +324,12 @@ void MnaSystem::FindPlaces(Kept& k) const {
       k.own.push_back(OwnPlace{branch, at.from, at.to, at.current});
     else if (at.control >= 0)
       k.controlled.push_back(ControlledPlace{branch, at.from, at.to, at.control});
-    else
-      k.formed.push_back(FormedPlace{branch, at.from, at.to});
+    else {
+      if (k.formedRuns.empty() || k.formedRuns.back().first + k.formedRuns.back().count != branch)
+        k.formedRuns.push_back(FormedRun{branch, 0, static_cast<int>(k.formed.size())});
+      ++k.formedRuns.back().count;
+      k.formed.push_back(FormedPlace{at.from, at.to});
+    }
   }
   // Where a branch's source enters the right-hand side: a branch with a
   // current of its own adds it to that current's row, any other subtracts
@@ -380,16 +414,14 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
   }
   if (!sameMatrix) {
     last_ = k;
-    RecordInputs(eqs, lastInputs_);
+    largestValue_ = RecordInputs(eqs, lastInputs_);
   }
   const std::size_t n = static_cast<std::size_t>(p.unknowns);
   permuted_.resize(n + 1 + kSpareRows);
   double* y = permuted_.data();
   ClearSources(n, y);
-  if (sourcesHinted)
-    AddSourcesOf(sourceBranches_, k->rhsPlaces.data(), eqs, y);
-  else
-    AddSources(k->rhsPlaces.data(), eqs, y);
+  const double sourceBound = sourcesHinted ? AddSourcesOf(sourceBranches_, k->rhsPlaces.data(), eqs, y)
+                                             : AddSources(k->rhsPlaces.data(), eqs, y);
   k->factors.SolvePermuted(y);
   ++solutions_;
   // One pass for the usual answer (every vertex voltage within bounds,
@@ -410,18 +442,35 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
   // matrix are theirs.
   lastMatches_ = true;
   // The voltages and the currents of the solution are within bounds: only
-  // a current formed from a branch's equation may overflow.
+  // a current formed from a branch's equation may overflow, which the
+  // bounds of the values, the voltages and the sources rule out but for
+  // extreme values (each of those currents is tested then).
+  const bool formedFinite = FiniteCurrents(largestValue_, 2.0 * kFloatingVoltage, sourceBound);
   bool finite = true;
   const BranchEquation* q = eqs.data();
   double* v = voltages.data();
   double* i = currents.data();
-  for (const FormedPlace& at : k->formed) {
-    const std::size_t b = static_cast<std::size_t>(at.branch);
-    const double u = y[at.from] - y[at.to];
-    v[b] = u;
-    const double c = q[b].value * u + q[b].source;
-    i[b] = c;
-    finite &= std::fabs(c) <= std::numeric_limits<double>::max();
+  for (const FormedRun& run : k->formedRuns) {
+    const FormedPlace* at = k->formed.data() + run.start;
+    const BranchEquation* qr = q + run.first;
+    double* vr = v + run.first;
+    double* ir = i + run.first;
+    const std::size_t count = static_cast<std::size_t>(run.count);
+    if (formedFinite) {
+      for (std::size_t j = 0; j < count; ++j) {
+        const double u = y[at[j].from] - y[at[j].to];
+        vr[j] = u;
+        ir[j] = qr[j].value * u + qr[j].source;
+      }
+    } else {
+      for (std::size_t j = 0; j < count; ++j) {
+        const double u = y[at[j].from] - y[at[j].to];
+        vr[j] = u;
+        const double c = qr[j].value * u + qr[j].source;
+        ir[j] = c;
+        finite &= std::fabs(c) <= std::numeric_limits<double>::max();
+      }
+    }
   }
   for (const OwnPlace& at : k->own) {
     const std::size_t b = static_cast<std::size_t>(at.branch);

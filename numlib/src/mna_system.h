@@ -102,7 +102,12 @@ class MnaSystem {
   // equation alone, one with a current of its own, one whose current also
   // takes a controlling branch's.
   struct FormedPlace {
-    int branch, from, to;
+    int from, to;
+  };
+  // Branches first .. first + count - 1, whose current is formed from their
+  // equations alone, at formed[start] on.
+  struct FormedRun {
+    int first, count, start;
   };
   struct OwnPlace {
     int branch, from, to, current;
@@ -114,6 +119,7 @@ class MnaSystem {
     std::vector<double> values;  // matrix values of the factorisation
     LuFactors factors;           // its factors, as the solutions use them
     std::vector<FormedPlace> formed;  // each branch in one of the three, rising
+    std::vector<FormedRun> formedRuns;
     std::vector<OwnPlace> own;
     std::vector<ControlledPlace> controlled;
     std::vector<RhsPlaces> rhsPlaces;  // per branch
@@ -143,6 +149,7 @@ class MnaSystem {
   // known) and the branch values and couplings its matrix was built from.
   Kept* last_ = nullptr;
   std::vector<double> lastInputs_;
+  double largestValue_ = 0.0;  // the largest magnitude of a branch value among those inputs
   // Whether the last Solve's equations match the pattern and lastInputs_
   // (it reached its answer), and the hint for the next one.
   bool lastMatches_ = false;

@@ -133,6 +133,7 @@ Outcome StepIntegrator::Integrate(TransientCore& core, DeviceSet& devices, Engin
   std::copy(a.v0.begin(), a.v0.end(), point_.begin());
   std::copy(a.i0.begin(), a.i0.end(), point_.begin() + static_cast<std::ptrdiff_t>(nb));
   pointScaleKnown_ = false;
+  iterateAtPoint_ = false;
 
   // A corner at the start makes the first step a damped one.
   double corner = INFINITY;
@@ -166,7 +167,7 @@ Outcome StepIntegrator::Integrate(TransientCore& core, DeviceSet& devices, Engin
     }
     // A whole step of the level takes the level's length to the bit, so that
     // its matrix is the kept one; tq - t may differ from it in rounding.
-    const double h = !landing && q - p == size ? std::ldexp(T, -level) : tq - t;
+    const double h = !landing && q - p == size ? (level == 0 ? T : std::ldexp(T, -level)) : tq - t;
     double ratio = 0.0;
     const Kind kind = discontinuity ? Kind::kDamped : Kind::kTrBdf2;
     const Outcome o = Step(core, devices, a, startV, startI, s, kind, t, tq, h, ratio);
@@ -195,8 +196,12 @@ Outcome StepIntegrator::Integrate(TransientCore& core, DeviceSet& devices, Engin
     } else if (kind == Kind::kDamped) {
       discontinuity = false;
     } else {
-      int up = ratio > 0.0 ? static_cast<int>(std::floor(std::log2(kSafety / std::cbrt(ratio)))) : kMostGrowth;
-      up = std::clamp(up, 0, std::min(kMostGrowth, level));
+      // A step of the whole length (level 0) cannot grow.
+      int up = 0;
+      if (level > 0) {
+        up = ratio > 0.0 ? static_cast<int>(std::floor(std::log2(kSafety / std::cbrt(ratio)))) : kMostGrowth;
+        up = std::clamp(up, 0, std::min(kMostGrowth, level));
+      }
       while (up > 0 && p % TicksOf(level - up) != 0) --up;
       level -= up;
     }
@@ -219,7 +224,11 @@ Outcome StepIntegrator::Step(TransientCore& core, DeviceSet& devices, EngineArra
   const auto half = static_cast<std::ptrdiff_t>(nb);
   std::copy(point_.begin(), point_.begin() + half, startV.begin());
   std::copy(point_.begin() + half, point_.end(), startI.begin());
-  core.StartIterate(a.it, startV, startI);
+  if (iterateAtPoint_)
+    core.StartJunctions(a.it, startV, startI);
+  else
+    core.StartIterate(a.it, startV, startI);
+  iterateAtPoint_ = false;
   if (kind == Kind::kDamped) {
     r.time = tEnd;
     r.coefficients = BackwardEuler(h);
@@ -272,10 +281,13 @@ double StepIntegrator::ErrorRatio(const TransientCore& core, double h, double re
   }
   endScaleV_ = LargestMagnitude(p1, nb);
   endScaleI_ = LargestMagnitude(p1 + nb, nb);
-  // By form: a Thevenin branch's state is its current (offset nb), a
-  // Norton branch's its voltage.
-  const double scaleOf[2] = {std::max(pointScaleI_, endScaleI_), std::max(pointScaleV_, endScaleV_)};
-  constexpr double kAbsoluteOf[2] = {kCurrentTolerance, kVoltageTolerance};
+  // By form: a Thevenin branch's state is its current, a Norton branch's
+  // its voltage. Either is one of the branch voltages or currents whose
+  // largest magnitude at both ends is the scale, so the larger of the
+  // state's own sizes and the scale is the scale: the tolerance is one for
+  // each form.
+  const double toleranceOf[2] = {reltol * std::max(pointScaleI_, endScaleI_) + kCurrentTolerance,
+                                 reltol * std::max(pointScaleV_, endScaleV_) + kVoltageTolerance};
   // The largest ratio, found as the error that exceeds its tolerance most:
   // worst = max |error| / tolerance, without a division in the loop's chain.
   // A branch whose error, estimated with multiplications, stays below the
@@ -285,25 +297,27 @@ double StepIntegrator::ErrorRatio(const TransientCore& core, double h, double re
   constexpr double kInverseG = 1.0 / g, kInverseMiddle = 1.0 / (g * (1.0 - g)), kInverseEnd = 1.0 / (1.0 - g);
   const double size = std::fabs(factor);
   double worstError = 0.0, worstTolerance = 1.0;
+  // With the worst so far: its tolerance times the size, and its error
+  // times the tolerance of each form.
+  double sizedWorst = size;
+  double limitOf[2] = {0.0, 0.0};
   for (const StoredBranch& st : core.StoredBranches()) {
-    const std::size_t k = static_cast<std::size_t>(st.branch);
-    const std::size_t norton = st.norton ? 1 : 0;
-    const std::size_t f = k + norton * nb;        // the derivative
-    const std::size_t x = k + (1 - norton) * nb;  // the state
+    const std::size_t form = st.norton ? 1 : 0;
+    const std::size_t f = static_cast<std::size_t>(st.derivative);
     const double f0 = p0[f], fg = pg[f], f1 = p1[f];
-    const double x0 = p0[x], x1 = p1[x];
-    const double scale = std::max({std::fabs(x0), std::fabs(x1), scaleOf[norton]});
-    const double tolerance = reltol * scale + kAbsoluteOf[norton];
     const double a0 = f0 * kInverseG, ag = fg * kInverseMiddle, a1 = f1 * kInverseEnd;
     const double estimate = std::fabs(a0 - ag + a1);
     const double spread = std::fabs(a0) + std::fabs(ag) + std::fabs(a1);
-    if ((estimate * (1.0 + kEstimateSlack) + spread * kEstimateSlack) * (size * st.inverseSlope) * worstTolerance <
-        worstError * tolerance)
+    if ((estimate * (1.0 + kEstimateSlack) + spread * kEstimateSlack) * st.inverseSlope * sizedWorst < limitOf[form])
       continue;
+    const double tolerance = toleranceOf[form];
     const double error = std::fabs(factor * (f0 / g - fg / (g * (1.0 - g)) + f1 / (1.0 - g)) / st.slope);
     if (error * worstTolerance > worstError * tolerance) {
       worstError = error;
       worstTolerance = tolerance;
+      sizedWorst = size * worstTolerance;
+      limitOf[0] = worstError * toleranceOf[0];
+      limitOf[1] = worstError * toleranceOf[1];
     }
   }
   return worstError / worstTolerance;
@@ -311,6 +325,7 @@ double StepIntegrator::ErrorRatio(const TransientCore& core, double h, double re
 
 void StepIntegrator::Accept(Kind kind) {
   point_.swap(end_);
+  iterateAtPoint_ = true;
   // A damped step's end has no sizes found.
   pointScaleKnown_ = kind == Kind::kTrBdf2;
   pointScaleV_ = endScaleV_;

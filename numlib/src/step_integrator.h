@@ -87,6 +87,9 @@ class StepIntegrator {
   // The largest branch voltage and current of the kept point (when known)
   // and of the end of the step being tried (found by its error estimate).
   bool pointScaleKnown_ = false;
+  // Whether the iterate arrays hold the kept point (the end of the step
+  // accepted last, left there by its solution).
+  bool iterateAtPoint_ = false;
   double pointScaleV_ = 0.0, pointScaleI_ = 0.0;
   double endScaleV_ = 0.0, endScaleI_ = 0.0;
   Breakpoints corners_;

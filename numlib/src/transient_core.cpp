@@ -111,7 +111,8 @@ bool TransientCore::FindStorage(DeviceSet& devices) {
     }
     if (s.Stores())
       storedBranches_.push_back(
-          StoredBranch{static_cast<int>(k), s.form == BranchForm::kNorton, s.slope, s.inverseSlope});
+          StoredBranch{static_cast<int>(k), static_cast<int>(s.form == BranchForm::kNorton ? k + ends_.size() : k),
+                       s.form == BranchForm::kNorton, s.slope, s.inverseSlope});
     FixedEquation& f = fixed_[k];
     if (f.FromStartPoint()) {
       const BranchForm form = f.kind == FixedKind::kCapacitor ? BranchForm::kNorton : BranchForm::kThevenin;
@@ -157,6 +158,10 @@ void TransientCore::StartIterate(IterateArrays& a, std::span<const double> v, st
   const std::size_t nb = ends_.size();
   std::copy(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(nb), a.vj.begin());
   std::copy(i.begin(), i.begin() + static_cast<std::ptrdiff_t>(nb), a.ij.begin());
+  StartJunctions(a, v, i);
+}
+
+void TransientCore::StartJunctions(IterateArrays& a, std::span<const double> v, std::span<const double> i) const {
   for (const int branch : junctionBranches_) {
     const std::size_t k = static_cast<std::size_t>(branch);
     a.jv[k] = v[k] - junctions_[k].rs * i[k];
@@ -203,17 +208,26 @@ Outcome TransientCore::Iterate(DeviceSet& devices, IterateArrays& a, const Equat
     const double* v = request.startV.data();
     const double* i = request.startI.data();
     BranchEquation* equations = equations_.data();
+    // The sources are summed on the way: a sum that is finite has finite
+    // terms, and only one that is not (a term that is not, or an overflow of
+    // the sum) needs them tested one by one.
+    double sum = 0.0;
     for (const Formed& f : formedCapacitors_) {
       const std::size_t k = static_cast<std::size_t>(f.branch);
       BranchEquation& q = equations[k];
       CompanionValue(c, f.value, v[k], i[k], q);
-      bad |= !(std::fabs(q.source) <= std::numeric_limits<double>::max());
+      sum += q.source;
     }
     for (const Formed& f : formedInductors_) {
       const std::size_t k = static_cast<std::size_t>(f.branch);
       BranchEquation& q = equations[k];
       CompanionValue(c, f.value, i[k], v[k], q);
-      bad |= !(std::fabs(q.source) <= std::numeric_limits<double>::max());
+      sum += q.source;
+    }
+    if (!std::isfinite(sum)) {
+      for (const std::vector<Formed>* kind : {&formedCapacitors_, &formedInductors_})
+        for (const Formed& f : *kind)
+          bad |= !(std::fabs(equations[static_cast<std::size_t>(f.branch)].source) <= std::numeric_limits<double>::max());
     }
     if (bad) return Outcome::kFailed;
     for (const int branch : visitedBranches_) {

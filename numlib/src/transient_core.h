@@ -51,6 +51,9 @@ struct Storage {
 // A branch that stores energy, as the error estimate reads it.
 struct StoredBranch {
   int branch = 0;
+  // Where its derivative (a capacitor's current, an inductor's voltage) is
+  // in a point of branch voltages followed by branch currents.
+  int derivative = 0;
   bool norton = true;  // a capacitor's form (else an inductor's)
   double slope = 0.0;
   double inverseSlope = 0.0;
@@ -86,6 +89,8 @@ class TransientCore {
 
   // The iterate := the point (v, i), junction voltages from it.
   void StartIterate(IterateArrays& a, std::span<const double> v, std::span<const double> i) const;
+  // The junction voltages alone, for an iterate that holds the point already.
+  void StartJunctions(IterateArrays& a, std::span<const double> v, std::span<const double> i) const;
 
   // One Newton iteration: limited junction voltages, the devices' equations,
   // one solution, the convergence test against the previous iterate.

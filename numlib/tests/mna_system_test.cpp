@@ -1,11 +1,13 @@
 // The right-hand side gathered from the branches named as the only ones
 // with a source gives the solution of the whole one, and the naming serves
-// one solution alone.
+// one solution alone; a current formed from a branch's equation that
+// overflows fails the solution.
 #include "numlib/src/mna_system.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -64,6 +66,34 @@ TEST(MnaSystem, SourcesNamedAloneGiveTheWholeSolutionForOneSolve) {
     ASSERT_TRUE(whole.Solve(c.ends, vertices, c.eqs, v0, i0)) << sections;
     ASSERT_TRUE(named.Solve(c.ends, vertices, c.eqs, v1, i1)) << sections;
     EXPECT_TRUE(SameBits(v0, v1) && SameBits(i0, i1)) << sections;
+  }
+}
+
+// A vertex held at 1e5 V by an ideal source, with a large conductance and
+// two current sources of -0.9e308 A each to ground: every unknown of the
+// solution is finite, while the conductance's current, 1.5e308 A plus its
+// own source, overflows for the larger source.
+TEST(MnaSystem, FormedCurrentThatOverflowsFailsTheSolution) {
+  struct Case {
+    double source;
+    bool solves;
+  };
+  for (const Case& t : {Case{0.1e308, true}, Case{0.29e308, true}, Case{0.3e308, false}}) {
+    const std::vector<BranchEnds> ends = {{1, 0}, {1, 0}, {1, 0}, {1, 0}};
+    const std::vector<BranchEquation> eqs = {{.value = 0.0, .source = 1e5, .form = BranchForm::kThevenin},
+                                             {.value = 1.5e303, .source = t.source},
+                                             {.value = 0.0, .source = -0.9e308},
+                                             {.value = 0.0, .source = -0.9e308}};
+    std::vector<double> v(ends.size()), i(ends.size());
+    MnaSystem mna;
+    EXPECT_EQ(mna.Solve(ends, 2, eqs, v, i), t.solves) << t.source;
+    if (t.solves) {
+      EXPECT_NEAR(i[1] / (1.5e308 + t.source), 1.0, 1e-9) << t.source;
+    }
+    // The same matrix again, with the source named as the only ones.
+    const std::vector<int> named = {0, 1, 2, 3};
+    mna.SourcesOnlyIn(named);
+    EXPECT_EQ(mna.Solve(ends, 2, eqs, v, i), t.solves) << t.source;
   }
 }
 

@@ -141,13 +141,14 @@ inline bool ApplyOk(RunContext& ctx, const PassArrays& a, int64_t k) {
 }
 
 // The run's FuncCompo buffer for one pass. A library writes its texts from
-// the start of the buffer, zero-terminated, so clearing the units the
-// previous call's text and terminator took gives the same buffer as a fresh
-// zeroed one, without rewriting all 10000 bytes before every call; a call
-// that left no text left its terminator, the first unit, zero, and nothing
-// needs clearing after it. The count of the units to clear (0 after a call
-// without a text) is kept here during the pass and in the run's AnoUsed
-// between passes.
+// the start of the buffer, zero-terminated, so clearing the units a text and
+// its terminator took gives the same buffer as a fresh zeroed one, without
+// rewriting all 10000 bytes before every call. The pass keeps the buffer
+// clean between its calls: a text is cleared as soon as it has been
+// reported, so that a call that left none (its terminator, the first unit,
+// still zero) needs nothing done before the next. A pass that ends with a
+// text still in the buffer leaves the count of its units in the run's
+// AnoUsed, and the next pass clears them first.
 class FuncTextBuffer {
  public:
   explicit FuncTextBuffer(RunContext& ctx) : ctx_(ctx) {
@@ -157,28 +158,28 @@ class FuncTextBuffer {
     }
     data_ = ctx.Ano.data();
     used_ = ctx.AnoUsed;
+    Clear();
   }
   ~FuncTextBuffer() { ctx_.AnoUsed = used_; }
   FuncTextBuffer(const FuncTextBuffer&) = delete;
   FuncTextBuffer& operator=(const FuncTextBuffer&) = delete;
 
-  // The buffer holding an empty text.
-  char16_t* Empty() {
-    // Most calls return no text: nothing needs clearing then.
-    if (used_ != 0) [[unlikely]] {
-      std::fill_n(data_, used_, u'\0');
-      used_ = 0;
-    }
-    return data_;
-  }
+  // The buffer, holding an empty text between the calls of the pass.
+  char16_t* Data() const { return data_; }
   // Whether the last call left a text.
   bool HasText() const { return data_[0] != u'\0'; }
-  // The text the last call left (at most the buffer's size).
+  // The text the last call left (at most the buffer's size); the buffer
+  // holds it until Clear().
   std::u16string_view Text() {
     const std::u16string_view all(data_, static_cast<std::size_t>(kFuncTextUnits));
     const std::size_t len = std::min(all.find(u'\0'), all.size());
     used_ = std::min(len + 1, all.size());
     return all.substr(0, len);
+  }
+  // Empties the buffer again after a text.
+  void Clear() {
+    std::fill_n(data_, used_, u'\0');
+    used_ = 0;
   }
 
  private:
@@ -207,6 +208,7 @@ Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo) {
   const std::span<RComposant> records = Records(ctx);
   const plat::MutexHandle mutex = ctx.hMutex;
   FuncTextBuffer text(ctx);
+  char16_t* const ano = text.Data();
   PassArrays a(ctx);
   // The records whose TGest entry the block holds; the first beyond them
   // throws as the checked read would.
@@ -223,7 +225,6 @@ Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo) {
     // the nearer caches unless asked for ahead.
     a.gest.Prefetch(static_cast<int64_t>(i) + kGestAhead, offsetof(TGest, ZeroPot));
     if (a.gest.Checked(static_cast<int64_t>(i)).ZeroPot) continue;
-    char16_t* const ano = text.Empty();
     if (!plat::WaitMutex(mutex)) [[unlikely]] {
       MutexWaitFailed(ctx);
       return Flow::Report;
@@ -231,10 +232,12 @@ Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo) {
     // The library gets a copy of the block, taken afresh for each call.
     TBlockPar copy;
     std::memcpy(&copy, block, sizeof copy);
-    const bool err = funcCompo(&copy, operation, static_cast<int32_t>(i), Ai, iq, static_cast<int32_t>(k), 1, ano,
-                               kFuncTextUnits, Ok) != 0;
+    const Boolean err = funcCompo(&copy, operation, static_cast<int32_t>(i), Ai, iq, static_cast<int32_t>(k), 1, ano,
+                                  kFuncTextUnits, Ok);
     plat::ReleaseMutex(mutex);
-    if (text.HasText()) [[unlikely]] {
+    // One test for the two unusual outcomes: a text, a failed call.
+    if ((static_cast<unsigned>(err) | static_cast<unsigned>(ano[0])) != 0) [[unlikely]] {
+      if (!text.HasText()) return CallFailed(ctx, records, i, operation);
       // Nothing touches the buffer while its texts are reported.
       const std::u16string_view s2 = text.Text();
       if constexpr (operation == kOpFirstPass) {
@@ -244,10 +247,9 @@ Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo) {
         if (err) return CallFailed(ctx, records, i, operation);
         ReportTexts(ctx, s2);
       }
+      text.Clear();
       a = PassArrays(ctx);
       held = std::min(records.size(), static_cast<std::size_t>(a.gest.Count()));
-    } else if (err) [[unlikely]] {
-      return CallFailed(ctx, records, i, operation);
     }
     // The usual answers on branches every array holds; anything else as
     // ApplyOk checks it.

@@ -36,18 +36,57 @@ std::optional<uint64_t> ScaledAndRounded(double a, int decimals) {
   return static_cast<uint64_t>(whole) + (up ? 1 : 0);
 }
 
-// `n` in decimal, at least `minDigits` digits with leading zeros, appended.
-// The digits are written from the end of a local buffer and appended at once.
-void AppendDecimal(std::u16string& out, uint64_t n, int minDigits) {
-  constexpr int kRoom = 24;  // 20 digits of 2^64 - 1, and the widest minimum used
-  char16_t digits[kRoom];
-  int first = kRoom;
-  do {
-    digits[--first] = static_cast<char16_t>(u'0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  while (kRoom - first < minDigits) digits[--first] = u'0';
-  out.append(digits + first, static_cast<std::size_t>(kRoom - first));
+// The decimal digits of 0 .. 99, two by two.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// `n` in decimal, at least `minDigits` digits with leading zeros, written
+// backwards so that it ends just before `end`; returns its first unit. Two
+// digits a division.
+char16_t* DigitsEndingAt(char16_t* end, uint64_t n, int minDigits) {
+  char16_t* p = end;
+  while (n >= 100) {
+    const std::size_t pair = static_cast<std::size_t>(n % 100) * 2;
+    n /= 100;
+    p -= 2;
+    p[0] = static_cast<char16_t>(kDigitPairs[pair]);
+    p[1] = static_cast<char16_t>(kDigitPairs[pair + 1]);
+  }
+  if (n >= 10) {
+    const std::size_t pair = static_cast<std::size_t>(n) * 2;
+    p -= 2;
+    p[0] = static_cast<char16_t>(kDigitPairs[pair]);
+    p[1] = static_cast<char16_t>(kDigitPairs[pair + 1]);
+  } else {
+    *--p = static_cast<char16_t>(u'0' + n);
+  }
+  while (end - p < minDigits) *--p = u'0';
+  return p;
+}
+
+// Room for any number DigitsEndingAt writes: 20 digits of 2^64 - 1, and the
+// widest minimum used.
+constexpr int kDecimalRoom = 24;
+
+// Room for a number of the exact path of FixedEndingAt, a sign and a unit:
+// integer digits below 2^52 (16), the separator and up to 9 decimals.
+constexpr int kFixedRoom = 32;
+
+// The text AppendFixed gives a finite value whose scaled value stays below
+// 2^52, written backwards so that it ends just before `end` (kFixedRoom - 1
+// units of room before it); returns its first unit, or null when the value
+// needs the exact expansion (nothing is written then).
+char16_t* FixedEndingAt(char16_t* end, double v, int minInt, int decimals) {
+  const std::optional<uint64_t> n = ScaledAndRounded(std::fabs(v), decimals);
+  if (!n) return nullptr;
+  const uint64_t scale = static_cast<uint64_t>(kPowersOfTen[decimals]);
+  char16_t* p = DigitsEndingAt(end, *n % scale, decimals);
+  *--p = plat::DecimalSeparator();
+  p = DigitsEndingAt(p, *n / scale, minInt);
+  if (std::signbit(v) && *n != 0) *--p = u'-';
+  return p;
 }
 
 // Digits of a finite value with exactly `decimals` decimals, rounded half away
@@ -63,16 +102,13 @@ void AppendFixed(std::u16string& out, double v, int minInt, int decimals) {
     out += v < 0 ? u"-INF" : u"INF";
     return;
   }
-  const bool negative = std::signbit(v);
-  const double a = std::fabs(v);
-  if (const std::optional<uint64_t> n = ScaledAndRounded(a, decimals)) {
-    const uint64_t scale = static_cast<uint64_t>(kPowersOfTen[decimals]);
-    if (negative && *n != 0) out += u'-';
-    AppendDecimal(out, *n / scale, minInt);
-    out += plat::DecimalSeparator();
-    AppendDecimal(out, *n % scale, decimals);
+  char16_t room[kFixedRoom];
+  if (const char16_t* first = FixedEndingAt(room + kFixedRoom, v, minInt, decimals)) {
+    out.append(first, static_cast<std::size_t>(room + kFixedRoom - first));
     return;
   }
+  const bool negative = std::signbit(v);
+  const double a = std::fabs(v);
   // Beyond 2^52 or at the bottom of the range: the exact expansion as text.
   // A double of magnitude >= 0.5 has at most 53 fraction digits; smaller ones
   // up to 1074. The expansion printed is then exact.
@@ -121,11 +157,6 @@ void AppendFixed(std::u16string& out, double v, int minInt, int decimals) {
   out.append(fraction.begin(), fraction.end());
 }
 
-// A field of 0 .. 999999 as six digits, appended.
-void AppendSixDigits(std::u16string& out, int32_t value) {
-  AppendDecimal(out, static_cast<uint64_t>(value), 6);
-}
-
 // v truncated toward zero as an integer of 0 .. hi (negative values give 0),
 // clamped while still a double so the conversion never overflows.
 int32_t TruncatedField(double v, int32_t hi) {
@@ -148,20 +179,38 @@ std::optional<int32_t> DecimalField(std::u16string_view s, std::size_t from, std
 
 }  // namespace
 
+namespace {
+
+// The fixed text of d followed by the prefix (0: none), appended at once
+// when the value takes the exact integer path.
+void AppendFixedWithPrefix(std::u16string& out, double d, int minInt, int decimals, char16_t prefix) {
+  char16_t room[kFixedRoom];
+  char16_t* end = room + kFixedRoom - 1;
+  if (std::isfinite(d)) {
+    if (const char16_t* first = FixedEndingAt(end, d, minInt, decimals)) {
+      if (prefix != 0) *end++ = prefix;
+      out.append(first, static_cast<std::size_t>(end - first));
+      return;
+    }
+  }
+  AppendFixed(out, d, minInt, decimals);
+  if (prefix != 0) out += prefix;
+}
+
+}  // namespace
+
 void AppendMun(std::u16string& out, double r) {
-  static constexpr const char16_t* kPrefixes[] = {u"", u"m", u"\u00B5", u"n", u"p", u"f"};
+  static constexpr char16_t kPrefixes[] = {0, u'm', u'\u00B5', u'n', u'p', u'f'};
   double d = r;
   for (int k = 0; k < 6; ++k) {
     if (k > 0) d *= 1000.0;
     if (std::fabs(d) > 0.9) {
-      AppendFixed(out, d, 3, 3);
-      out += kPrefixes[k];
+      AppendFixedWithPrefix(out, d, 3, 3, kPrefixes[k]);
       return;
     }
   }
   // d now holds r x 1e15.
-  AppendFixed(out, d, 1, 5);
-  out += u'f';
+  AppendFixedWithPrefix(out, d, 1, 5, u'f');
 }
 
 std::u16string mun(double r) {
@@ -199,8 +248,11 @@ void AppendMmSs(std::u16string& out, double T0) {
                                 static_cast<int>(M), static_cast<int>(S));
     out.append(buf, buf + (n > 0 ? n : 0));
   }
-  out += u':';
-  AppendSixDigits(out, Mi);
+  // ":" and the microseconds in one append.
+  char16_t room[kDecimalRoom];
+  char16_t* first = DigitsEndingAt(room + kDecimalRoom, static_cast<uint64_t>(Mi), 6);
+  *--first = u':';
+  out.append(first, static_cast<std::size_t>(room + kDecimalRoom - first));
 }
 
 std::u16string MmSs(double T0) {

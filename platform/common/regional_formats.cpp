@@ -1,10 +1,14 @@
 // The regional formats in use: an override set by the program, or the
 // user's locale as the backend reads it (FormatsOfLocale("")), read once;
 // and the date and time rendered with them.
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <iterator>
 #include <mutex>
 #include <string>
 
+#include "common/tls_model.h"
 #include "plat/locale.h"
 
 namespace plat {
@@ -26,6 +30,21 @@ struct RenderedTime {
   std::u16string text;
 };
 RenderedTime lastLongTime;
+
+// Counts the changes of the formats in use (written under formatsMutex):
+// a thread's own copy of a rendered time, taken at another count, is stale.
+std::atomic<uint32_t> formatsChanges{1};
+
+// The long time a thread rendered last, its own copy, so that the read-out
+// of every display step appends it without the lock. Plain data, with
+// nothing to run when its thread ends; a text too long for it is not kept.
+struct ThreadTime {
+  uint32_t changes = 0;  // formatsChanges when taken; 0: none
+  DateTime when;
+  uint32_t length = 0;
+  char16_t text[48] = {};
+};
+constinit thread_local ThreadTime threadTime PLAT_INITIAL_EXEC_TLS;
 
 // The decimal separator of the formats in use, 0 until they are read: the
 // read-outs ask for it at every display step, without taking the lock.
@@ -59,6 +78,7 @@ void SetLocaleOverride(std::optional<RegionalFormats> formats) {
   std::lock_guard lock(formatsMutex);
   overrideFormats = std::move(formats);
   lastLongTime.valid = false;
+  formatsChanges.fetch_add(1, std::memory_order_release);
   separatorInUse.store(0, std::memory_order_release);
 }
 
@@ -81,6 +101,11 @@ char16_t DecimalSeparator() {
 std::u16string ShortDate(const DateTime& when) { return FormatDateTime(CurrentFormats().shortDateFormat, when); }
 
 void AppendLongTime(std::u16string& out, const DateTime& when) {
+  ThreadTime& mine = threadTime;
+  if (mine.changes == formatsChanges.load(std::memory_order_acquire) && SameFields(mine.when, when)) [[likely]] {
+    out.append(mine.text, mine.length);
+    return;
+  }
   try {
     std::lock_guard lock(formatsMutex);
     if (!lastLongTime.valid || !SameFields(lastLongTime.when, when)) {
@@ -91,6 +116,15 @@ void AppendLongTime(std::u16string& out, const DateTime& when) {
       lastLongTime.valid = true;
     }
     out += lastLongTime.text;
+    const std::u16string& text = lastLongTime.text;
+    if (text.size() <= std::size(mine.text)) {
+      std::copy(text.begin(), text.end(), mine.text);
+      mine.length = static_cast<uint32_t>(text.size());
+      mine.when = when;
+      mine.changes = formatsChanges.load(std::memory_order_relaxed);
+    } else {
+      mine.changes = 0;
+    }
   } catch (...) {
     out += FormatDateTime(kFallback.longTimeFormat, when);
   }

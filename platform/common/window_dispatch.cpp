@@ -1,6 +1,7 @@
 // The message hook and the exception-safe running of window messages and
 // window functions, shared by the backends.
 #include "common/window_dispatch.h"
+#include "common/tls_model.h"
 
 #include <atomic>
 #include <cstdio>
@@ -33,7 +34,7 @@ struct RecentHook {
   const MessageHook* hook = nullptr;
 };
 
-thread_local RecentHook recentHook;
+thread_local RecentHook recentHook PLAT_INITIAL_EXEC_TLS;
 
 HookSlot& Hook() {
   static HookSlot* slot = new HookSlot;  // lives for the process

@@ -1,7 +1,9 @@
 // Regional formats: fallbacks, the override, and pattern rendering.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
+#include <thread>
 
 #include "plat/locale.h"
 
@@ -82,6 +84,28 @@ TEST(Locale, OverrideReplacesTheUserFormatsUntilCleared) {
   EXPECT_EQ(plat::DecimalSeparator(), before.decimalSeparator);
   EXPECT_EQ(plat::CurrentFormats().longTimeFormat, before.longTimeFormat);
   EXPECT_EQ(plat::LongTime(t), plat::FormatDateTime(before.longTimeFormat, t));
+}
+
+TEST(Locale, ATimeRenderedOnAnotherThreadFollowsAnOverrideMadeMeanwhile) {
+  const plat::DateTime t{2026, 12, 22, 7, 5, 3, 0};
+  plat::SetLocaleOverride(plat::RegionalFormats{u'.', "%d/%m/%Y", "%H:%M:%S"});
+  // The reader renders the time, the override changes, the reader renders
+  // the same time again.
+  std::promise<std::u16string> first;
+  std::promise<void> overridden;
+  std::u16string second;
+  std::thread reader([&t, &first, &second, changed = overridden.get_future()]() mutable {
+    first.set_value(plat::LongTime(t));
+    changed.wait();
+    second = plat::LongTime(t);
+  });
+  const std::u16string before = first.get_future().get();
+  plat::SetLocaleOverride(plat::RegionalFormats{u'.', "%d/%m/%Y", "%H-%M-%S"});
+  overridden.set_value();
+  reader.join();
+  plat::SetLocaleOverride(std::nullopt);
+  EXPECT_EQ(before, u"07:05:03");
+  EXPECT_EQ(second, u"07-05-03");
 }
 
 TEST(Locale, NowIsAPlausibleLocalTime) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -128,8 +129,18 @@ class TMesure : public widgets::TForm, public TRunWindow {
   // library's FloatToStrElc; reports its absence with `errorNumber`.
   void UpdateDPos(int errorNumber);
   // Runs an event handler; an error (an index out of range) is shown in the
-  // status bar's second panel instead of leaving the handler.
-  void Guard(const std::function<void()>& body);
+  // status bar's second panel instead of leaving the handler. A template,
+  // so that the handlers of every display step call their bodies directly.
+  template <class Body>
+  void Guard(const Body& body) {
+    try {
+      body();
+    } catch (const std::exception& e) {
+      ShowHandlerError(e.what());
+    } catch (...) {
+      ShowHandlerError("error");
+    }
+  }
   void ShowHandlerError(const char* what);
 
   TracePlotter tracePlotter_;  // draws the trace on Image1

@@ -110,16 +110,6 @@ void TMesure::ReloadBackground() {
   tracePlotter_.PictureReplaced();
 }
 
-void TMesure::Guard(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const std::exception& e) {
-    ShowHandlerError(e.what());
-  } catch (...) {
-    ShowHandlerError("error");
-  }
-}
-
 void TMesure::ShowHandlerError(const char* what) {
   if (Erreur == nullptr) return;
   std::u16string text;

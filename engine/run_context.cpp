@@ -16,7 +16,6 @@ RunContext::~RunContext() {
   host::FreeHostArray(BlkPar.Gest);
 }
 
-double HostParam(const RunContext& ctx, int64_t i) { return host::AtVar(ctx.state.Parms, i); }
 
 int32_t CeilToInteger(double x) {
   const double c = std::ceil(x);

@@ -83,7 +83,8 @@ struct RunContext {
 };
 
 // Host parameter i, read through the state's Parms (RangeError beyond the end).
-double HostParam(const RunContext& ctx, int64_t i);
+// Inline: a display step reads several of them.
+inline double HostParam(const RunContext& ctx, int64_t i) { return host::AtVar(ctx.state.Parms, i); }
 
 // x rounded up to an Integer; engine::Fault (overflow) outside the Integer range.
 int32_t CeilToInteger(double x);

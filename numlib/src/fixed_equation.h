@@ -40,6 +40,14 @@ inline void CompanionValue(const IntegrationCoefficients& k, double value, doubl
   q.value = k.c0 * value;
   q.source = k.c1 * value * state + k.c2 * derivative;
 }
+// The source alone, into an equation whose value is that of these
+// coefficients already; returns it.
+inline double CompanionSource(const IntegrationCoefficients& k, double value, double state, double derivative,
+                              BranchEquation& q) {
+  const double source = k.c1 * value * state + k.c2 * derivative;
+  q.source = source;
+  return source;
+}
 // Its value and source alone, into an equation that holds the rest already.
 inline void StorageValue(const FixedEquation& fixed, const IntegrationCoefficients& k, double v, double i,
                          BranchEquation& q) {

@@ -20,11 +20,6 @@ BranchEnds ReadIncidenceRow(const TI& row, int64_t columns) {
 
 }  // namespace
 
-std::span<double> CheckedSpan(const TI& array, int64_t n) {
-  if (n < 0 || array.Count() < n) throw host::RangeError("branch array too short");
-  return std::span<double>(array.Data, static_cast<std::size_t>(n));
-}
-
 void RunContext::Refresh(const TBlockPar& block, bool full) {
   if (block.j < 0 || block.l < 1 || block.A == nullptr || block.PR == nullptr)
     throw host::RangeError("block without branches");

@@ -166,6 +166,9 @@ inline RunContext* RunRegistry::ForBranch(const TBlockPar& block, int32_t record
 
 // A span over the first n elements of a host array; throws host::RangeError
 // when the array holds fewer.
-std::span<double> CheckedSpan(const TI& array, int64_t n);
+inline std::span<double> CheckedSpan(const TI& array, int64_t n) {
+  if (n < 0 || array.Count() < n) [[unlikely]] throw host::RangeError("branch array too short");
+  return std::span<double>(array.Data, static_cast<std::size_t>(n));
+}
 
 }  // namespace numlib

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -91,6 +92,8 @@ void StepIntegrator::Reset(int branchCount) {
   for (std::vector<double>* v : {&point_, &stage_, &end_}) v->assign(2 * nb, 0.0);
   corners_.Reset(branchCount, 0.0);
   cornersStep_ = -1.0;
+  pointScaleKnown_ = false;
+  iterateAtPoint_ = false;
 }
 
 Outcome StepIntegrator::Integrate(TransientCore& core, DeviceSet& devices, EngineArrays& a,
@@ -130,9 +133,17 @@ Outcome StepIntegrator::Integrate(TransientCore& core, DeviceSet& devices, Engin
     }
     discontinuity = true;
   }
-  std::copy(a.v0.begin(), a.v0.end(), point_.begin());
-  std::copy(a.i0.begin(), a.i0.end(), point_.begin() + static_cast<std::ptrdiff_t>(nb));
-  pointScaleKnown_ = false;
+  // The engine's start point is most often the end of the last step, still
+  // kept with its sizes: then it is neither copied nor measured again (the
+  // same bits give the same sizes).
+  const std::size_t bytes = nb * sizeof(double);
+  const bool keptPoint = pointScaleKnown_ && std::memcmp(a.v0.data(), point_.data(), bytes) == 0 &&
+                         std::memcmp(a.i0.data(), point_.data() + nb, bytes) == 0;
+  if (!keptPoint) {
+    std::copy(a.v0.begin(), a.v0.end(), point_.begin());
+    std::copy(a.i0.begin(), a.i0.end(), point_.begin() + static_cast<std::ptrdiff_t>(nb));
+    pointScaleKnown_ = false;
+  }
   iterateAtPoint_ = false;
 
   // A corner at the start makes the first step a damped one.
@@ -301,7 +312,7 @@ double StepIntegrator::ErrorRatio(const TransientCore& core, double h, double re
   // times the tolerance of each form.
   double sizedWorst = size;
   double limitOf[2] = {0.0, 0.0};
-  for (const StoredBranch& st : core.StoredBranches()) {
+  auto visit = [&](const StoredBranch& st) {
     const std::size_t form = st.norton ? 1 : 0;
     const std::size_t f = static_cast<std::size_t>(st.derivative);
     const double f0 = p0[f], fg = pg[f], f1 = p1[f];
@@ -309,7 +320,7 @@ double StepIntegrator::ErrorRatio(const TransientCore& core, double h, double re
     const double estimate = std::fabs(a0 - ag + a1);
     const double spread = std::fabs(a0) + std::fabs(ag) + std::fabs(a1);
     if ((estimate * (1.0 + kEstimateSlack) + spread * kEstimateSlack) * st.inverseSlope * sizedWorst < limitOf[form])
-      continue;
+      return;
     const double tolerance = toleranceOf[form];
     const double error = std::fabs(factor * (f0 / g - fg / (g * (1.0 - g)) + f1 / (1.0 - g)) / st.slope);
     if (error * worstTolerance > worstError * tolerance) {
@@ -319,7 +330,36 @@ double StepIntegrator::ErrorRatio(const TransientCore& core, double h, double re
       limitOf[0] = worstError * toleranceOf[0];
       limitOf[1] = worstError * toleranceOf[1];
     }
+  };
+  const std::vector<StoredBranch>& stored = core.StoredBranches();
+  const std::size_t count = stored.size();
+  std::size_t j = 0;
+#if defined(__SSE2__)
+  // Two branches at a time through the estimate against the worst so far:
+  // when it passes both over, so would each in turn (the worst only grows);
+  // otherwise each is visited in turn.
+  const __m128d sign = _mm_set1_pd(-0.0);
+  const __m128d inverseG = _mm_set1_pd(kInverseG), inverseMiddle = _mm_set1_pd(kInverseMiddle),
+                inverseEnd = _mm_set1_pd(kInverseEnd);
+  const __m128d widened = _mm_set1_pd(1.0 + kEstimateSlack), slack = _mm_set1_pd(kEstimateSlack);
+  for (; j + 2 <= count; j += 2) {
+    const StoredBranch& s0 = stored[j];
+    const StoredBranch& s1 = stored[j + 1];
+    const std::size_t d0 = static_cast<std::size_t>(s0.derivative), d1 = static_cast<std::size_t>(s1.derivative);
+    const __m128d a0 = _mm_mul_pd(_mm_set_pd(p0[d1], p0[d0]), inverseG);
+    const __m128d ag = _mm_mul_pd(_mm_set_pd(pg[d1], pg[d0]), inverseMiddle);
+    const __m128d a1 = _mm_mul_pd(_mm_set_pd(p1[d1], p1[d0]), inverseEnd);
+    const __m128d estimate = _mm_andnot_pd(sign, _mm_add_pd(_mm_sub_pd(a0, ag), a1));
+    const __m128d spread = _mm_add_pd(_mm_add_pd(_mm_andnot_pd(sign, a0), _mm_andnot_pd(sign, ag)), _mm_andnot_pd(sign, a1));
+    const __m128d bound = _mm_add_pd(_mm_mul_pd(estimate, widened), _mm_mul_pd(spread, slack));
+    const __m128d sized = _mm_mul_pd(_mm_mul_pd(bound, _mm_set_pd(s1.inverseSlope, s0.inverseSlope)), _mm_set1_pd(sizedWorst));
+    const __m128d limit = _mm_set_pd(limitOf[s1.norton ? 1 : 0], limitOf[s0.norton ? 1 : 0]);
+    if (_mm_movemask_pd(_mm_cmplt_pd(sized, limit)) == 3) continue;
+    visit(s0);
+    visit(s1);
   }
+#endif
+  for (; j < count; ++j) visit(stored[j]);
   return worstError / worstTolerance;
 }
 

@@ -211,25 +211,43 @@ Outcome TransientCore::Iterate(DeviceSet& devices, IterateArrays& a, const Equat
     // The sources are summed on the way: a sum that is finite has finite
     // terms, and only one that is not (a term that is not, or an overflow of
     // the sum) needs them tested one by one.
+    // After a solution from such a pass at the same c0 the values in place
+    // are those of this c0: only the sources are formed.
+    const bool valuesInPlace =
+        formedSolved_ && std::bit_cast<uint64_t>(formedC0_) == std::bit_cast<uint64_t>(c.c0);
     double sum = 0.0;
-    for (const Formed& f : formedCapacitors_) {
-      const std::size_t k = static_cast<std::size_t>(f.branch);
-      BranchEquation& q = equations[k];
-      CompanionValue(c, f.value, v[k], i[k], q);
-      sum += q.source;
-    }
-    for (const Formed& f : formedInductors_) {
-      const std::size_t k = static_cast<std::size_t>(f.branch);
-      BranchEquation& q = equations[k];
-      CompanionValue(c, f.value, i[k], v[k], q);
-      sum += q.source;
+    if (valuesInPlace) {
+      for (const Formed& f : formedCapacitors_) {
+        const std::size_t k = static_cast<std::size_t>(f.branch);
+        sum += CompanionSource(c, f.value, v[k], i[k], equations[k]);
+      }
+      for (const Formed& f : formedInductors_) {
+        const std::size_t k = static_cast<std::size_t>(f.branch);
+        sum += CompanionSource(c, f.value, i[k], v[k], equations[k]);
+      }
+    } else {
+      for (const Formed& f : formedCapacitors_) {
+        const std::size_t k = static_cast<std::size_t>(f.branch);
+        BranchEquation& q = equations[k];
+        CompanionValue(c, f.value, v[k], i[k], q);
+        sum += q.source;
+      }
+      for (const Formed& f : formedInductors_) {
+        const std::size_t k = static_cast<std::size_t>(f.branch);
+        BranchEquation& q = equations[k];
+        CompanionValue(c, f.value, i[k], v[k], q);
+        sum += q.source;
+      }
     }
     if (!std::isfinite(sum)) {
       for (const std::vector<Formed>* kind : {&formedCapacitors_, &formedInductors_})
         for (const Formed& f : *kind)
           bad |= !(std::fabs(equations[static_cast<std::size_t>(f.branch)].source) <= std::numeric_limits<double>::max());
     }
-    if (bad) return Outcome::kFailed;
+    if (bad) {
+      formedSolved_ = false;
+      return Outcome::kFailed;
+    }
     for (const int branch : visitedBranches_) {
       if (load(static_cast<std::size_t>(branch))) continue;
       formedSolved_ = false;
@@ -237,8 +255,7 @@ Outcome TransientCore::Iterate(DeviceSet& devices, IterateArrays& a, const Equat
     }
     // After a solution from such a pass at the same c0, only the visited
     // branches may have other equations.
-    if (formedSolved_ && std::bit_cast<uint64_t>(formedC0_) == std::bit_cast<uint64_t>(request.coefficients.c0))
-      mna_.SameAsLastExcept(visitedBranches_);
+    if (valuesInPlace) mna_.SameAsLastExcept(visitedBranches_);
     mna_.SourcesOnlyIn(sourceBranches_);
     formedSolved_ = true;
     formedC0_ = request.coefficients.c0;

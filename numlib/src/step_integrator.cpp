@@ -310,8 +310,28 @@ double StepIntegrator::ErrorRatio(const TransientCore& core, double h, double re
   double worstError = 0.0, worstTolerance = 1.0;
   // With the worst so far: its tolerance times the size, and its error
   // times the tolerance of each form.
-  double sizedWorst = size;
-  double limitOf[2] = {0.0, 0.0};
+  const std::vector<StoredBranch>& stored = core.StoredBranches();
+  const std::size_t count = stored.size();
+  // The branches passed over are those below a threshold: the larger of
+  // the worst so far and the branch that was worst in the last estimate,
+  // evaluated first (a branch below either cannot be the worst of all, and
+  // leaving it out changes no comparison that decides the result). The
+  // threshold's tolerance times the size, and its error times the
+  // tolerance of each form:
+  double thresholdError = 0.0, thresholdTolerance = 1.0;
+  auto exactError = [&](const StoredBranch& st) {
+    const std::size_t f = static_cast<std::size_t>(st.derivative);
+    return std::fabs(factor * (p0[f] / g - pg[f] / (g * (1.0 - g)) + p1[f] / (1.0 - g)) / st.slope);
+  };
+  if (lastWorst_ < count) {
+    const StoredBranch& st = stored[lastWorst_];
+    thresholdError = exactError(st);
+    thresholdTolerance = toleranceOf[st.norton ? 1 : 0];
+  }
+  double sizedWorst = size * thresholdTolerance;
+  double limitOf[2] = {thresholdError * toleranceOf[0], thresholdError * toleranceOf[1]};
+  std::size_t worst = count;
+  std::size_t at = 0;
   auto visit = [&](const StoredBranch& st) {
     const std::size_t form = st.norton ? 1 : 0;
     const std::size_t f = static_cast<std::size_t>(st.derivative);
@@ -326,13 +346,16 @@ double StepIntegrator::ErrorRatio(const TransientCore& core, double h, double re
     if (error * worstTolerance > worstError * tolerance) {
       worstError = error;
       worstTolerance = tolerance;
-      sizedWorst = size * worstTolerance;
-      limitOf[0] = worstError * toleranceOf[0];
-      limitOf[1] = worstError * toleranceOf[1];
+      worst = at;
+      if (worstError * thresholdTolerance > thresholdError * worstTolerance) {
+        thresholdError = worstError;
+        thresholdTolerance = worstTolerance;
+        sizedWorst = size * thresholdTolerance;
+        limitOf[0] = thresholdError * toleranceOf[0];
+        limitOf[1] = thresholdError * toleranceOf[1];
+      }
     }
   };
-  const std::vector<StoredBranch>& stored = core.StoredBranches();
-  const std::size_t count = stored.size();
   std::size_t j = 0;
 #if defined(__SSE2__)
   // Two branches at a time through the estimate against the worst so far:
@@ -355,11 +378,17 @@ double StepIntegrator::ErrorRatio(const TransientCore& core, double h, double re
     const __m128d sized = _mm_mul_pd(_mm_mul_pd(bound, _mm_set_pd(s1.inverseSlope, s0.inverseSlope)), _mm_set1_pd(sizedWorst));
     const __m128d limit = _mm_set_pd(limitOf[s1.norton ? 1 : 0], limitOf[s0.norton ? 1 : 0]);
     if (_mm_movemask_pd(_mm_cmplt_pd(sized, limit)) == 3) continue;
+    at = j;
     visit(s0);
+    at = j + 1;
     visit(s1);
   }
 #endif
-  for (; j < count; ++j) visit(stored[j]);
+  for (; j < count; ++j) {
+    at = j;
+    visit(stored[j]);
+  }
+  lastWorst_ = worst;
   return worstError / worstTolerance;
 }
 

@@ -92,6 +92,9 @@ class StepIntegrator {
   bool iterateAtPoint_ = false;
   double pointScaleV_ = 0.0, pointScaleI_ = 0.0;
   double endScaleV_ = 0.0, endScaleI_ = 0.0;
+  // The place in the core's list of storage branches of the worst branch of
+  // the last error estimate (past the end: none); a hint alone.
+  std::size_t lastWorst_ = SIZE_MAX;
   Breakpoints corners_;
   double cornersStep_ = -1.0;            // display step the corners were asked for
   int64_t steps_ = 0, rejections_ = 0;

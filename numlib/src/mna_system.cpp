@@ -152,6 +152,20 @@ double AddSources(const MnaSystem::RhsPlaces* places, const std::vector<BranchEq
   return total;
 }
 
+// The same from terms prepared for the branches: x + (-1·s) is x - s
+// exactly, and a spare place is never read.
+double AddSourceTerms(const std::vector<MnaSystem::SourceTerm>& terms, const std::vector<BranchEquation>& eqs,
+                      double* y) {
+  const BranchEquation* q = eqs.data();
+  double total = 0.0;
+  for (const MnaSystem::SourceTerm& t : terms) {
+    const double source = q[t.branch].source;
+    y[t.place] += t.sign * source;
+    total += std::fabs(source);
+  }
+  return total;
+}
+
 double AddSourcesOf(std::span<const int> branches, const MnaSystem::RhsPlaces* places,
                     const std::vector<BranchEquation>& eqs, double* y) {
   const BranchEquation* q = eqs.data();
@@ -194,8 +208,9 @@ void MnaSystem::SameAsLastExcept(std::span<const int> branches) {
   hintValid_ = true;
 }
 
-void MnaSystem::SourcesOnlyIn(std::span<const int> branches) {
+void MnaSystem::SourcesOnlyIn(std::span<const int> branches, uint64_t list) {
   sourceBranches_ = branches;
+  sourceList_ = list;
   sourcesHinted_ = true;
 }
 
@@ -315,6 +330,8 @@ void MnaSystem::FindPlaces(Kept& k) const {
   };
   k.formed.clear();
   k.formedRuns.clear();
+  k.sourceTerms.clear();
+  k.sourceList = 0;
   k.own.clear();
   k.controlled.clear();
   for (std::size_t b = 0; b < p.ends.size(); ++b) {
@@ -346,6 +363,18 @@ void MnaSystem::FindPlaces(Kept& k) const {
   }
   k.bounds.assign(static_cast<std::size_t>(p.unknowns), std::numeric_limits<double>::max());
   for (int u = 0; u + 1 < p.vertexCount; ++u) k.bounds[static_cast<std::size_t>(column[static_cast<std::size_t>(u)])] = kFloatingVoltage;
+}
+
+void MnaSystem::PrepareSourceTerms(Kept& k, std::size_t unknowns) const {
+  k.sourceTerms.clear();
+  for (const int branch : sourceBranches_) {
+    const RhsPlaces at = k.rhsPlaces[static_cast<std::size_t>(branch)];
+    const bool minus = static_cast<std::size_t>(at.minus) < unknowns, plus = static_cast<std::size_t>(at.plus) < unknowns;
+    if (minus) k.sourceTerms.push_back(SourceTerm{branch, at.minus, -1.0});
+    if (plus) k.sourceTerms.push_back(SourceTerm{branch, at.plus, 1.0});
+    if (!minus && !plus) k.sourceTerms.push_back(SourceTerm{branch, at.minus, 1.0});
+  }
+  k.sourceList = sourceList_;
 }
 
 // The null space of the failed matrix names the unknowns no equation fixes.
@@ -420,8 +449,15 @@ bool MnaSystem::Solve(const std::vector<BranchEnds>& ends, int vertexCount,
   permuted_.resize(n + 1 + kSpareRows);
   double* y = permuted_.data();
   ClearSources(n, y);
-  const double sourceBound = sourcesHinted ? AddSourcesOf(sourceBranches_, k->rhsPlaces.data(), eqs, y)
-                                             : AddSources(k->rhsPlaces.data(), eqs, y);
+  double sourceBound = 0.0;
+  if (sourcesHinted && sourceList_ != 0) {
+    if (k->sourceList != sourceList_) PrepareSourceTerms(*k, n);
+    sourceBound = AddSourceTerms(k->sourceTerms, eqs, y);
+  } else if (sourcesHinted) {
+    sourceBound = AddSourcesOf(sourceBranches_, k->rhsPlaces.data(), eqs, y);
+  } else {
+    sourceBound = AddSources(k->rhsPlaces.data(), eqs, y);
+  }
   k->factors.SolvePermuted(y);
   ++solutions_;
   // One pass for the usual answer (every vertex voltage within bounds,

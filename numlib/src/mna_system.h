@@ -53,8 +53,10 @@ class MnaSystem {
 
   // For the next Solve alone: the source of every other branch than these
   // (in rising order, valid until then) is zero, so that the right-hand side
-  // is gathered from these alone.
-  void SourcesOnlyIn(std::span<const int> branches);
+  // is gathered from these alone. A list named by the same non-zero `list`
+  // as before holds the same branches, so that what was prepared for it
+  // serves again.
+  void SourcesOnlyIn(std::span<const int> branches, uint64_t list = 0);
 
   // New branch ends: the next solution builds its pattern anew.
   void ForgetPattern();
@@ -77,6 +79,12 @@ class MnaSystem {
   // Where a branch's source enters the permuted right-hand side.
   struct RhsPlaces {
     int minus, plus;
+  };
+  // One term of the right-hand side: a branch's source times sign (1 or
+  // -1) added at a place.
+  struct SourceTerm {
+    int branch, place;
+    double sign;
   };
 
  private:
@@ -123,12 +131,20 @@ class MnaSystem {
     std::vector<OwnPlace> own;
     std::vector<ControlledPlace> controlled;
     std::vector<RhsPlaces> rhsPlaces;  // per branch
+    // The terms of the branches of the source list named sourceList (0:
+    // none), branch by branch: those at places of the unknowns, and for a
+    // branch with none one at a spare place (its source still bounds its
+    // current).
+    std::vector<SourceTerm> sourceTerms;
+    uint64_t sourceList = 0;
     // Per place of the permuted solution, the largest magnitude of a usual
     // answer there (kFloatingVoltage for a voltage, the largest finite
     // number for a current).
     std::vector<double> bounds;
   };
   void FindPlaces(Kept& k) const;
+  // The source terms of the named source list for factorisation k.
+  void PrepareSourceTerms(Kept& k, std::size_t unknowns) const;
   // The factorisation of the matrix with values_: a kept one, or a new one
   // that replaces the least recently used. Null when the matrix is singular.
   Kept* Factorisation();
@@ -157,6 +173,7 @@ class MnaSystem {
   std::span<const int> hint_;
   bool sourcesHinted_ = false;
   std::span<const int> sourceBranches_;
+  uint64_t sourceList_ = 0;
   std::vector<double> values_;               // working: the matrix values being assembled
   // working: the right-hand side gathered into the permuted system, solved
   // there in place, then the ground's 0

@@ -256,7 +256,7 @@ Outcome TransientCore::Iterate(DeviceSet& devices, IterateArrays& a, const Equat
     // After a solution from such a pass at the same c0, only the visited
     // branches may have other equations.
     if (valuesInPlace) mna_.SameAsLastExcept(visitedBranches_);
-    mna_.SourcesOnlyIn(sourceBranches_);
+    mna_.SourcesOnlyIn(sourceBranches_, sourceList_);
     formedSolved_ = true;
     formedC0_ = request.coefficients.c0;
   } else {
@@ -302,6 +302,7 @@ void TransientCore::FindVisits() {
   largestCapacitance_ = largestInductance_ = 0.0;
   visitedBranches_.clear();
   sourceBranches_.clear();
+  ++sourceList_;
   for (std::size_t k = 0; k < ends_.size(); ++k) {
     const bool kept = constantKnown_[k] != 0 && constantInPlace_[k] != 0;
     if (fixed_[k].FromStartPoint()) {

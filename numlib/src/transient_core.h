@@ -143,6 +143,7 @@ class TransientCore {
   // With those: the branches whose source may not be zero (all but the
   // constant ones in place whose kept source is zero), in branch order.
   std::vector<int> sourceBranches_;
+  uint64_t sourceList_ = 0;  // names the list for the solver; a new one with every list
   // The last solution's equations came from such a visit (every other branch
   // as then), its capacitors and inductors formed at formedC0_.
   bool formedSolved_ = false;

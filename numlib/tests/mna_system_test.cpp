@@ -53,12 +53,18 @@ TEST(MnaSystem, SourcesNamedAloneGiveTheWholeSolutionForOneSolve) {
     Chain c = MakeChain(sections);
     const int vertices = sections + 2;
     const std::size_t nb = c.ends.size();
-    std::vector<double> v0(nb), i0(nb), v1(nb), i1(nb);
-    MnaSystem whole, named;
+    std::vector<double> v0(nb), i0(nb), v1(nb), i1(nb), v2(nb), i2(nb);
+    MnaSystem whole, named, listed;
     ASSERT_TRUE(whole.Solve(c.ends, vertices, c.eqs, v0, i0)) << sections;
     named.SourcesOnlyIn(c.withSource);
     ASSERT_TRUE(named.Solve(c.ends, vertices, c.eqs, v1, i1)) << sections;
     EXPECT_TRUE(SameBits(v0, v1) && SameBits(i0, i1)) << sections;
+    // A list named twice serves from what was prepared for it.
+    for (int n = 0; n < 2; ++n) {
+      listed.SourcesOnlyIn(c.withSource, 1);
+      ASSERT_TRUE(listed.Solve(c.ends, vertices, c.eqs, v2, i2)) << sections;
+      EXPECT_TRUE(SameBits(v0, v2) && SameBits(i0, i2)) << sections;
+    }
 
     // A source where the last naming had none: the next solution gathers
     // every branch again.
@@ -66,6 +72,14 @@ TEST(MnaSystem, SourcesNamedAloneGiveTheWholeSolutionForOneSolve) {
     ASSERT_TRUE(whole.Solve(c.ends, vertices, c.eqs, v0, i0)) << sections;
     ASSERT_TRUE(named.Solve(c.ends, vertices, c.eqs, v1, i1)) << sections;
     EXPECT_TRUE(SameBits(v0, v1) && SameBits(i0, i1)) << sections;
+    // A new list under a new name, the matrix changed too.
+    std::vector<int> more = c.withSource;  // the source first, then branch 1
+    more.insert(more.begin() + 1, 1);
+    c.eqs[0].value = 2.0;
+    ASSERT_TRUE(whole.Solve(c.ends, vertices, c.eqs, v0, i0)) << sections;
+    listed.SourcesOnlyIn(more, 2);
+    ASSERT_TRUE(listed.Solve(c.ends, vertices, c.eqs, v2, i2)) << sections;
+    EXPECT_TRUE(SameBits(v0, v2) && SameBits(i0, i2)) << sections;
   }
 }
 

@@ -144,10 +144,10 @@ std::u16string NoSolutionReport(const RunContext& c, const TBlockPar& block) {
 }
 
 // Integrates the engine's step of the block; on kConverged its iterate
-// arrays hold the end point.
-Outcome IntegrateStep(RunContext& c, TBlockPar& block, bool reportTimeZero) {
+// arrays (`arrays`, checked against the branch count) hold the end point.
+Outcome IntegrateStep(RunContext& c, TBlockPar& block, bool reportTimeZero, EngineArrays& arrays) {
   c.wantsAccept.clear();
-  EngineArrays arrays = c.Arrays(block);
+  arrays = c.Arrays(block);
   const CallSettings settings = SettingsOf(block);
   ProtocolDevices devices(block, c.recordOf, c.ty);
   const int64_t nb = c.core.BranchCount();
@@ -225,7 +225,8 @@ Boolean NewtonCall(TBlockPar* block) noexcept {
     const bool repeat = block->Ni > 1 && c.failed.valid && c.failed.timeEnd == block->Dxt &&
                         c.failed.length == block->T && c.failed.start == block->Vm.Data;
     if (repeat) return 1;
-    const Outcome o = IntegrateStep(c, *block, true);
+    EngineArrays arrays;
+    const Outcome o = IntegrateStep(c, *block, true, arrays);
     if (o == Outcome::kFailed && !c.core.LastUndetermined().Empty()) {
       // No refinement helps: the step is handed on so that the accept can
       // fail with the report that names the cause.
@@ -317,12 +318,16 @@ int32_t CalCirLinCall(TBlockPar* block, int32_t /*mode*/, double /*value*/) noex
     const SharedAccess access(shared);
     if (!access.Held()) return 1;
     RunContext& c = shared.registry.For(*block);
-    if (IntegrateStep(c, *block, false) != Outcome::kConverged) return 1;
+    EngineArrays a;
+    if (IntegrateStep(c, *block, false, a) != Outcome::kConverged) return 1;
     ProtocolDevices devices(*block, c.recordOf, c.ty);
     const int nb = c.core.BranchCount();
+    const bool anyAccept = !c.core.AcceptBranches().empty();
     for (const int k : c.core.AcceptBranches())
       if (!devices.Accept(k, nullptr)) return 1;
-    EngineArrays a = c.Arrays(*block);
+    // The arrays as checked before the step, unless a device's accept ran
+    // in between (it is handed the block).
+    if (anyAccept) a = c.Arrays(*block);
     // The end point becomes the start of the next step, array by array.
     const auto count = static_cast<std::ptrdiff_t>(nb);
     std::copy(a.it.vj.begin(), a.it.vj.begin() + count, a.v0.begin());

@@ -64,6 +64,33 @@ double LargestMagnitude(const double* a, std::size_t n) {
   return m;
 }
 
+// to := from on n entries that do not overlap; returns the largest
+// |from[k]| (finite values), two lanes at a time in two chains where the
+// target has them.
+double CopyLargest(const double* __restrict from, double* __restrict to, std::size_t n) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  const __m128d sign = _mm_set1_pd(-0.0);
+  __m128d m0 = _mm_setzero_pd(), m1 = _mm_setzero_pd();
+  for (; k + 4 <= n; k += 4) {
+    const __m128d a = _mm_loadu_pd(from + k), b = _mm_loadu_pd(from + k + 2);
+    _mm_storeu_pd(to + k, a);
+    _mm_storeu_pd(to + k + 2, b);
+    m0 = _mm_max_pd(m0, _mm_andnot_pd(sign, a));
+    m1 = _mm_max_pd(m1, _mm_andnot_pd(sign, b));
+  }
+  m0 = _mm_max_pd(m0, m1);
+  double m = std::max(_mm_cvtsd_f64(m0), _mm_cvtsd_f64(_mm_unpackhi_pd(m0, m0)));
+#else
+  double m = 0.0;
+#endif
+  for (; k < n; ++k) {
+    to[k] = from[k];
+    m = std::max(m, std::fabs(from[k]));
+  }
+  return m;
+}
+
 // stage := the stage point x, start := the history point a·x + b·point, on
 // arrays of n entries that do not overlap; two lanes at a time where the
 // target has them (each lane rounds as the single operation does).
@@ -195,7 +222,7 @@ Outcome StepIntegrator::Integrate(TransientCore& core, DeviceSet& devices, Engin
       level = std::min(level + std::clamp(shrink, 1, kMostShrink), kMaxLevel);
       continue;
     }
-    Accept(kind);
+    Accept();
     ++steps_;
     t = tq;
     p = q;
@@ -245,8 +272,7 @@ Outcome StepIntegrator::Step(TransientCore& core, DeviceSet& devices, EngineArra
     r.coefficients = BackwardEuler(h);
     const Outcome o = core.IterateToConvergence(devices, a.it, r, s.reltol, s.stop, kStageIterations);
     if (o != Outcome::kConverged) return o;
-    std::copy(a.it.vj.begin(), a.it.vj.begin() + half, end_.begin());
-    std::copy(a.it.ij.begin(), a.it.ij.begin() + half, end_.begin() + half);
+    KeepEnd(a.it);
     return o;
   }
   // Trapezoidal stage to t + gamma·h.
@@ -262,8 +288,7 @@ Outcome StepIntegrator::Step(TransientCore& core, DeviceSet& devices, EngineArra
   r.coefficients = TrBdf2Second(h);
   o = core.IterateToConvergence(devices, a.it, r, s.reltol, s.stop, kStageIterations);
   if (o != Outcome::kConverged) return o;
-  std::copy(a.it.vj.begin(), a.it.vj.begin() + half, end_.begin());
-  std::copy(a.it.ij.begin(), a.it.ij.begin() + half, end_.begin() + half);
+  KeepEnd(a.it);
   ratio = ErrorRatio(core, h, ErrorTolerance(s.reltol));
   return o;
 }
@@ -290,8 +315,6 @@ double StepIntegrator::ErrorRatio(const TransientCore& core, double h, double re
     pointScaleI_ = LargestMagnitude(p0 + nb, nb);
     pointScaleKnown_ = true;
   }
-  endScaleV_ = LargestMagnitude(p1, nb);
-  endScaleI_ = LargestMagnitude(p1 + nb, nb);
   // By form: a Thevenin branch's state is its current, a Norton branch's
   // its voltage. Either is one of the branch voltages or currents whose
   // largest magnitude at both ends is the scale, so the larger of the
@@ -392,11 +415,16 @@ double StepIntegrator::ErrorRatio(const TransientCore& core, double h, double re
   return worstError / worstTolerance;
 }
 
-void StepIntegrator::Accept(Kind kind) {
+void StepIntegrator::KeepEnd(const IterateArrays& it) {
+  endScaleV_ = CopyLargest(it.vj.data(), end_.data(), branches_);
+  endScaleI_ = CopyLargest(it.ij.data(), end_.data() + branches_, branches_);
+}
+
+void StepIntegrator::Accept() {
   point_.swap(end_);
   iterateAtPoint_ = true;
-  // A damped step's end has no sizes found.
-  pointScaleKnown_ = kind == Kind::kTrBdf2;
+  // The end's sizes were found as it was kept.
+  pointScaleKnown_ = true;
   pointScaleV_ = endScaleV_;
   pointScaleI_ = endScaleI_;
 }

@@ -75,7 +75,9 @@ class StepIntegrator {
                std::span<double> startI, const CallSettings& s, Kind kind, double t, double tEnd, double h,
                double& ratio);
   double ErrorRatio(const TransientCore& core, double h, double reltol);
-  void Accept(Kind kind);
+  // end_ := the iterate's point, with its sizes.
+  void KeepEnd(const IterateArrays& it);
+  void Accept();
 
   // The points of a step, each the branch voltages followed by the branch
   // currents (so that the error estimate reaches a branch's state and
@@ -85,7 +87,7 @@ class StepIntegrator {
   std::vector<double> stage_;  // the stage point t + gamma·h
   std::vector<double> end_;    // the end of the step being tried
   // The largest branch voltage and current of the kept point (when known)
-  // and of the end of the step being tried (found by its error estimate).
+  // and of the end of the step being tried (found as it is kept).
   bool pointScaleKnown_ = false;
   // Whether the iterate arrays hold the kept point (the end of the step
   // accepted last, left there by its solution).

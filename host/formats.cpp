@@ -177,10 +177,6 @@ std::optional<int32_t> DecimalField(std::u16string_view s, std::size_t from, std
   return value;
 }
 
-}  // namespace
-
-namespace {
-
 // The fixed text of d followed by the prefix (0: none), appended at once
 // when the value takes the exact integer path.
 void AppendFixedWithPrefix(std::u16string& out, double d, int minInt, int decimals, char16_t prefix) {

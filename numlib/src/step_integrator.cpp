@@ -342,13 +342,15 @@ double StepIntegrator::ErrorRatio(const TransientCore& core, double h, double re
   // threshold's tolerance times the size, and its error times the
   // tolerance of each form:
   double thresholdError = 0.0, thresholdTolerance = 1.0;
-  auto exactError = [&](const StoredBranch& st) {
-    const std::size_t f = static_cast<std::size_t>(st.derivative);
-    return std::fabs(factor * (p0[f] / g - pg[f] / (g * (1.0 - g)) + p1[f] / (1.0 - g)) / st.slope);
+  // The error of a branch whose derivative takes f0, fg and f1 at the three
+  // points.
+  auto exactError = [&](const StoredBranch& st, double f0, double fg, double f1) {
+    return std::fabs(factor * (f0 / g - fg / (g * (1.0 - g)) + f1 / (1.0 - g)) / st.slope);
   };
   if (lastWorst_ < count) {
     const StoredBranch& st = stored[lastWorst_];
-    thresholdError = exactError(st);
+    const std::size_t f = static_cast<std::size_t>(st.derivative);
+    thresholdError = exactError(st, p0[f], pg[f], p1[f]);
     thresholdTolerance = toleranceOf[st.norton ? 1 : 0];
   }
   double sizedWorst = size * thresholdTolerance;
@@ -365,7 +367,7 @@ double StepIntegrator::ErrorRatio(const TransientCore& core, double h, double re
     if ((estimate * (1.0 + kEstimateSlack) + spread * kEstimateSlack) * st.inverseSlope * sizedWorst < limitOf[form])
       return;
     const double tolerance = toleranceOf[form];
-    const double error = std::fabs(factor * (f0 / g - fg / (g * (1.0 - g)) + f1 / (1.0 - g)) / st.slope);
+    const double error = exactError(st, f0, fg, f1);
     if (error * worstTolerance > worstError * tolerance) {
       worstError = error;
       worstTolerance = tolerance;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 
 #include "plat/thread.h"
 
@@ -216,28 +217,28 @@ Outcome TransientCore::Iterate(DeviceSet& devices, IterateArrays& a, const Equat
     const bool valuesInPlace =
         formedSolved_ && std::bit_cast<uint64_t>(formedC0_) == std::bit_cast<uint64_t>(c.c0);
     double sum = 0.0;
+    // A capacitor's state is its voltage and its derivative its current; an
+    // inductor's the other way round.
+    auto form = [&](const std::vector<Formed>& kind, auto capacitor, auto sourcesOnly) {
+      for (const Formed& f : kind) {
+        const std::size_t k = static_cast<std::size_t>(f.branch);
+        const double state = decltype(capacitor)::value ? v[k] : i[k];
+        const double derivative = decltype(capacitor)::value ? i[k] : v[k];
+        BranchEquation& q = equations[k];
+        if constexpr (decltype(sourcesOnly)::value) {
+          sum += CompanionSource(c, f.value, state, derivative, q);
+        } else {
+          CompanionValue(c, f.value, state, derivative, q);
+          sum += q.source;
+        }
+      }
+    };
     if (valuesInPlace) {
-      for (const Formed& f : formedCapacitors_) {
-        const std::size_t k = static_cast<std::size_t>(f.branch);
-        sum += CompanionSource(c, f.value, v[k], i[k], equations[k]);
-      }
-      for (const Formed& f : formedInductors_) {
-        const std::size_t k = static_cast<std::size_t>(f.branch);
-        sum += CompanionSource(c, f.value, i[k], v[k], equations[k]);
-      }
+      form(formedCapacitors_, std::true_type{}, std::true_type{});
+      form(formedInductors_, std::false_type{}, std::true_type{});
     } else {
-      for (const Formed& f : formedCapacitors_) {
-        const std::size_t k = static_cast<std::size_t>(f.branch);
-        BranchEquation& q = equations[k];
-        CompanionValue(c, f.value, v[k], i[k], q);
-        sum += q.source;
-      }
-      for (const Formed& f : formedInductors_) {
-        const std::size_t k = static_cast<std::size_t>(f.branch);
-        BranchEquation& q = equations[k];
-        CompanionValue(c, f.value, i[k], v[k], q);
-        sum += q.source;
-      }
+      form(formedCapacitors_, std::true_type{}, std::false_type{});
+      form(formedInductors_, std::false_type{}, std::false_type{});
     }
     if (!std::isfinite(sum)) {
       for (const std::vector<Formed>* kind : {&formedCapacitors_, &formedInductors_})

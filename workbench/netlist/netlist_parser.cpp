@@ -4,8 +4,10 @@
 #include <cctype>
 #include <charconv>
 #include <map>
+#include <optional>
 #include <set>
 
+#include "workbench/cli/dial_scales.h"
 #include "workbench/netlist/netlist_expand.h"
 #include "workbench/netlist/spice_value.h"
 #include "workbench/netlist/statements.h"
@@ -345,31 +347,65 @@ bool ParseSettingsComment(std::string_view text, InstrumentSettings& out, std::s
     return false;
   }
   out.designator = words[0];
+  const std::string where = "settings of " + out.designator + ": ";
+  // A range given as a value may choose the division button, as --range
+  // does; a divide= setting must then agree with it.
+  std::optional<bool> divideByValue;
+  std::string rangeText;
   for (size_t i = 1; i < words.size(); i += 3) {
     const std::string key = Lower(words[i]);
     if (i + 2 >= words.size() || words[i + 1] != "=") {
-      error = "settings of " + out.designator + ": expected KEY=VALUE at '" + words[i] + "'";
+      error = where + "expected KEY=VALUE at '" + words[i] + "'";
       return false;
     }
+    const std::string& text = words[i + 2];
     int v = 0;
-    if (!ParseInt(words[i + 2], v)) {
-      error = "settings of " + out.designator + ": '" + words[i + 2] + "' is not an integer";
-      return false;
-    }
-    if (key == "timebase" && v >= 0 && v <= 26) {
+    const bool whole = ParseInt(text, v);
+    if (key == "timebase" && whole && v >= 0 && v <= 26) {
       out.timebase = v;
-    } else if (key == "range" && v >= 0 && v <= 17) {
+    } else if (key == "range" && whole && v >= 0 && v <= 17) {
       out.range = v;
-    } else if (key == "divide" && (v == 0 || v == 1)) {
+    } else if (key == "divide" && whole && (v == 0 || v == 1)) {
       out.divide = v == 1;
+    } else if (key == "timebase" && !whole) {
+      // The values the dial shows, as on the command line: "1ms", "off".
+      int position = 0;
+      std::string unused;
+      if (!ReadTimebase(text, position, unused)) {
+        error = where + "timebase=" + text + " is neither a position 0..26 nor a setting of the time-base dial"
+                " (workbench help scales)";
+        return false;
+      }
+      out.timebase = position;
+    } else if (key == "range" && !whole) {
+      RangeSetting r;
+      std::string unused;
+      if (!ReadRange(text, r, unused)) {
+        error = where + "range=" + text + " is neither a position 0..17 nor a setting of the current-range dial"
+                " (workbench help scales)";
+        return false;
+      }
+      out.range = r.position;
+      divideByValue = r.divided;
+      rangeText = text;
+    } else if (key == "divide" && !whole) {
+      error = where + "divide=" + text + " is not 0 or 1";
+      return false;
     } else if (key == "timebase" || key == "range" || key == "divide") {
-      error = "settings of " + out.designator + ": " + key + "=" + words[i + 2] +
-              " is out of range (timebase 0..26, range 0..17, divide 0 or 1)";
+      error = where + key + "=" + text + " is out of range (timebase 0..26, range 0..17, divide 0 or 1)";
       return false;
     } else {
-      error = "settings of " + out.designator + ": unknown setting '" + words[i] + "'";
+      error = where + "unknown setting '" + words[i] + "'";
       return false;
     }
+  }
+  if (divideByValue) {
+    if (out.divide && *out.divide != *divideByValue) {
+      error = where + "range=" + rangeText + " is " + (*divideByValue ? "a divided range" : "an undivided range") +
+              ", which divide=" + (*out.divide ? "1" : "0") + " contradicts";
+      return false;
+    }
+    out.divide = divideByValue;
   }
   return true;
 }

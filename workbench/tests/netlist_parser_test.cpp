@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "workbench/netlist/spice_value.h"
 
 namespace wb {
@@ -148,7 +151,17 @@ TEST(NetlistParser, FaultsAreLocatedByLine) {
        "settings of Ins1: timebase=27 is out of range (timebase 0..26, range 0..17, divide 0 or 1)"},
       {"t\nVIns1 a b 0\n*@ Ins1 colour=3\n", 3, "settings of Ins1: unknown setting 'colour'"},
       {"t\nVIns1 a b 0\n*@ Ins1 range 3\n", 3, "settings of Ins1: expected KEY=VALUE at 'range'"},
-      {"t\nVIns1 a b 0\n*@ Ins1 range=x\n", 3, "settings of Ins1: 'x' is not an integer"},
+      {"t\nVIns1 a b 0\n*@ Ins1 range=x\n", 3,
+       "settings of Ins1: range=x is neither a position 0..17 nor a setting of the current-range dial"
+       " (workbench help scales)"},
+      {"t\nVIns1 a b 0\n*@ Ins1 timebase=3ms\n", 3,
+       "settings of Ins1: timebase=3ms is neither a position 0..26 nor a setting of the time-base dial"
+       " (workbench help scales)"},
+      {"t\nVIns1 a b 0\n*@ Ins1 divide=yes\n", 3, "settings of Ins1: divide=yes is not 0 or 1"},
+      {"t\nVIns1 a b 0\n*@ Ins1 range=50pA divide=0\n", 3,
+       "settings of Ins1: range=50pA is a divided range, which divide=0 contradicts"},
+      {"t\nVIns1 a b 0\n*@ Ins1 divide=1 range=10mA\n", 3,
+       "settings of Ins1: range=10mA is an undivided range, which divide=1 contradicts"},
       {"t\nVIns1 a b 0\n*@ Ins1 range=1\n*@ ins1 divide=1\n", 4, "second settings line for ins1"},
   };
   for (const auto& c : cases) {
@@ -156,6 +169,31 @@ TEST(NetlistParser, FaultsAreLocatedByLine) {
     ASSERT_FALSE(r.errors.empty()) << c.text;
     EXPECT_EQ(r.errors[0].line, c.line) << c.text;
     EXPECT_EQ(r.errors[0].what, c.what) << c.text;
+  }
+}
+
+TEST(NetlistParser, SettingsLineTakesPositionsOrTheValuesTheDialsShow) {
+  const struct {
+    const char* line;
+    std::optional<int> timebase, range;
+    std::optional<bool> divide;
+  } cases[] = {
+      {"*@ Ins1 timebase=12 range=5 divide=1", 12, 5, true},
+      {"*@ Ins1 timebase=1ms range=10mA", 12, 5, false},
+      {"*@ Ins1 timebase=OFF range=500uA/div", 0, 8, false},
+      {"*@ Ins1 timebase=100us", 15, {}, {}},
+      {"*@ Ins1 range=50pA", {}, 4, true},
+      {"*@ Ins1 range=50pA divide=1", {}, 4, true},
+      {"*@ Ins1 range=7", {}, 7, {}},  // a position leaves the button as it is
+  };
+  for (const auto& c : cases) {
+    const ParseResult r = ParseNetlist(std::string("t\nVIns1 a b 0\n") + c.line + "\n");
+    ASSERT_TRUE(r.errors.empty()) << c.line << ": " << r.errors[0].what;
+    ASSERT_EQ(r.netlist.settings.size(), 1u) << c.line;
+    const InstrumentSettings& s = r.netlist.settings[0];
+    EXPECT_EQ(s.timebase, c.timebase) << c.line;
+    EXPECT_EQ(s.range, c.range) << c.line;
+    EXPECT_EQ(s.divide, c.divide) << c.line;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "numlib/src/accept_call.h"
@@ -124,19 +125,62 @@ std::u16string Listed(const std::vector<std::u16string>& names) {
   return out;
 }
 
+// At most this many names in each list of the report (then "N more"), so
+// that a large circuit's report still fits the text buffer of the pass,
+// which takes whole texts only.
+constexpr std::size_t kNamesListed = 5;
+
+// Adds `name` to `names` unless it is there; counts the ones past the limit.
+void AddName(std::vector<std::u16string>& names, std::size_t& more, std::u16string name) {
+  if (std::find(names.begin(), names.end(), name) != names.end()) return;
+  if (names.size() < kNamesListed) {
+    names.push_back(std::move(name));
+  } else {
+    ++more;
+  }
+}
+
+// "a, b and 3 more" (`what` after the count: "more", "more vertices").
+std::u16string ListedWithMore(std::vector<std::u16string> names, std::size_t more, std::u16string_view what) {
+  if (more > 0) names.push_back(Decimal(static_cast<long long>(more)) + u" " + std::u16string(what));
+  return Listed(names);
+}
+
+// "vertex 3 (at D1, D2 and VIns1)": a vertex with the components whose
+// branches end at it, which is how a user finds it in the circuit.
+std::u16string VertexName(const RunContext& c, const TBlockPar& block, int v) {
+  std::vector<std::u16string> names;
+  std::size_t more = 0;
+  const std::vector<BranchEnds>& ends = c.core.Ends();
+  for (std::size_t k = 0; k < ends.size() && k < c.recordOf.size(); ++k)
+    if (ends[k].from == v || ends[k].to == v) AddName(names, more, RecordName(block, c.recordOf[k]));
+  const std::u16string vertex = u"vertex " + Decimal(v);
+  return names.empty() ? vertex : vertex + u" (at " + ListedWithMore(std::move(names), more, u"more") + u")";
+}
+
 // The report of a step without a unique solution, naming what the
 // equations leave undetermined.
 std::u16string NoSolutionReport(const RunContext& c, const TBlockPar& block) {
   const Undetermined& u = c.core.LastUndetermined();
   std::vector<std::u16string> parts;
   std::vector<std::u16string> currents, voltages;
+  std::size_t moreCurrents = 0, moreVoltages = 0;
   for (int k : u.branches)
     if (k >= 0 && static_cast<std::size_t>(k) < c.recordOf.size())
-      currents.push_back(RecordName(block, c.recordOf[static_cast<std::size_t>(k)]));
-  for (int v : u.vertices) voltages.push_back(u"vertex " + Decimal(v));
-  if (!currents.empty()) parts.push_back(u"the current of " + Listed(currents) + u" (a loop of voltage sources)");
+      AddName(currents, moreCurrents, RecordName(block, c.recordOf[static_cast<std::size_t>(k)]));
+  for (int v : u.vertices) {
+    if (voltages.size() < kNamesListed) {
+      voltages.push_back(VertexName(c, block, v));
+    } else {
+      ++moreVoltages;
+    }
+  }
+  if (!currents.empty())
+    parts.push_back(u"the current of " + ListedWithMore(std::move(currents), moreCurrents, u"more") +
+                    u" (a loop of voltage sources)");
   if (!voltages.empty())
-    parts.push_back(u"the voltage of " + Listed(voltages) + u" (fed by current sources alone)");
+    parts.push_back(u"the voltage of " + ListedWithMore(std::move(voltages), moreVoltages, u"more vertices") +
+                    u", fed by current sources alone");
   char time[32];
   std::snprintf(time, sizeof time, "%.6g", block.Dxt);
   std::u16string t(time, time + std::char_traits<char>::length(time));

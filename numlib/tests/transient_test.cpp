@@ -329,8 +329,16 @@ TEST(TransientState, CircuitWithoutASolutionFailsNamingItsCause) {
          c.AddVoltageSource(2, 0, Waveform::Dc(1.0));
          c.AddResistor(2, 0, 1e3);
        },
-       u"No solution at t = 0.0001 s: the circuit does not fix the voltage of vertex 1 (fed by current sources "
-       u"alone);"},
+       u"No solution at t = 0.0001 s: the circuit does not fix the voltage of vertex 1 (at B1), fed by current "
+       u"sources alone;"},
+      {"more vertices fed by current sources than the report lists",
+       [](TestCircuit& c) {
+         for (int v = 1; v <= 7; ++v) c.AddCurrentSource(0, v, Waveform::Dc(1e-3));
+         c.AddVoltageSource(8, 0, Waveform::Dc(1.0));
+         c.AddResistor(8, 0, 1e3);
+       },
+       u"No solution at t = 0.0001 s: the circuit does not fix the voltage of vertex 1 (at B1), vertex 2 (at B2), "
+       u"vertex 3 (at B3), vertex 4 (at B4), vertex 5 (at B5) and 2 more vertices, fed by current sources alone;"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

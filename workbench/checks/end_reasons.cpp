@@ -1,5 +1,7 @@
 #include "workbench/checks/end_reasons.h"
 
+#include "workbench/cli/utf.h"
+
 namespace wb {
 namespace {
 
@@ -37,15 +39,37 @@ constexpr Meaning kMeanings[] = {
      "this is a fault of the numerical library or of a component library; report the netlist"},
 };
 
+// The catalogue message of a failed branch-equation call.
+constexpr int kCalCompoError = 106;
+
+// A failed branch-equation call whose pass reported its cause first (the
+// numerical library names what a step without a solution leaves open): the
+// cause is what the user needs, the numbers only say where the pass stopped.
+std::string FailedCallWithCause(const std::u16string& cause) {
+  std::string out = "a call for a component's branch equation failed, and the line before it in the message area "
+                    "gives the cause: " + ToUtf8(cause) + "; try: ";
+  if (cause.find(u"fed by current sources alone") != std::u16string::npos)
+    out += "give each node it names a path to the rest of the circuit through a resistor (a floating part, such as "
+           "a load behind diodes that are all off, needs one to node 0; some megohms, e.g. 10 Mohm, change little)";
+  else if (cause.find(u"a loop of voltage sources") != std::u16string::npos)
+    out += "put a small resistance into the loop it names";
+  else
+    out += "check the components it names";
+  return out;
+}
+
 }  // namespace
 
 std::optional<std::string> ExplainEndReason(const std::u16string& reason,
-                                            const std::function<std::u16string(int)>& message) {
+                                            const std::function<std::u16string(int)>& message,
+                                            const std::u16string& reportBefore) {
   for (const Meaning& m : kMeanings) {
     const std::u16string text = message(m.message);
     if (text.empty()) continue;
     const bool match = m.followedByNumbers ? reason.rfind(text, 0) == 0 : reason == text;
-    if (match) return std::string(m.meaning) + "; try: " + m.tryThis;
+    if (!match) continue;
+    if (m.message == kCalCompoError && !reportBefore.empty()) return FailedCallWithCause(reportBefore);
+    return std::string(m.meaning) + "; try: " + m.tryThis;
   }
   return std::nullopt;
 }

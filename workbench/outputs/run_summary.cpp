@@ -107,6 +107,15 @@ std::u16string RunLineReport(const std::u16string& line, const std::u16string& c
   return text;
 }
 
+std::u16string RunLineStep(const std::u16string& line) {
+  // "0132;<library>;<time>*...": between the second ';' and the '*'.
+  const size_t first = line.find(u';');
+  const size_t second = first == std::u16string::npos ? first : line.find(u';', first + 1);
+  const size_t star = second == std::u16string::npos ? second : line.find(u'*', second + 1);
+  if (star == std::u16string::npos) return {};
+  return line.substr(second + 1, star - second - 1);
+}
+
 std::string EngineeringSeconds(double s) { return Engineering(s, "s", "%.4g %s%s"); }
 std::string EngineeringAmperes(double a) { return Engineering(a, "A", "%.4f %s%s"); }
 

@@ -48,6 +48,8 @@ size_t FormatSampleRow(const Sample& s, char (&buf)[kSampleRowBytes]);
 // the text between the caption's ":" and the last blank; empty when the line
 // has another form.
 std::u16string RunLineReport(const std::u16string& line, const std::u16string& caption);
+// The simulated time of such a line, "<time>" as written; empty for a line of another form.
+std::u16string RunLineStep(const std::u16string& line);
 
 // Seconds as "1.5 ms", "20 us", "3 s".
 std::string EngineeringSeconds(double s);

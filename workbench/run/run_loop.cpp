@@ -196,11 +196,17 @@ int RunInstrument(RunContext& ctx) {
   for (const auto& probe : ctx.probes) {
     Probe& pr = *probe;
     // The end reason is the report text of the run's last 0132 line of this
-    // instrument (its caption names it).
+    // instrument (its caption names it). A report of the same step just
+    // before it may say why: the texts of a failing pass come first.
+    std::u16string reasonStep;
     for (const Report& r : ctx.host->MessageArea())
       if (r.text.rfind(u"0132;", 0) == 0) {
         const std::u16string text = RunLineReport(r.text, pr.caption);
-        if (!text.empty()) pr.reason = text;
+        if (text.empty()) continue;
+        const std::u16string step = RunLineStep(r.text);
+        pr.reportBefore = !pr.reason.empty() && step == reasonStep ? pr.reason : std::u16string();
+        pr.reason = text;
+        reasonStep = step;
       }
     // Without the journal no line tells the reason: the run reached its end
     // time when the step after its last measurement lies at or beyond it.

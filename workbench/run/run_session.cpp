@@ -3,6 +3,7 @@
 #include "plat/resource.h"
 #include "workbench/run/interrupt.h"
 #include "workbench/checks/end_reasons.h"
+#include "workbench/outputs/netlist_names.h"
 #include "workbench/run/run_passes.h"
 #include "workbench/run/screen.h"
 #include "workbench/cli/utf.h"
@@ -59,7 +60,8 @@ int RunWorkbench(RunContext& ctx) {
     if (probe->timeReached) continue;
     *ctx.err << "workbench: the run" << (ctx.probes.size() > 1 ? " of " + probe->name : std::string())
              << " ended before its end time: " << ToUtf8(probe->reason) << "\n";
-    if (const auto why = ExplainEndReason(probe->reason, [&ctx](int n) { return Message(ctx, n); }))
+    if (const auto why = ExplainEndReason(probe->reason, [&ctx](int n) { return Message(ctx, n); },
+                                            WithNetlistNames(probe->reportBefore, ctx.plan)))
       *ctx.err << "  what it means: " << *why << "\n";
     code = kExitRunFailed;
   }

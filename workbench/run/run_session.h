@@ -41,6 +41,7 @@ struct Probe {
   PlotTrace plot;                // its whole run in bounded memory, for --plot
   int64_t steps = 0;             // display steps begun (messages 1025)
   std::u16string reason;         // end reason reported by its run
+  std::u16string reportBefore;   // its run's report just before the end reason, at the same step (or empty)
   std::u16string caption;        // its window's caption
   bool timeReached = false;
   std::string png, samplesPath, plotPath;  // its files (empty: none)

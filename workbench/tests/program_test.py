@@ -109,6 +109,21 @@ class Program(unittest.TestCase):
         self.assertIn("no samples", out)
         self.assertNotIn("min 0", out)
 
+    def test_step_without_a_solution_explained_by_its_cause(self):
+        # A bridge's load floats while its diodes are all off: the step that
+        # fails names the nodes left open, and the explanation gives that
+        # cause, not the numbers of the call that ended the pass.
+        bridge = self.write("bridge.cir", "floating load\nV1 in 0 SIN(0 10 1k)\nR0 in x 10\nD1 x p DM\n"
+                            "D2 0 p DM\nD3 n x DM\nD4 n 0 DM\nVIns1 p q 0\nR1 q n 2.2k\nC1 q n 4.7u\n"
+                            ".model DM D(IS=1e-14 N=1.05)\n.tran 1u 5m\n")
+        _, err = self.assertRuns(1, "run", bridge, "--quiet", "--out", self.out)
+        self.assertIn("what it means: a call for a component's branch equation failed, and the line before it in "
+                      "the message area gives the cause: No solution at t = ", err)
+        self.assertIn("vertex 4 (at D3, D4, R1 and C1)", err)  # C1 by its netlist name
+        self.assertIn("try: give each node it names a path to the rest of the circuit through a resistor", err)
+        grounded = self.write("grounded.cir", open(bridge).read().replace("C1 q n 4.7u", "C1 q n 4.7u\nRG n 0 10meg"))
+        self.assertRuns(0, "run", grounded, "--quiet", "--out", self.out)
+
     def test_plot_of_the_whole_run(self):
         svg = os.path.join(self.out, "rlc.svg")
         out, _ = self.assertRuns(0, "run", example("rlc.cir"), "--timebase", "20us", "--quiet", "--out", self.out,

@@ -24,6 +24,9 @@ TEST(RunSummary, ReportTextOfARunLine) {
       {u"0132;Quellmar.dll;00:00:00:000000*Other window:Time reached 17:06:07", u""},
   };
   for (const auto& c : cases) EXPECT_EQ(RunLineReport(c.line, caption), c.report);
+  // The simulated time tells which reports came from the same step.
+  EXPECT_EQ(RunLineStep(cases[0].line), u"00:00:00:010000");
+  EXPECT_EQ(RunLineStep(u"0101;Quellmar.dll;25/12/2026 time 17:06:07"), u"");
 }
 
 TEST(RunSummary, StatisticsAndCsvKeepTheValuesAsSent) {

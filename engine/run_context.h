@@ -69,6 +69,7 @@ struct RunContext {
   double iq = 0;                // FuncCompo: current out-value
   uint16_t TypOp = 0;           // FuncCompo: operation
   double stepStart = 0;         // simulated time at which the current display step starts
+  bool stepFailed = false;      // the display step's linear solve failed: it measures no current
   // FuncCompo text buffer, allocated once per run and handed to every call.
   // Every code unit is zero except those a library wrote beyond the end of
   // the text it returned; AnoUsed counts the units the last call's text and

@@ -307,10 +307,15 @@ Flow LinearStep(RunContext& ctx) {
   }
   if (calCirLin(&b, -1, 0.0) == 0) b.Err = 0;
   plat::ReleaseMutex(ctx.hMutex);
-  // A failed solve shows no current.
-  if (b.Err) {
-    for (int64_t k = 0; k < ctx.TV.Count(); ++k) ctx.TV.Data[k] = 0.0;
-    for (int64_t k = 0; k < ctx.AV.Count(); ++k) ctx.AV.Data[k] = 0.0;
+  ctx.stepFailed = b.Err != 0;
+  if (ctx.stepFailed) {
+    // A failed solve shows no current, and the circuit goes on from the
+    // last step that was solved, whose values TX and Ai still hold: the
+    // library may have left anything in TV and AV, and zeros there would
+    // discharge every capacitor and inductor of the circuit at once.
+    CopyValues(ctx.TV, ctx.TX);
+    CopyValues(ctx.AV, ctx.Ai);
+    return Flow::Continue;
   }
   CopyValues(ctx.TX, ctx.TV);
   CopyValues(ctx.Ai, ctx.AV);
@@ -385,8 +390,9 @@ Flow OutputStep(RunContext& ctx) {
   if (ctx.StopRequested()) return Flow::Quiet;
   const RComposant& r = ctx.PR.At(st.JCompo);
   const int64_t branch = (r.RBorne[0].LienCode == 0 || r.RBorne[1].LienCode == 0) ? -1 : r.Indice;
-  const float r1 =
-      branch < 0 ? 0.0f : static_cast<float>(HostParam(ctx, kParamCurrentFactor) * ctx.Ai.At(branch));
+  const float r1 = branch < 0 || ctx.stepFailed
+                       ? 0.0f
+                       : static_cast<float>(HostParam(ctx, kParamCurrentFactor) * ctx.Ai.At(branch));
   st.r1 = r1;
   plat::SendMessage(ctx.window, host::kMsgAffMesTd, host::CurrentToWParam(r1), 0);
   ctx.stepStart = st.Dxt2;
@@ -423,6 +429,7 @@ Flow DisplaySteps(RunContext& ctx) {
     ctx.PtInter = st.ActivJournal != 0;
     st.iB = 1;
     st.T = st.Dt / kStepsPerDivision;
+    ctx.stepFailed = false;
     Flow flow = HostParam(ctx, kParamSolver) == kLinearSolver ? LinearStep(ctx) : SubSteps(ctx);
     if (flow != Flow::Continue) return flow;
     flow = OutputStep(ctx);

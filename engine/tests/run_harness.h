@@ -287,8 +287,11 @@ class Bench {
     };
     n.calCirLin = [this](TBlockPar* block, int32_t, double) -> int32_t {
       ++calCirLinCalls;
-      for (int64_t k = 0; k < block->Am.Count(); ++k) block->Am.Data[k] = 0.125;
-      return calCirLinFails ? 1 : 0;
+      if (block->Am.Count() > 0) calCirLinStartAm.push_back(block->Am.Data[0]);
+      const double value = calCirLinValue ? calCirLinValue(calCirLinCalls) : 0.125;
+      for (int64_t k = 0; k < block->Am.Count(); ++k) block->Am.Data[k] = value;
+      const bool fails = calCirLinFails || (calCirLinFailsAt && calCirLinFailsAt(calCirLinCalls));
+      return fails ? 1 : 0;
     };
   }
 
@@ -394,6 +397,9 @@ class Bench {
   int funcDirtyEntries = 0;  // FuncCompo calls whose text buffer was not all zeros
   std::vector<int32_t> cycMatArgs;
   int calCirLinCalls = 0;
+  std::vector<double> calCirLinStartAm;           // Am[0] as each CalCirLin call found it
+  std::function<double(int)> calCirLinValue;      // what call n leaves in Am (0.125 without it)
+  std::function<bool(int)> calCirLinFailsAt;      // call n fails (besides calCirLinFails)
   bool cycMatFails = false, calCirLinFails = false;
   std::function<bool(const TBlockPar&)> newtonConverges;
   std::function<std::u16string(uint16_t op, int32_t branch)> funcText;

@@ -460,6 +460,34 @@ TEST(Run, LinearSolverCallsCalCirLinOncePerStepAndAFailureShowsZero) {
   }
 }
 
+// A failed linear step measures no current, but the circuit goes on from the
+// step before it: the library's leftovers and zeros would both lose the
+// state of its capacitors and inductors.
+TEST(Run, AFailedLinearStepLeavesTheStateOfTheStepBefore) {
+  Bench bench;
+  bench.StandardCircuit();
+  bench.calCirLinValue = [](int call) { return 0.125 * call; };
+  bench.calCirLinFailsAt = [](int call) { return call == 2 || call == 3; };
+  bench.Prepare(5);  // four display steps
+  bench.tables.params.Data[19] = 2.0;
+  bench.Start();
+  ASSERT_TRUE(bench.WaitEnd());
+  ASSERT_EQ(bench.calCirLinCalls, 4);
+  // Calls 2, 3 and 4 start from call 1's end; call 4's own end is shown.
+  ASSERT_EQ(bench.calCirLinStartAm.size(), 4u);
+  EXPECT_EQ(bench.calCirLinStartAm[1], 0.125);
+  EXPECT_EQ(bench.calCirLinStartAm[2], 0.125);
+  EXPECT_EQ(bench.calCirLinStartAm[3], 0.125);
+  std::vector<uint64_t> shown;
+  for (const auto& m : bench.windowMessages)
+    if (m.msg == 1024) shown.push_back(m.wparam);
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[0], Bits(0.125f));
+  EXPECT_EQ(shown[1], 0u);
+  EXPECT_EQ(shown[2], 0u);
+  EXPECT_EQ(shown[3], Bits(0.5f));
+}
+
 TEST(Run, FuncCompoTextsAreJournalledOnlyOnTheLastSubStep) {
   Bench bench;
   bench.StandardCircuit();

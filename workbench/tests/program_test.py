@@ -3,6 +3,7 @@
 what it prints and writes. WORKBENCH names the program, EXAMPLES the
 examples folder."""
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -123,6 +124,12 @@ class Program(unittest.TestCase):
         self.assertIn("try: give each node it names a path to the rest of the circuit through a resistor", err)
         grounded = self.write("grounded.cir", open(bridge).read().replace("C1 q n 4.7u", "C1 q n 4.7u\nRG n 0 10meg"))
         self.assertRuns(0, "run", grounded, "--quiet", "--out", self.out)
+        # The linear mode's failed steps measure nothing, and the circuit
+        # goes on from where it was: no charging current is made up after
+        # them (its peak stays the first charge's, 214 mA).
+        out, _ = self.assertRuns(0, "run", bridge, "--solver", "linear", "--quiet", "--out", self.out)
+        peak = float(re.search(r"max ([0-9.]+) mA", out).group(1))
+        self.assertLess(peak, 220, out)
 
     def test_plot_of_the_whole_run(self):
         svg = os.path.join(self.out, "rlc.svg")

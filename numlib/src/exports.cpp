@@ -3,6 +3,7 @@
 
 #include "numlib/src/accept_call.h"
 #include "numlib/src/numlib_api.h"
+#include "numlib/run_notes.h"
 #include "outside/numlib.h"
 
 #define NUMLIB_EXPORT extern "C" __attribute__((visibility("default")))
@@ -37,9 +38,16 @@ NUMLIB_EXPORT void FloatToStrElc(double value, char16_t* text, int32_t textUnits
   numlib::FloatToStrElcCall(value, text, textUnits);
 }
 
+// [any thread] Not called by the instrument: the host's own question about
+// what its runs met (numlib/run_notes.h).
+NUMLIB_EXPORT int32_t TakeRunNotes(char16_t* text, int32_t textUnits) {
+  return numlib::TakeRunNotesCall(text, textUnits);
+}
+
 static_assert(std::is_same_v<decltype(&MathLock), TMathLock>);
 static_assert(std::is_same_v<decltype(&CycMat), TCycMat>);
 static_assert(std::is_same_v<decltype(&Newton), TNewton>);
 static_assert(std::is_same_v<decltype(&FuncCompo), TFuncCompo>);
 static_assert(std::is_same_v<decltype(&CalCirLin), TCalCirLin>);
 static_assert(std::is_same_v<decltype(&FloatToStrElc), TFloatToStrElc>);
+static_assert(std::is_same_v<decltype(&TakeRunNotes), TTakeRunNotes>);

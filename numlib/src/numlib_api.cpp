@@ -26,9 +26,23 @@ constexpr char16_t kTimeZeroReport[] = u"No consistent state found at time 0: th
 // accept passes); any other caller is serialised with the engines by the
 // same lock. Only when no MathLock could be made does a mutex of the
 // library's own stand in (then no caller can hold MathLock).
+// The failed display steps of one run in the linear mode. The engine shows 0
+// for such a step and goes on, so the host learns of them only from these
+// notes (TakeRunNotesCall).
+struct LinearFailures {
+  const TBlockPar* block = nullptr;  // the run's parameter block
+  int64_t steps = 0;                 // display steps that failed
+  double firstTime = 0.0;            // end time of the first of them, in seconds
+  std::u16string firstCause;         // what made the first one fail
+};
+// Runs noted at most until the host takes the notes: a host that never
+// takes them keeps a bounded list.
+constexpr std::size_t kNotedRuns = 16;
+
 struct Shared {
   std::mutex fallback;
   RunRegistry registry;
+  std::vector<LinearFailures> linearFailures;
 };
 // Never destroyed: when a host quits with an instrument on, a worker may still
 // be inside the library while the process runs its exit handlers, and must
@@ -158,9 +172,9 @@ std::u16string VertexName(const RunContext& c, const TBlockPar& block, int v) {
   return names.empty() ? vertex : vertex + u" (at " + ListedWithMore(std::move(names), more, u"more") + u")";
 }
 
-// The report of a step without a unique solution, naming what the
-// equations leave undetermined.
-std::u16string NoSolutionReport(const RunContext& c, const TBlockPar& block) {
+// What the equations of a step without a unique solution leave
+// undetermined: "the circuit does not fix the voltage of vertex 3 (...)".
+std::u16string NoSolutionCause(const RunContext& c, const TBlockPar& block) {
   const Undetermined& u = c.core.LastUndetermined();
   std::vector<std::u16string> parts;
   std::vector<std::u16string> currents, voltages;
@@ -181,10 +195,41 @@ std::u16string NoSolutionReport(const RunContext& c, const TBlockPar& block) {
   if (!voltages.empty())
     parts.push_back(u"the voltage of " + ListedWithMore(std::move(voltages), moreVoltages, u"more vertices") +
                     u", fed by current sources alone");
+  return u"the circuit does not fix " + Listed(parts);
+}
+
+// A time in seconds as the reports give it: "0.000348".
+std::u16string TimeText(double seconds) {
   char time[32];
-  std::snprintf(time, sizeof time, "%.6g", block.Dxt);
-  std::u16string t(time, time + std::char_traits<char>::length(time));
-  return u"No solution at t = " + t + u" s: the circuit does not fix " + Listed(parts) + u";";
+  std::snprintf(time, sizeof time, "%.6g", seconds);
+  return std::u16string(time, time + std::char_traits<char>::length(time));
+}
+
+// The report of a step without a unique solution, for the accept that fails.
+std::u16string NoSolutionReport(const RunContext& c, const TBlockPar& block) {
+  return u"No solution at t = " + TimeText(block.Dxt) + u" s: " + NoSolutionCause(c, block) + u";";
+}
+
+// Notes a failed linear step of the block's run (under the shared lock). A
+// step ended by a stop request is not a failure of the circuit.
+void NoteLinearFailure(Shared& shared, const TBlockPar& block, const std::u16string& cause) {
+  if (block.Termine != nullptr && *block.Termine != 0) return;
+  auto& runs = shared.linearFailures;
+  auto run = std::find_if(runs.begin(), runs.end(), [&](const LinearFailures& f) { return f.block == &block; });
+  if (run == runs.end()) {
+    if (runs.size() >= kNotedRuns) return;
+    runs.push_back(LinearFailures{&block, 0, block.Dxt, cause});
+    run = runs.end() - 1;
+  }
+  ++run->steps;
+}
+
+// "3 linear steps had no solution ...;" for one run's failures.
+std::u16string LinearFailuresNote(const LinearFailures& f) {
+  const std::u16string steps =
+      f.steps == 1 ? u"1 display step" : Decimal(static_cast<long long>(f.steps)) + u" display steps";
+  return u"Linear solution: " + steps + u" had no solution and measured 0 A, the first at t = " +
+         TimeText(f.firstTime) + u" s: " + f.firstCause + u";";
 }
 
 // Integrates the engine's step of the block; on kConverged its iterate
@@ -363,12 +408,27 @@ int32_t CalCirLinCall(TBlockPar* block, int32_t /*mode*/, double /*value*/) noex
     if (!access.Held()) return 1;
     RunContext& c = shared.registry.For(*block);
     EngineArrays a;
-    if (IntegrateStep(c, *block, false, a) != Outcome::kConverged) return 1;
+    const Outcome o = IntegrateStep(c, *block, false, a);
+    if (o != Outcome::kConverged) {
+      if (o == Outcome::kStopped) return 1;
+      NoteLinearFailure(shared, *block,
+                        c.core.LastUndetermined().Empty()
+                            ? std::u16string(u"its iterations did not converge, even on the shortest internal step")
+                            : NoSolutionCause(c, *block));
+      return 1;
+    }
     ProtocolDevices devices(*block, c.recordOf, c.ty);
     const int nb = c.core.BranchCount();
     const bool anyAccept = !c.core.AcceptBranches().empty();
-    for (const int k : c.core.AcceptBranches())
-      if (!devices.Accept(k, nullptr)) return 1;
+    for (const int k : c.core.AcceptBranches()) {
+      if (!devices.Accept(k, nullptr)) {
+        const auto b = static_cast<std::size_t>(k);
+        NoteLinearFailure(shared, *block,
+                          RecordName(*block, b < c.recordOf.size() ? c.recordOf[b] : -1) +
+                              u" refused the step's result");
+        return 1;
+      }
+    }
     // The arrays as checked before the step, unless a device's accept ran
     // in between (it is handed the block).
     if (anyAccept) a = c.Arrays(*block);
@@ -388,6 +448,31 @@ void FloatToStrElcCall(double value, char16_t* text, int32_t textUnits) noexcept
     WriteEngineeringText(value, text, textUnits);
   } catch (...) {
     if (text != nullptr && textUnits >= 1) text[0] = u'\0';
+  }
+}
+
+int32_t TakeRunNotesCall(char16_t* text, int32_t textUnits) noexcept {
+  try {
+    if (text == nullptr || textUnits < 1) return 0;
+    text[0] = u'\0';
+    Shared& shared = TheShared();
+    const SharedAccess access(shared);
+    if (!access.Held()) return 0;
+    auto& runs = shared.linearFailures;
+    int32_t taken = 0;
+    std::size_t used = 0;
+    while (!runs.empty()) {
+      const std::u16string note = LinearFailuresNote(runs.front());
+      if (used + note.size() + 1 > static_cast<std::size_t>(textUnits)) break;
+      std::copy(note.begin(), note.end(), text + used);
+      used += note.size();
+      text[used] = u'\0';
+      runs.erase(runs.begin());
+      ++taken;
+    }
+    return taken;
+  } catch (...) {
+    return 0;
   }
 }
 

@@ -34,6 +34,13 @@ Boolean FuncCompoCall(TBlockPar* blockCopy, uint16_t operation, int32_t recordIn
 // [worker, under MathLock] One whole display step; 0 on success.
 int32_t CalCirLinCall(TBlockPar* block, int32_t mode, double value) noexcept;
 
+// [any thread] For the host: the notes of the runs whose linear steps failed
+// since the last call (such a step measures 0 and the run goes on, so the
+// engine reports nothing of it). Writes whole notes, each ended by ";", into
+// `text` (zero-terminated within textUnits) and forgets them; returns how
+// many it wrote. Notes that did not fit are kept for the next call.
+int32_t TakeRunNotesCall(char16_t* text, int32_t textUnits) noexcept;
+
 // [any thread] Engineering text of a value, zero-terminated within textUnits.
 void FloatToStrElcCall(double value, char16_t* text, int32_t textUnits) noexcept;
 

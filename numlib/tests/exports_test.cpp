@@ -6,6 +6,7 @@
 
 #include "numlib/src/engineering_text.h"
 #include "numlib/src/numlib_api.h"
+#include "numlib/run_notes.h"
 #include "outside/numlib.h"
 #include "plat/module.h"
 #include "plat/sync.h"
@@ -50,11 +51,11 @@ TEST(MathLock, OneMutexForEveryCaller) {
   EXPECT_TRUE(plat::ReleaseMutex(h));
 }
 
-TEST(Module, ExportsTheSixFunctions) {
+TEST(Module, ExportsTheEngineFunctionsAndTheHostsNotes) {
   const plat::ModuleHandle m = plat::LoadModule("./halvoric.dll");
   ASSERT_NE(m, 0u);
   for (const char* name : {outside::kMathLock, outside::kCycMat, outside::kNewton, outside::kFuncCompo,
-                           outside::kCalCirLin, outside::kFloatToStrElc})
+                           outside::kCalCirLin, outside::kFloatToStrElc, numlib::kTakeRunNotes})
     EXPECT_NE(plat::GetProcAddress(m, name), nullptr) << name;
   EXPECT_EQ(plat::GetProcAddress(m, "NewtonCall"), nullptr);
   auto lock = reinterpret_cast<TMathLock>(plat::GetProcAddress(m, outside::kMathLock));

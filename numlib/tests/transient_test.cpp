@@ -307,7 +307,8 @@ TEST(TransientState, StopRequestEndsALinearStep) {
 
 // A circuit without a unique solution fails its step: in the Newton mode
 // with a report that names what the equations leave open, through the
-// accept that follows; the linear mode has no report path and just fails.
+// accept that follows; the linear mode has no report path, so the library
+// keeps a note of the run's failed steps for the host instead.
 TEST(TransientState, CircuitWithoutASolutionFailsNamingItsCause) {
   struct Case {
     const char* name;
@@ -340,12 +341,23 @@ TEST(TransientState, CircuitWithoutASolutionFailsNamingItsCause) {
        u"No solution at t = 0.0001 s: the circuit does not fix the voltage of vertex 1 (at B1), vertex 2 (at B2), "
        u"vertex 3 (at B3), vertex 4 (at B4), vertex 5 (at B5) and 2 more vertices, fed by current sources alone;"},
   };
+  auto takeNotes = [] {
+    char16_t text[5000];
+    TakeRunNotesCall(text, 5000);
+    return std::u16string(text);
+  };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
+    takeNotes();
     TestCircuit linear;
     k.build(linear);
     linear.Build();
     EXPECT_FALSE(linear.StepLinear(1e-4));
+    EXPECT_FALSE(linear.StepLinear(1e-4));
+    const std::u16string cause = k.report.substr(k.report.find(u"the circuit"));
+    EXPECT_EQ(takeNotes(), u"Linear solution: 2 display steps had no solution and measured 0 A, the first at t = "
+                           u"0.0001 s: " + cause);
+    EXPECT_EQ(takeNotes(), u"");
     TestCircuit newton;
     k.build(newton);
     newton.Build();

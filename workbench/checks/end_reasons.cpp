@@ -46,19 +46,26 @@ constexpr int kCalCompoError = 106;
 // numerical library names what a step without a solution leaves open): the
 // cause is what the user needs, the numbers only say where the pass stopped.
 std::string FailedCallWithCause(const std::u16string& cause) {
-  std::string out = "a call for a component's branch equation failed, and the line before it in the message area "
-                    "gives the cause: " + ToUtf8(cause) + "; try: ";
-  if (cause.find(u"fed by current sources alone") != std::u16string::npos)
-    out += "give each node it names a path to the rest of the circuit through a resistor (a floating part, such as "
-           "a load behind diodes that are all off, needs one to node 0; some megohms, e.g. 10 Mohm, change little)";
-  else if (cause.find(u"a loop of voltage sources") != std::u16string::npos)
-    out += "put a small resistance into the loop it names";
-  else
-    out += "check the components it names";
-  return out;
+  return "a call for a component's branch equation failed, and the line before it in the message area gives the "
+         "cause: " + ToUtf8(cause) + "; try: " + WhatToTryFor(cause);
 }
 
 }  // namespace
+
+std::string WhatToTryFor(const std::u16string& cause) {
+  if (cause.find(u"fed by current sources alone") != std::u16string::npos)
+    return "give each node it names a path to the rest of the circuit through a resistor (a floating part, such as "
+           "a load behind diodes that are all off, needs one to node 0; some megohms, e.g. 10 Mohm, change little)";
+  if (cause.find(u"a loop of voltage sources") != std::u16string::npos)
+    return "put a small resistance into the loop it names";
+  return "check the components it names";
+}
+
+std::optional<std::string> ExplainSolverNote(const std::u16string& note) {
+  if (note.find(u"had no solution and measured 0 A") == std::u16string::npos) return std::nullopt;
+  return "in the linear mode a step without a solution is shown as 0 A and the run goes on from the step before "
+         "it, so those samples are not the circuit's current; try: " + WhatToTryFor(note);
+}
 
 std::optional<std::string> ExplainEndReason(const std::u16string& reason,
                                             const std::function<std::u16string(int)>& message,

@@ -18,4 +18,12 @@ std::optional<std::string> ExplainEndReason(const std::u16string& reason,
                                             const std::function<std::u16string(int)>& message,
                                             const std::u16string& reportBefore = {});
 
+// What to try for the cause a report of the numerical library gives for a
+// step without a solution (the vertices or the loop it names).
+std::string WhatToTryFor(const std::u16string& cause);
+
+// The explanation of a note the numerical library gives the host after a
+// run (numlib/run_notes.h); nothing for a note it does not know.
+std::optional<std::string> ExplainSolverNote(const std::u16string& note);
+
 }  // namespace wb

@@ -13,6 +13,8 @@
 #include "workbench/netlist/settings_line.h"
 #include "workbench/netlist/statements.h"
 #include "workbench/cli/utf.h"
+#include "workbench/checks/end_reasons.h"
+#include "numlib/run_notes.h"
 #include "workbench/outputs/netlist_names.h"
 #include "workbench/outputs/output_file.h"
 #include "workbench/outputs/printable_text.h"
@@ -137,6 +139,28 @@ void PrintSummary(const RunContext& ctx) {
     else
       *ctx.out << "current min " << EngineeringAmperes(s.min) << ", max " << EngineeringAmperes(s.max) << ", mean "
                << EngineeringAmperes(s.mean) << ", rms " << EngineeringAmperes(s.rms) << "\n";
+  }
+}
+
+std::vector<std::u16string> TakeSolverNotes(const RunContext& ctx) {
+  std::vector<std::u16string> notes;
+  const plat::ModuleHandle numlib = ctx.libraries.Handle(kNumericalLibrary);
+  auto take = numlib ? reinterpret_cast<TTakeRunNotes>(plat::GetProcAddress(numlib, numlib::kTakeRunNotes)) : nullptr;
+  if (take == nullptr) return notes;
+  std::u16string text(5000, u'\0');
+  while (take(text.data(), static_cast<int32_t>(text.size())) > 0) {
+    std::u16string_view rest(text.data());
+    for (std::size_t end; (end = rest.find(u';')) != std::u16string_view::npos; rest.remove_prefix(end + 1))
+      notes.emplace_back(rest.substr(0, end));
+  }
+  return notes;
+}
+
+void PrintSolverNotes(const RunContext& ctx) {
+  for (const std::u16string& note : TakeSolverNotes(ctx)) {
+    const std::u16string named = WithNetlistNames(note, ctx.plan);
+    *ctx.err << "workbench: " << Printable(ToUtf8(named)) << "\n";
+    if (const auto why = ExplainSolverNote(named)) *ctx.err << "  what it means: " << *why << "\n";
   }
 }
 

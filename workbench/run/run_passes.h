@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "workbench/run/run_session.h"
 
@@ -38,6 +39,10 @@ void CloseInstrument(RunContext& ctx);
 int WritePlot(RunContext& ctx, Probe& probe);
 int PrintMessageArea(const RunContext& ctx);
 void PrintSummary(const RunContext& ctx);
+// The numerical library's notes of the run (numlib/run_notes.h), one per
+// line, as it gives them (the netlist's names put in) and what each means.
+std::vector<std::u16string> TakeSolverNotes(const RunContext& ctx);
+void PrintSolverNotes(const RunContext& ctx);
 
 // Message `number` of the instrument library's catalogue in the run's language.
 std::u16string Message(const RunContext& ctx, int number);

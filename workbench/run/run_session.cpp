@@ -49,6 +49,7 @@ int RunWorkbench(RunContext& ctx) {
   ReleaseInterrupts();
   if (!ran) return code;
   PrintSummary(ctx);
+  PrintSolverNotes(ctx);
   if (code == kContinue) code = messages;
   if (code != kContinue) return code;
   if (ctx.interrupt != 0) {

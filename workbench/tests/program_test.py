@@ -124,12 +124,19 @@ class Program(unittest.TestCase):
         self.assertIn("try: give each node it names a path to the rest of the circuit through a resistor", err)
         grounded = self.write("grounded.cir", open(bridge).read().replace("C1 q n 4.7u", "C1 q n 4.7u\nRG n 0 10meg"))
         self.assertRuns(0, "run", grounded, "--quiet", "--out", self.out)
+        _, err = self.assertRuns(0, "run", grounded, "--solver", "linear", "--quiet", "--out", self.out)
+        self.assertNotIn("Linear solution", err)
         # The linear mode's failed steps measure nothing, and the circuit
         # goes on from where it was: no charging current is made up after
-        # them (its peak stays the first charge's, 214 mA).
-        out, _ = self.assertRuns(0, "run", bridge, "--solver", "linear", "--quiet", "--out", self.out)
+        # them (its peak stays the first charge's, 214 mA). The user is told
+        # which samples are not the circuit's and why.
+        out, err = self.assertRuns(0, "run", bridge, "--solver", "linear", "--quiet", "--out", self.out)
         peak = float(re.search(r"max ([0-9.]+) mA", out).group(1))
         self.assertLess(peak, 220, out)
+        self.assertRegex(err, r"workbench: Linear solution: [0-9]+ display steps had no solution and measured 0 A, "
+                              r"the first at t = 0\.000347 s: the circuit does not fix the voltage of vertex 3 "
+                              r"\(at D1, D2 and Ins1\)")
+        self.assertIn("what it means: in the linear mode a step without a solution is shown as 0 A", err)
 
     def test_plot_of_the_whole_run(self):
         svg = os.path.join(self.out, "rlc.svg")

@@ -236,7 +236,7 @@ void AppendMmSs(std::u16string& out, double T0) {
     when.minute = M;
     when.second = S;
     when.millisecond = Ms;
-    plat::AppendLongTime(out, when);
+    plat::AppendElapsedTime(out, when);
   } else {
     // Beyond a day no time of day exists: hours keep counting.
     char buf[48];

@@ -154,9 +154,14 @@ INSTANTIATE_TEST_SUITE_P(Format, MmSsTest,
                                            TimeCase{-1.0, u"00:00:00:000000"},
                                            TimeCase{std::nan(""), u"00:00:00:000000"}));
 
-TEST_F(FormatTest, MmSsRendersTheTimeOfDayInTheLongTimeFormat) {
+// A span of time in the long time format's separators, on the 24-hour
+// clock: a 12-hour format would show the start of a run as "12:00:00 AM".
+TEST_F(FormatTest, MmSsRendersTheSpanInTheLongTimeFormatOnTheTwentyFourHourClock) {
   UseFormats(u'.', "%I.%M.%S %p");
-  EXPECT_EQ(host::MmSs(13 * 3600 + 5.5), u"01.00.05 PM:500000");
+  EXPECT_EQ(host::MmSs(13 * 3600 + 5.5), u"13.00.05:500000");
+  EXPECT_EQ(host::MmSs(0), u"00.00.00:000000");
+  UseFormats(u'.', "%H:%M:%S");
+  EXPECT_EQ(host::MmSs(13 * 3600 + 5.5), u"13:00:05:500000");
 }
 
 struct EndTimeCase {

@@ -20,16 +20,13 @@ std::mutex formatsMutex;
 std::optional<RegionalFormats> overrideFormats;
 std::optional<RegionalFormats> userFormats;
 
-// The long time rendered last, under formatsMutex, for the next call with
-// the same fields: the read-out of the simulated time asks for the time of
-// day at every display step, mostly the same as at the step before.
-// Forgotten when the formats change.
+// A time rendered last, under formatsMutex, for the next call with the same
+// fields. Forgotten when the formats change.
 struct RenderedTime {
   bool valid = false;
   DateTime when;
   std::u16string text;
 };
-RenderedTime lastLongTime;
 
 // Counts the changes of the formats in use (written under formatsMutex):
 // a thread's own copy of a rendered time, taken at another count, is stale.
@@ -44,7 +41,12 @@ struct ThreadTime {
   uint32_t length = 0;
   char16_t text[48] = {};
 };
-constinit thread_local ThreadTime threadTime PLAT_INITIAL_EXEC_TLS;
+
+// The kinds of time rendered, each with its own kept texts.
+enum TimeKind { kTimeOfDay = 0, kElapsed = 1, kTimeKinds = 2 };
+
+RenderedTime lastRendered[kTimeKinds];
+constinit thread_local ThreadTime threadTimes[kTimeKinds] PLAT_INITIAL_EXEC_TLS;
 
 // The decimal separator of the formats in use, 0 until they are read: the
 // read-outs ask for it at every display step, without taking the lock.
@@ -77,7 +79,7 @@ RegionalFormats CurrentFormats() {
 void SetLocaleOverride(std::optional<RegionalFormats> formats) {
   std::lock_guard lock(formatsMutex);
   overrideFormats = std::move(formats);
-  lastLongTime.valid = false;
+  for (RenderedTime& last : lastRendered) last.valid = false;
   formatsChanges.fetch_add(1, std::memory_order_release);
   separatorInUse.store(0, std::memory_order_release);
 }
@@ -100,23 +102,31 @@ char16_t DecimalSeparator() {
 
 std::u16string ShortDate(const DateTime& when) { return FormatDateTime(CurrentFormats().shortDateFormat, when); }
 
-void AppendLongTime(std::u16string& out, const DateTime& when) {
-  ThreadTime& mine = threadTime;
+namespace {
+
+
+// Appends `when` rendered as `kind` with the formats in use, through the
+// kept texts: the read-out of the simulated time asks for it at every display
+// step, mostly with the fields of the step before.
+void AppendTime(std::u16string& out, const DateTime& when, TimeKind kind) {
+  ThreadTime& mine = threadTimes[kind];
   if (mine.changes == formatsChanges.load(std::memory_order_acquire) && SameFields(mine.when, when)) [[likely]] {
     out.append(mine.text, mine.length);
     return;
   }
   try {
     std::lock_guard lock(formatsMutex);
-    if (!lastLongTime.valid || !SameFields(lastLongTime.when, when)) {
-      std::u16string text = FormatDateTime(FormatsInUse().longTimeFormat, when);
-      lastLongTime.valid = false;  // until the text below is in place
-      lastLongTime.text = std::move(text);
-      lastLongTime.when = when;
-      lastLongTime.valid = true;
+    RenderedTime& last = lastRendered[kind];
+    if (!last.valid || !SameFields(last.when, when)) {
+      const std::string& format = FormatsInUse().longTimeFormat;
+      std::u16string text = FormatDateTime(kind == kElapsed ? ElapsedTimePattern(format) : format, when);
+      last.valid = false;  // until the text below is in place
+      last.text = std::move(text);
+      last.when = when;
+      last.valid = true;
     }
-    out += lastLongTime.text;
-    const std::u16string& text = lastLongTime.text;
+    out += last.text;
+    const std::u16string& text = last.text;
     if (text.size() <= std::size(mine.text)) {
       std::copy(text.begin(), text.end(), mine.text);
       mine.length = static_cast<uint32_t>(text.size());
@@ -129,6 +139,43 @@ void AppendLongTime(std::u16string& out, const DateTime& when) {
     out += FormatDateTime(kFallback.longTimeFormat, when);
   }
 }
+
+}  // namespace
+
+std::string ElapsedTimePattern(const std::string& longTimeFormat) {
+  std::string out;
+  bool skipBlank = false;  // a marker was left out at the start: the blank after it goes too
+  for (std::size_t i = 0; i < longTimeFormat.size(); ++i) {
+    const char c = longTimeFormat[i];
+    if (c != '%' || i + 1 == longTimeFormat.size()) {
+      if (!(skipBlank && c == ' ')) out += c;
+      skipBlank = false;
+      continue;
+    }
+    const char conversion = longTimeFormat[++i];
+    skipBlank = false;
+    switch (conversion) {
+      case 'I': out += "%H"; break;
+      case 'r': out += "%H:%M:%S"; break;
+      case 'p':
+        // The AM/PM marker with the blank that parts it from the time.
+        if (!out.empty() && out.back() == ' ') {
+          out.pop_back();
+        } else {
+          skipBlank = true;
+        }
+        break;
+      default:
+        out += '%';
+        out += conversion;
+    }
+  }
+  return out;
+}
+
+void AppendLongTime(std::u16string& out, const DateTime& when) { AppendTime(out, when, kTimeOfDay); }
+
+void AppendElapsedTime(std::u16string& out, const DateTime& when) { AppendTime(out, when, kElapsed); }
 
 std::u16string LongTime(const DateTime& when) {
   std::u16string text;

@@ -68,6 +68,25 @@ TEST(Locale, PatternsRender) {
   EXPECT_EQ(plat::FormatDateTime("%d/%m %H:%M", {2026, 13, 0, 25, -1, 0, 0}), u"01/12 23:00");
 }
 
+TEST(Locale, ElapsedTimePatternIsTheLongTimeOnTheTwentyFourHourClock) {
+  const struct {
+    const char* pattern;
+    const char* elapsed;
+  } cases[] = {
+      {"%H:%M:%S", "%H:%M:%S"},       {"%I:%M:%S %p", "%H:%M:%S"}, {"%p %I:%M:%S", "%H:%M:%S"},
+      {"%p%I:%M:%S", "%H:%M:%S"},     {"%r", "%H:%M:%S"},          {"%H.%M.%S", "%H.%M.%S"},
+      {"%I時%M分%S秒", "%H時%M分%S秒"}, {"100%% %T", "100%% %T"},     {"trailing %", "trailing %"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(plat::ElapsedTimePattern(c.pattern), c.elapsed) << c.pattern;
+  plat::SetLocaleOverride(plat::RegionalFormats{u'.', "%d/%m/%Y", "%I:%M:%S %p"});
+  std::u16string elapsed, ofDay;
+  plat::AppendElapsedTime(elapsed, {1970, 1, 1, 0, 0, 0, 0});
+  plat::AppendLongTime(ofDay, {1970, 1, 1, 0, 0, 0, 0});
+  plat::SetLocaleOverride(std::nullopt);
+  EXPECT_EQ(elapsed, u"00:00:00");
+  EXPECT_EQ(ofDay, u"12:00:00 AM");
+}
+
 TEST(Locale, OverrideReplacesTheUserFormatsUntilCleared) {
   const plat::RegionalFormats before = plat::CurrentFormats();
   const plat::DateTime t{2026, 12, 22, 7, 5, 3, 0};

@@ -56,6 +56,14 @@ PLAT_API std::u16string ShortDate(const DateTime& when);
 PLAT_API std::u16string LongTime(const DateTime& when);
 // [any thread] The same, appended to `out`.
 PLAT_API void AppendLongTime(std::u16string& out, const DateTime& when);
+// [any thread] The hours, minutes and seconds of a span of time (hours below
+// 24) in the long time format in use made a 24-hour one (ElapsedTimePattern),
+// appended to `out`: a 12-hour format would show a span of 0 s as "12:00:00 AM".
+PLAT_API void AppendElapsedTime(std::u16string& out, const DateTime& when);
+// [any thread] A long time format for spans of time: its 12-hour hours (%I,
+// and those of %r) become 24-hour ones and its AM/PM marker (%p) is left out
+// with the blank that parts it from the time; the separators stay.
+PLAT_API std::string ElapsedTimePattern(const std::string& longTimeFormat);
 
 // [any thread] Renders `when` with a strftime-style pattern (names of
 // months and days, and AM/PM, in English). Out-of-range fields are clamped.

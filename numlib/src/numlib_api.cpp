@@ -413,7 +413,7 @@ int32_t CalCirLinCall(TBlockPar* block, int32_t /*mode*/, double /*value*/) noex
       if (o == Outcome::kStopped) return 1;
       NoteLinearFailure(shared, *block,
                         c.core.LastUndetermined().Empty()
-                            ? std::u16string(u"its iterations did not converge, even on the shortest internal step")
+                            ? std::u16string(u"its iterations did not converge, even in very short internal steps")
                             : NoSolutionCause(c, *block));
       return 1;
     }

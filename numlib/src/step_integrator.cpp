@@ -28,6 +28,15 @@ constexpr double kShortestShare = 0.25;
 constexpr double kSafety = 0.9;
 constexpr int kMostGrowth = 2;
 constexpr int kMostShrink = 8;
+// The most internal steps tried (accepted or not) for one engine step: a
+// base, and more for every corner of a source landed on, each of which
+// starts again from a short damped step. A sound circuit takes a few dozen,
+// up to 160 in the examples; a circuit left without a solution can creep on
+// in steps near the finest level, some 10^5 of them (minutes) for one
+// display step, before one of the finest level fails. Past the budget the step has not
+// converged, as when a step of the finest level fails.
+constexpr int64_t kStepsTriedBase = 1024;
+constexpr int64_t kStepsTriedPerCorner = 64;
 
 // The relative tolerance of the local error of a step: a tenth of the relative
 // tolerance of the iterations, because the errors of the steps add up over a
@@ -187,8 +196,10 @@ Outcome StepIntegrator::Integrate(TransientCore& core, DeviceSet& devices, Engin
 
   int64_t p = 0;
   double t = t0;
-  while (p < kTicks) {
+  int64_t budget = kStepsTriedBase;
+  for (int64_t tried = 0; p < kTicks; ++tried) {
     if (plat::LoadStopFlag(s.stop)) return Outcome::kStopped;
+    if (tried >= budget) return Outcome::kNotConverged;
     const int64_t size = TicksOf(level);
     auto timeAt = [&](int64_t q) { return q >= kTicks ? s.timeEnd : t0 + T * (static_cast<double>(q) / static_cast<double>(kTicks)); };
     int64_t q = std::min((p / size + 1) * size, kTicks);
@@ -227,6 +238,7 @@ Outcome StepIntegrator::Integrate(TransientCore& core, DeviceSet& devices, Engin
     t = tq;
     p = q;
     if (landing) {
+      budget += kStepsTriedPerCorner;
       discontinuity = true;
       level = std::max(level, kRestartLevel);
       while (corner <= t + slack)

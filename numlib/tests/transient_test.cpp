@@ -366,6 +366,36 @@ TEST(TransientState, CircuitWithoutASolutionFailsNamingItsCause) {
   }
 }
 
+// A full-wave bridge whose load floats: once all four diodes are off, the
+// load's nodes are held by the diodes' leakage alone, and a step creeps on in
+// internal steps near the finest level (thousands for one display step here,
+// some 10^5 with the component libraries' diodes). Past a bound of internal
+// steps the step fails, as a linear step without a solution does.
+TEST(TransientState, AStepWithoutASolutionFailsWithinABoundedNumberOfInternalSteps) {
+  TestCircuit c;
+  const DiodeModel d{1e-14, 1.05, 0.1, 0.0};
+  c.AddVoltageSource(1, 0, Waveform::Sin(0, 10, 1e3));
+  c.AddResistor(1, 2, 10);
+  c.AddDiode(2, 3, d);
+  c.AddDiode(0, 3, d);
+  c.AddDiode(4, 2, d);
+  c.AddDiode(4, 0, d);
+  c.AddVoltageSource(3, 5, Waveform::Dc(0));
+  c.AddResistor(5, 4, 2.2e3);
+  c.AddCapacitor(5, 4, 4.7e-6);
+  c.Build();
+  int failed = 0;
+  int64_t mostTried = 0, before = 0;
+  for (int n = 0; n < 5000; ++n) {
+    if (!c.StepLinear(1e-6)) ++failed;
+    const RunCounts counts = CountsOfRun(c.Block());
+    mostTried = std::max(mostTried, counts.steps + counts.rejections - before);
+    before = counts.steps + counts.rejections;
+  }
+  EXPECT_GT(failed, 0);
+  EXPECT_LE(mostTried, 1024);
+}
+
 // Resistors, capacitors, inductors and a controlled source whose devices
 // describe their equation have it formed (or kept) by the library: the run
 // is the same to the bit as one that asks every device at every iteration,

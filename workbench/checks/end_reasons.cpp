@@ -29,8 +29,9 @@ constexpr Meaning kMeanings[] = {
      "look for a loop of voltage sources or a node reached only through current sources"},
     {104, false, "a display step did not converge even after halving its sub-step down to the number of sub-steps "
                  "host parameter 4 allows (1024 unless set)",
-     "look for a loop of voltage sources or a cut set of current sources; for a fast but sound circuit take a "
-     "shorter time base (--timebase) or allow more sub-steps (--param 4=8192)"},
+     "look for a loop of voltage sources, a cut set of current sources, or a part of the circuit joined to the "
+     "rest only through diodes (when they are all off it floats: give it a resistor to node 0, e.g. 10 Mohm); for "
+     "a fast but sound circuit take a shorter time base (--timebase) or allow more sub-steps (--param 4=8192)"},
     {106, true, "a component could not give its branch equation (the numbers: the operation, then the component "
                 "library's code)",
      "check the values of the components of that library"},
@@ -58,6 +59,9 @@ std::string WhatToTryFor(const std::u16string& cause) {
            "a load behind diodes that are all off, needs one to node 0; some megohms, e.g. 10 Mohm, change little)";
   if (cause.find(u"a loop of voltage sources") != std::u16string::npos)
     return "put a small resistance into the loop it names";
+  if (cause.find(u"did not converge") != std::u16string::npos)
+    return "look for a part of the circuit that is joined to the rest only through diodes or current sources and "
+           "give it a resistor to node 0 (some megohms, e.g. 10 Mohm, change little)";
   return "check the components it names";
 }
 

@@ -289,6 +289,13 @@ LRESULT CALLBACK ScreenProc(HWND screen, UINT msg, WPARAM wparam, LPARAM lparam)
         Deliver(screen, e);
         return 0;
       }
+      case WM_SETFOCUS:
+      case WM_KILLFOCUS: {
+        InputEvent e;
+        e.kind = msg == WM_SETFOCUS ? InputKind::FocusGained : InputKind::FocusLost;
+        Deliver(screen, e);
+        return 0;
+      }
       case WM_HELP:
         return TRUE;  // F1 has come as a key already
       case WM_CLOSE: {

@@ -1,6 +1,6 @@
 // The display's events: exposure, the window's place on the screen, the
-// close box, and mouse, wheel and key input handed to the owner's input
-// callback.
+// close box, and mouse, wheel, key and keyboard-focus input handed to the
+// owner's input callback.
 #include "x11/x11_state.h"
 
 #include <X11/keysym.h>
@@ -101,6 +101,18 @@ void HandleEvent(DisplayState& s, XEvent& event) {
       Deliver(*w, in);
       return;
     }
+    case FocusIn:
+    case FocusOut:
+      // Focus moving between the window and its inside, or a grab of the
+      // keyboard coming and going, leaves the input where it was. With the
+      // focus at the pointer (no window manager) the window under the
+      // pointer has the keys: those changes count.
+      if (event.xfocus.detail == NotifyInferior || event.xfocus.mode == NotifyGrab ||
+          event.xfocus.mode == NotifyUngrab)
+        return;
+      in.kind = event.type == FocusIn ? InputKind::FocusGained : InputKind::FocusLost;
+      Deliver(*w, in);
+      return;
     case KeyPress: {
       char buffer[8] = {};
       KeySym sym = 0;

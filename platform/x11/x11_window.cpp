@@ -78,7 +78,7 @@ bool CreateNativeWindow(DisplayState& s, OnScreen& p, const ScreenStyle& style) 
   a.background_pixel = BlackPixel(d, s.screen);
   a.border_pixel = BlackPixel(d, s.screen);
   a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
-                 StructureNotifyMask;
+                 StructureNotifyMask | FocusChangeMask;
   a.bit_gravity = NorthWestGravity;
   p.window = XCreateWindow(d, root, x, y, static_cast<unsigned>(p.width), static_cast<unsigned>(p.height), 0,
                            CopyFromParent, InputOutput, CopyFromParent,

@@ -110,17 +110,20 @@ std::u16string FieldText(const EditMask& mask, const MaskedValue& value) {
   return out;
 }
 
-size_t TypeChar(const EditMask& mask, MaskedValue& value, size_t pos, char16_t c) {
+size_t SkipSeparators(const EditMask& mask, size_t pos) {
   size_t p = pos;
-  // Typing the separator that stands at the cursor steps over it.
-  if (p < mask.Length() && mask.IsLiteral(p) && mask.Literal(p) == c) return p + 1;
   while (p < mask.Length() && mask.IsLiteral(p)) ++p;
+  return p;
+}
+
+size_t TypeChar(const EditMask& mask, MaskedValue& value, size_t pos, char16_t c) {
+  // Typing the separator that stands at the cursor steps over it.
+  if (pos < mask.Length() && mask.IsLiteral(pos) && mask.Literal(pos) == c) return pos + 1;
+  size_t p = SkipSeparators(mask, pos);
   if (p >= mask.Length() || !mask.Accepts(p, c)) return pos;
   if (value.cells.size() != mask.Length()) value = ValueFromText(mask, DisplayText(mask, value));
   value.cells[p] = c;
-  ++p;
-  while (p < mask.Length() && mask.IsLiteral(p)) ++p;
-  return p;
+  return SkipSeparators(mask, p + 1);
 }
 
 size_t Backspace(const EditMask& mask, MaskedValue& value, size_t pos) {

@@ -94,6 +94,13 @@ class FormInput {
         if (focus_ && focus_->CanUserInteract()) focus_->TypeText(std::u16string(1, e.ch));
         break;
       case plat::InputKind::CloseBox: form_.Close(); break;
+      case plat::InputKind::FocusGained:
+      case plat::InputKind::FocusLost:
+        // The field keeps the focus of the form; its caret shows only while
+        // the window has the keyboard.
+        windowHasKeys_ = e.kind == plat::InputKind::FocusGained;
+        if (focus_) focus_->SetFocused(windowHasKeys_);
+        break;
     }
   }
 
@@ -105,14 +112,26 @@ class FormInput {
     }
     if (e.button != plat::MouseButton::Left || !c || !c->CanUserInteract()) return;
     if (auto* d = dynamic_cast<TJvDialButton*>(c)) {
+      FocusOn(nullptr);
       dragging_ = d;
       d->SetPosition(DialPositionAt(*d, e.x, e.y));
     } else if (dynamic_cast<TJvTransparentButton*>(c) || dynamic_cast<TCheckBox*>(c)) {
+      FocusOn(nullptr);
       pressed_ = c;
     } else if (auto* edit = dynamic_cast<TMaskEdit*>(c)) {
-      focus_ = edit;
-      edit->SetSelStart(0);
+      FocusOn(edit);
+      edit->SetSelStart(edit->CursorAt(e.x - edit->ClientOriginX()));
     }
+  }
+
+  // The keys go to `edit` from now on (nullptr: to no field). A press on a
+  // control that answers the mouse takes the focus from the field; a press
+  // on a label or the form's background leaves it where it is.
+  void FocusOn(TMaskEdit* edit) {
+    if (focus_ == edit) return;
+    if (focus_) focus_->SetFocused(false);
+    focus_ = edit;
+    if (focus_) focus_->SetFocused(windowHasKeys_);
   }
 
   void MouseUp(const plat::InputEvent& e) {
@@ -163,6 +182,9 @@ class FormInput {
   TControl* pressed_ = nullptr;
   TControl* hovered_ = nullptr;
   TMaskEdit* focus_ = nullptr;
+  // Whether the window has the keyboard: until the system says otherwise,
+  // the window the user clicks into has it.
+  bool windowHasKeys_ = true;
 };
 
 }  // namespace

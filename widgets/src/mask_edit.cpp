@@ -1,10 +1,19 @@
 // TMaskEdit: field contents, cursor and typing through the edit mask.
 #include "widgets/mask_edit.h"
 
+#include <vector>
+
 #include "paint_context.h"
 #include "widgets/form.h"
+#include "widgets/text_caret.h"
+#include "widgets/text_metrics.h"
 
 namespace widgets {
+
+namespace {
+// Where the text starts, from the control's left edge: inside the bevel.
+constexpr int kTextLeft = 2;
+}  // namespace
 
 void TMaskEdit::SetEditMask(const std::u16string& mask) {
   const std::u16string before = EditText();
@@ -42,7 +51,20 @@ void TMaskEdit::SetText(const std::u16string& text) {
 }
 
 void TMaskEdit::SetSelStart(size_t pos) {
-  cursor_ = std::min(pos, mask_.Empty() ? plain_.size() : mask_.Length());
+  MoveCursor(std::min(pos, mask_.Empty() ? plain_.size() : mask_.Length()));
+}
+
+size_t TMaskEdit::CursorAt(int x) const {
+  const std::vector<int> boundaries = CharacterBoundaries(EditText(), Font());
+  const size_t nearest = NearestBoundary(boundaries, x - kTextLeft);
+  return mask_.Empty() ? nearest : SkipSeparators(mask_, nearest);
+}
+
+void TMaskEdit::MoveCursor(size_t pos) {
+  if (pos == cursor_) return;
+  cursor_ = pos;
+  // The caret moves with it.
+  if (focused_) Invalidate();
 }
 
 void TMaskEdit::TypeText(const std::u16string& keys) {
@@ -50,18 +72,20 @@ void TMaskEdit::TypeText(const std::u16string& keys) {
   if (!CanUserInteract()) return;
   for (char16_t k : keys) {
     const std::u16string before = EditText();
+    size_t at = cursor_;
     if (mask_.Empty()) {
       if (k == u'\b') {
-        if (cursor_ > 0) plain_.erase(--cursor_, 1);
+        if (at > 0) plain_.erase(--at, 1);
       } else if (k >= 0x20 && (maxLength_ <= 0 || plain_.size() < static_cast<size_t>(maxLength_))) {
-        plain_.insert(plain_.begin() + static_cast<ptrdiff_t>(cursor_), k);
-        ++cursor_;
+        plain_.insert(plain_.begin() + static_cast<ptrdiff_t>(at), k);
+        ++at;
       }
     } else if (k == u'\b') {
-      cursor_ = Backspace(mask_, value_, cursor_);
+      at = Backspace(mask_, value_, at);
     } else {
-      cursor_ = TypeChar(mask_, value_, cursor_, k);
+      at = TypeChar(mask_, value_, at, k);
     }
+    MoveCursor(at);
     ChangedFrom(before);
   }
 }
@@ -73,10 +97,19 @@ void TMaskEdit::ChangedFrom(const std::u16string& before) {
 }
 
 void TMaskEdit::Paint(PaintContext& pc) const {
+  const std::u16string shown = EditText();
   pc.FillRect(0, 0, Width(), Height(), Color());
   pc.Bevel(0, 0, Width(), Height(), false, 2);
   pc.PushClip(2, 2, Width() - 4, Height() - 4);
-  pc.Text(2, 0, EditText(), Font(), Enabled() ? Font().Color : kShadow, -1, Height());
+  pc.Text(kTextLeft, 0, shown, Font(), Enabled() ? Font().Color : kShadow, -1, Height());
+  if (focused_ && Enabled()) {
+    // The line box is centred in the field as the text is; an empty field
+    // has the height of a space.
+    const int lineHeight = MeasureText(shown.empty() ? u" " : shown, Font()).height;
+    const TRect bar = CaretBar(CharacterBoundaries(shown, Font()), cursor_, kTextLeft,
+                               (Height() - lineHeight) / 2, lineHeight);
+    pc.FillRect(bar.Left, bar.Top, bar.Width, bar.Height, Font().Color);
+  }
   pc.PopClip();
 }
 

@@ -47,6 +47,8 @@ enum class InputKind : uint8_t {
   Key,        // a key that types no character (F1, arrows, Delete, ...)
   Char,       // a typed character
   CloseBox,   // the user asks to close the window (close box, Alt+F4)
+  FocusGained,  // the window receives the keyboard's input from now on
+  FocusLost,    // the keyboard's input goes elsewhere from now on
 };
 
 enum class MouseButton : uint8_t { None, Left, Right, Middle };

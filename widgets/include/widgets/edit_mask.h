@@ -67,6 +67,10 @@ std::u16string DisplayText(const EditMask& mask, const MaskedValue& value);
 // mask does not keep them.
 std::u16string FieldText(const EditMask& mask, const MaskedValue& value);
 
+// The first editable position at or after `pos`, or Length() when only
+// separators follow: where a character typed at `pos` lands.
+size_t SkipSeparators(const EditMask& mask, size_t pos);
+
 // Typing one character at the cursor `pos` (0 … Length). The cursor first
 // skips separators; a character the position accepts replaces its contents
 // and the cursor moves on past the following separators. Returns the new

@@ -35,6 +35,15 @@ class TMaskEdit : public TControl {
   // The cursor: the position before which the next character is typed.
   size_t SelStart() const { return cursor_; }
   void SetSelStart(size_t pos);
+  // The cursor a click at `x` (pixels from the control's left edge) puts:
+  // the character boundary of the shown text nearest to x, moved past the
+  // separators that follow it (where the next character typed lands).
+  size_t CursorAt(int x) const;
+
+  // Whether the field has the keyboard focus of its form's window; the caret
+  // (a bar in the text colour at the cursor) is drawn only then.
+  bool Focused() const { return focused_; }
+  void SetFocused(bool v) { Change(focused_, v); }
 
   // Headless driving: the user types `keys` at the cursor, one character at a
   // time, each following the mask rules; u'\b' is a backspace. Characters the
@@ -49,12 +58,14 @@ class TMaskEdit : public TControl {
 
  private:
   void ChangedFrom(const std::u16string& before);
+  void MoveCursor(size_t pos);
   std::u16string maskText_;
   EditMask mask_;
   MaskedValue value_;     // with a mask
   std::u16string plain_;  // without a mask
   int maxLength_ = 0;
   size_t cursor_ = 0;
+  bool focused_ = false;
 };
 
 }  // namespace widgets

@@ -20,5 +20,6 @@
 #include "widgets/popup_menu.h"
 #include "widgets/status_bar.h"
 #include "widgets/text.h"
+#include "widgets/text_caret.h"
 #include "widgets/text_metrics.h"
 #include "widgets/transparent_button.h"

@@ -17,6 +17,7 @@
 
 #include "plat/screen.h"
 #include "plat/window.h"
+#include "widgets/text_caret.h"
 #include "workbench/cli/utf.h"
 #include "workbench/run/run_passes.h"
 #include "workbench/run/screen.h"
@@ -36,6 +37,8 @@ constexpr Point kTimeBase{226, 142};    // Temps
 constexpr Point kRange{325, 142};       // CurRotaV1
 constexpr Point kLog{323, 106};         // log1
 constexpr Point kEndTimeStart{184, 210};  // T2, left of its first character
+constexpr int kEndTimeTop = 198, kEndTimeHeight = 24;  // T2's rows
+constexpr uint32_t kEndTimeGreen = 0x008000, kEndTimeInk = 0xFFFFFF;
 constexpr int kDialReach = 20;          // from a dial's centre to where the drag runs
 constexpr int kHeadlessTitleBar = 20;   // height of the title bar in the workbench's picture
 
@@ -189,6 +192,17 @@ class ScreenInput : public ::testing::Test {
 
   InstrumentPanel& Panel() { return ctx_.probes.front()->panel; }
 
+  // The window on the screen now, as xwd dumps it.
+  Picture ScreenShot() {
+    const std::string dump = (dir_ / "window.xwd").string();
+    Picture screen;
+    std::string why;
+    if (Shell("xwd -silent -id " + std::to_string(window_) + " -out " + dump + " 2> /dev/null") != 0 ||
+        !ReadXwd(dump, screen, why))
+      ADD_FAILURE() << "no screen shot: " << why;
+    return screen;
+  }
+
   RunContext ctx_;
   std::ostringstream out_, err_;
   fs::path dir_;
@@ -225,6 +239,68 @@ TEST_F(ScreenInput, ControlsAnswerRealMouseAndKeys) {
   Xdo(At(kRange) + " key F1");
   EXPECT_TRUE(Until([&] { return helpAsked; })) << "F1 sent no help request";
   plat::SetMessageHook({});
+}
+
+// Whether column x of the end-time field shows the caret on the screen: the
+// text colour down the middle rows, where the gap between two digits is
+// otherwise the field's green.
+bool CaretColumnLit(const Picture& screen, int x) {
+  if (x < 0 || x >= screen.width) return false;
+  const int mid = kEndTimeTop + kEndTimeHeight / 2;
+  for (int y = mid - 3; y <= mid + 3; ++y)
+    if (y < 0 || y >= screen.height || screen.pixels[static_cast<size_t>(y * screen.width + x)] != kEndTimeInk)
+      return false;
+  return true;
+}
+
+TEST_F(ScreenInput, AClickInTheEndTimeFieldPutsTheCaretAtTheCharacterClicked) {
+  InstrumentPanel& p = Panel();
+  ASSERT_EQ(ToUtf8(p.Text("T2")), "00:00:30:000000");
+  // The field's text in its font ("MS Sans Serif" 10, from the form
+  // description), measured as the library measures it.
+  widgets::TFont font;
+  font.Size = 10;
+  const std::vector<int> at = widgets::CharacterBoundaries(p.Text("T2"), font);
+  const int textLeft = kEndTimeStart.x;
+  const int y = kEndTimeStart.y;
+  ASSERT_TRUE(CaretColumnLit(ScreenShot(), textLeft + at[14]) == false) << "a caret before the field has the focus";
+
+  // A click just left of the boundary before the last digit: the digit
+  // typed replaces the last one.
+  Click({textLeft + at[14] - 1, y});
+  EXPECT_TRUE(Until([&] { return CaretColumnLit(ScreenShot(), textLeft + at[14]); }))
+      << "no caret at the place clicked";
+  Xdo("type 7");
+  EXPECT_TRUE(Until([&] { return ToUtf8(p.Text("T2")) == "00:00:30:000007"; }))
+      << "the end-time field shows " << ToUtf8(p.Text("T2"));
+
+  // A click just right of the second ':' overtypes the first digit of the
+  // seconds; one just left of the third ':' skips it.
+  Click({textLeft + at[6] + 1, y});
+  Xdo("type 4");
+  EXPECT_TRUE(Until([&] { return ToUtf8(p.Text("T2")) == "00:00:40:000007"; }))
+      << "the end-time field shows " << ToUtf8(p.Text("T2"));
+  Click({textLeft + at[8] - 1, y});
+  Xdo("type 5");
+  EXPECT_TRUE(Until([&] { return ToUtf8(p.Text("T2")) == "00:00:40:500007"; }))
+      << "the end-time field shows " << ToUtf8(p.Text("T2"));
+  const int caretX = textLeft + at[10];
+  EXPECT_TRUE(Until([&] { return CaretColumnLit(ScreenShot(), caretX); })) << "the caret did not follow the typing";
+  std::string why;
+  EXPECT_TRUE(Until([&] { return ScreenShowsHeadlessPicture(why); })) << why;
+
+  // Another window taking the keyboard hides the caret; it comes back with
+  // the keyboard.
+  const uint64_t host = plat::ScreenWindowOf(ctx_.host->Handle());
+  ASSERT_NE(host, 0u);
+  Xdo("windowfocus --sync " + std::to_string(host));
+  EXPECT_TRUE(Until([&] { return !CaretColumnLit(ScreenShot(), caretX); })) << "the caret stayed in the window left";
+  Xdo("windowfocus --sync " + std::to_string(window_));
+  EXPECT_TRUE(Until([&] { return CaretColumnLit(ScreenShot(), caretX); })) << "the caret did not come back";
+
+  // A click on the check box takes the focus: the caret goes.
+  Click(kLog);
+  EXPECT_TRUE(Until([&] { return !CaretColumnLit(ScreenShot(), caretX); })) << "the caret stayed";
 }
 
 TEST_F(ScreenInput, PowerAndDialDuringARunAndTheScreenShowsTheHeadlessPicture) {

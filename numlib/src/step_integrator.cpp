@@ -41,10 +41,12 @@ constexpr int64_t kStepsTriedPerCorner = 64;
 // The relative tolerance of the local error of a step: a tenth of the relative
 // tolerance of the iterations, because the errors of the steps add up over a
 // ringing (a nearly undamped LC ring, Q of about 30, drifted 0.37 % of its
-// peak in 25 periods with a quarter, 0.17 % with a tenth), not below 1e-5
-// (finer costs many steps and gains nothing at the display's resolution).
+// peak in 25 periods with a quarter, 0.17 % with a tenth). With the host's
+// usual 1e-4 that is 1e-5; a host asks for less when it needs it (a circuit
+// ringing at Q = 63 for 500 periods keeps its phase to 0.58 % of its peak at
+// 1e-5, 0.10 % at 1e-6), so the floor lies far below.
 constexpr double kErrorShare = 0.1;
-constexpr double kFinestErrorTolerance = 1e-5;
+constexpr double kFinestErrorTolerance = 1e-8;
 double ErrorTolerance(double reltol) { return std::max(kErrorShare * reltol, kFinestErrorTolerance); }
 
 // How far, relative to the sizes of its terms, an error estimated with

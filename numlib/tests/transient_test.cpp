@@ -84,6 +84,29 @@ TEST_P(TransientModes, SeriesRlcRings) {
   EXPECT_LT(WorstDeviation(c, GetParam(), r, h, 128, peak, exact), 5e-3);
 }
 
+// A lightly damped ring (Q = 50) over 100 periods: its phase error adds up
+// over the periods, and a host that asks for a tighter tolerance gets a
+// closer result.
+TEST_P(TransientModes, ATighterToleranceKeepsALongRingCloser) {
+  auto worst = [](double vpci) {
+    TestCircuit c;
+    const double R = 0.2, L = 1e-3, C = 10e-6, V = 1.0;
+    c.AddVoltageSource(1, 0, Waveform::Dc(V));
+    const int r = c.AddResistor(1, 2, R);
+    c.AddInductor(2, 3, L);
+    c.AddCapacitor(3, 0, C);
+    c.Build();
+    c.SetRelativeTolerance(vpci);
+    const double alpha = R / (2 * L), wd = std::sqrt(1.0 / (L * C) - alpha * alpha);
+    const double period = 2 * M_PI / wd, h = period / 16;
+    auto exact = [&](double t) { return V / (wd * L) * std::exp(-alpha * t) * std::sin(wd * t); };
+    return WorstDeviation(c, GetParam(), r, h, 1600, V / (wd * L), exact);
+  };
+  const double usual = worst(1e-4), tight = worst(1e-6);
+  EXPECT_LT(tight, usual / 4) << usual << " " << tight;
+  EXPECT_LT(tight, 1e-3);
+}
+
 // A current source of 1 mA into 1 kΩ ∥ 1 µF, and a source controlled by
 // the resistor's current driving a second resistor.
 TEST_P(TransientModes, CurrentSourceAndControlledSource) {

@@ -23,7 +23,8 @@ std::string ParamsHelpText() {
       {param::kNewtonIterations, "Newton iterations per sub-step before the step is halved"},
       {param::kMaxSubSteps, "largest number of sub-steps of one display step; past it the run ends with "
                             "\"Number of points reached\""},
-      {param::kTolerance, "relative tolerance of the convergence test (used when 0 < value <= 0.1, else 0.001)"},
+      {param::kTolerance, "relative tolerance of the convergence test, and a tenth of it of each internal step's error "
+                          "(used when 0 < value <= 0.1, else 0.001); 1e-5 for long runs of ringing circuits"},
       {param::kJournal, "1: the run's reports go to the message area as 0132 lines; anything else: none"},
       {param::kAuto, "not 0: iterate each sub-step (Newton); 0: one solve per sub-step"},
       {param::kSolver, "2: the linear solver (the whole display step in one call); else Newton sub-steps "

@@ -1,5 +1,7 @@
 #include "workbench/cli/command_line.h"
 
+#include "workbench/cli/parameter_limits.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -9,6 +11,7 @@
 #include "workbench/cli/dial_scales.h"
 #include "workbench/cli/help_topics.h"
 #include "workbench/cli/languages.h"
+#include "workbench/cli/parameter_limits.h"
 #include "workbench/plot/plot_render.h"
 
 namespace wb {
@@ -219,6 +222,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (eq == std::string::npos || !ParseInt(v.substr(0, eq), 0, kHostParameterCount - 1, k) ||
           !ParseDouble(v.substr(eq + 1), d))
         return fail("--param needs K=V with K 0 .. " + std::to_string(kHostParameterCount - 1) + " and a number V");
+      if (const auto problem = ParameterProblem(k, d)) return fail("--param " + v + ": " + *problem);
       o.params.emplace_back(k, d);
     } else if (opt == "--solver") {
       if (!value(v) || (v != "newton" && v != "linear")) return fail("--solver needs newton or linear");

@@ -3,27 +3,34 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "plat/console.h"
+#include "plat/program_arguments.h"
 #include "workbench/cli/background_threads.h"
 #include "workbench/cli/workbench_main.h"
 
 int main(int argc, char** argv) {
+  // Names of files and circuits are UTF-8 from the arguments to the
+  // console and the files written.
+  const plat::ConsoleState console = plat::UseUtf8Console();
   int code = 0;
   {
     // The libraries' background work ends with the run, before any exit
     // handler.
     const wb::BackgroundThreads threads;
-    code = wb::WorkbenchMain(argc, argv);
+    code = wb::WorkbenchMain(plat::ProgramArguments(argc, argv));
   }
+  // Every file of the run is closed by now; what is left are the streams,
+  // shown in the console's UTF-8 before it gets its own code page back.
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  plat::RestoreConsole(console);
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   // The checkers report at the exit handlers: the process ends through them.
   return code;
 #else
-  // Every file of the run is closed by now; what is left are the streams.
   // The libraries' exit handlers only give back memory that the end of the
   // process gives back anyway, so the process ends without them.
-  std::cout.flush();
-  std::cerr.flush();
-  std::fflush(nullptr);
   std::_Exit(code);
 #endif
 }

@@ -12,6 +12,8 @@
 
 namespace plat {
 
+std::FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+
 std::string CreateUniqueFile(const std::string& folder, const std::string& prefix, std::string& error) {
   std::string pattern = (folder.empty() ? std::string(".") : folder) + "/" + prefix + "XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());

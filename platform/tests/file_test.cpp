@@ -1,5 +1,6 @@
 // Rewriting a file from empty keeps what the file was besides its content:
-// its permissions, and the names and links that lead to it.
+// its permissions, and the names and links that lead to it. Files are named
+// in UTF-8, whatever the system's narrow encoding.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,8 +8,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "plat/file.h"
+#include "plat/utf8_path.h"
 
 namespace {
 
@@ -20,7 +23,7 @@ std::string Content(const fs::path& p) {
 }
 
 void Rewrite(const fs::path& p, const std::string& text) {
-  std::FILE* f = plat::OpenForRewriting(p.string());
+  std::FILE* f = plat::OpenForRewriting(plat::Utf8FromPath(p));
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(std::fwrite(text.data(), 1, text.size(), f), text.size());
   EXPECT_EQ(std::fclose(f), 0);
@@ -59,6 +62,37 @@ TEST(OpenForRewriting, KeepsPermissionsNamesAndLinks) {
   Rewrite(file, "both names\n");
   EXPECT_EQ(Content(second), "both names\n");
 #endif
+  fs::remove_all(dir);
+}
+
+// A UTF-8 name makes, opens and lists as the file of that name (on Windows
+// the narrow C library would take it in the ANSI code page, which has
+// neither these Latin nor these CJK characters, and store other names).
+TEST(OpenFile, NamesFilesInUtf8) {
+  const std::string folderName =
+      "plat_ütf8 日本_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
+  const std::string fileName = "rç 回路.txt";
+  const fs::path dir = fs::temp_directory_path() / plat::PathFromUtf8(folderName);
+  fs::remove_all(dir);
+  ASSERT_TRUE(fs::create_directories(dir));
+  EXPECT_EQ(plat::Utf8FromPath(dir.filename()), folderName);
+  const std::string file = plat::Utf8FromPath(dir / plat::PathFromUtf8(fileName));
+
+  std::FILE* f = plat::OpenFile(file, "wb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(std::fclose(f), 0);
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir))
+    names.push_back(plat::Utf8FromPath(e.path().filename()));
+  EXPECT_EQ(names, std::vector<std::string>{fileName});
+
+  Rewrite(plat::PathFromUtf8(file), "again\n");
+  f = plat::OpenFile(file, "rb");
+  ASSERT_NE(f, nullptr);
+  char text[16] = {};
+  EXPECT_EQ(std::fread(text, 1, sizeof text, f), 6u);
+  EXPECT_STREQ(text, "again\n");
+  std::fclose(f);
   fs::remove_all(dir);
 }
 

@@ -1,6 +1,8 @@
-// Files on Windows: CreateFileW with CREATE_NEW for unique names. A new file
-// in a folder gets the folder's inherited security, which is what a replaced
-// file had, so the owner needs no copying here.
+// Files on Windows: opened by their UTF-16 names (the narrow C library
+// functions would read a name in the ANSI code page), CreateFileW with
+// CREATE_NEW for unique names. A new file in a folder gets the folder's
+// inherited security, which is what a replaced file had, so the owner needs
+// no copying here.
 #include "plat/file.h"
 
 #include <atomic>
@@ -9,6 +11,10 @@
 #include "win32_api.h"
 
 namespace plat {
+
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+  return _wfopen(win32::WideFromUtf8(path).c_str(), win32::WideFromUtf8(mode).c_str());
+}
 
 std::string CreateUniqueFile(const std::string& folder, const std::string& prefix, std::string& error) {
   static std::atomic<unsigned> counter{0};
@@ -34,6 +40,6 @@ bool CopyFileOwner(const std::string&, const std::string&) { return true; }
 
 // NTFS writes nothing out for a file cut to nothing: the file is rewritten
 // in place.
-std::FILE* OpenForRewriting(const std::string& path) { return std::fopen(path.c_str(), "wb"); }
+std::FILE* OpenForRewriting(const std::string& path) { return OpenFile(path, "wb"); }
 
 }  // namespace plat

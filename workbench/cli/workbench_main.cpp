@@ -25,9 +25,8 @@ int Flushed(int code) {
 
 }  // namespace
 
-int WorkbenchMain(int argc, char** argv) {
+int WorkbenchMain(const std::vector<std::string>& args) {
   try {
-    std::vector<std::string> args(argv + 1, argv + argc);
     const CommandLine cl = ParseCommandLine(args);
     switch (cl.action) {
       case CommandLine::Action::Help: {

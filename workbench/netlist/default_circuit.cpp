@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "plat/utf8_path.h"
+
 namespace wb {
 namespace {
 
@@ -21,7 +23,7 @@ std::string InputName(const RunOptions& o) {
 
 std::string OutputStem(const RunOptions& o) {
   if (o.file == "-") return "stdin";
-  return o.file.empty() ? std::string(kDefaultCircuitName) : std::filesystem::path(o.file).stem().string();
+  return o.file.empty() ? std::string(kDefaultCircuitName) : plat::Utf8FromPath(plat::PathFromUtf8(o.file).stem());
 }
 
 }  // namespace wb

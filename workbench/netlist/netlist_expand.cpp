@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "plat/utf8_path.h"
 #include "workbench/netlist/expression.h"
 
 namespace wb {
@@ -139,16 +140,17 @@ class Expander {
                      " deep (does a file include itself?)");
         continue;
       }
-      const std::filesystem::path base = std::filesystem::path(path).parent_path();
-      const std::filesystem::path file = std::filesystem::path(name).is_absolute() ? std::filesystem::path(name)
-                                                                                   : base / name;
+      const std::filesystem::path named = plat::PathFromUtf8(name);
+      const std::filesystem::path file =
+          named.is_absolute() ? named : plat::PathFromUtf8(path).parent_path() / named;
+      const std::string fileName = plat::Utf8FromPath(file);
       std::string text, error;
-      if (!source_.read(file.string(), text, error)) {
-        Error(s, ".include " + name + ": " + file.string() + " " + error);
+      if (!source_.read(fileName, text, error)) {
+        Error(s, ".include " + name + ": " + fileName + " " + error);
         continue;
       }
       StatementList inner = SplitStatements(text, false);
-      const std::string where = s.origin + file.filename().string() + ":";
+      const std::string where = s.origin + plat::Utf8FromPath(file.filename()) + ":";
       for (const NetlistError& e : inner.errors) list_.errors.push_back({s.line, where + std::to_string(e.line) + ": " + e.what});
       std::vector<Statement> lines;
       for (Statement& t : inner.statements) {
@@ -156,7 +158,7 @@ class Expander {
         t.line = s.line;
         lines.push_back(std::move(t));
       }
-      Include(lines, file.string(), depth + 1, "", out);
+      Include(lines, fileName, depth + 1, "", out);
     }
   }
 

@@ -2,14 +2,17 @@
 
 #include <filesystem>
 
+#include "plat/utf8_path.h"
+
 namespace wb {
 
 std::string PerInstrumentPath(const std::string& path, const std::string& instrument) {
   if (path.empty()) return path;
-  const std::filesystem::path p(path);
+  const std::filesystem::path p = plat::PathFromUtf8(path);
   std::filesystem::path named = p;
-  named.replace_filename(p.stem().string() + "-" + instrument + p.extension().string());
-  return named.string();
+  named.replace_filename(plat::PathFromUtf8(plat::Utf8FromPath(p.stem()) + "-" + instrument +
+                                            plat::Utf8FromPath(p.extension())));
+  return plat::Utf8FromPath(named);
 }
 
 }  // namespace wb

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "plat/utf8_path.h"
 #include "workbench/netlist/default_circuit.h"
 #include "workbench/run/netlist_file.h"
 
@@ -13,7 +14,8 @@ namespace {
 // Whether two paths name one file: the same file when both exist (links
 // count), otherwise the same absolute path. Devices such as /dev/null take
 // any number of outputs.
-bool SameFile(const std::string& a, const std::string& b) {
+bool SameFile(const std::string& first, const std::string& second) {
+  const fs::path a = plat::PathFromUtf8(first), b = plat::PathFromUtf8(second);
   std::error_code ec;
   const fs::file_status sa = fs::status(a, ec), sb = fs::status(b, ec);
   if (fs::exists(sa) && fs::exists(sb))
@@ -24,14 +26,14 @@ bool SameFile(const std::string& a, const std::string& b) {
 // A named file: its folder must exist, and it must not be a folder itself.
 bool CheckNamed(const char* option, const std::string& file, std::string& error) {
   std::error_code ec;
-  const fs::path p(file);
+  const fs::path p = plat::PathFromUtf8(file);
   if (fs::is_directory(p, ec)) {
     error = std::string(option) + " " + file + ": is a folder; name a file";
     return false;
   }
   const fs::path dir = p.parent_path();
   if (!dir.empty() && !fs::is_directory(dir, ec)) {
-    error = std::string(option) + " " + file + ": the folder " + dir.string() + " does not exist";
+    error = std::string(option) + " " + file + ": the folder " + plat::Utf8FromPath(dir) + " does not exist";
     return false;
   }
   return true;
@@ -43,22 +45,26 @@ bool PlanOutputPaths(RunOptions& o, OutputPaths& paths, std::string& error) {
   const bool outNamed = !o.outDir.empty();
   if (!outNamed) o.outDir = kDefaultOutFolder;
   const std::string stem = OutputStem(o);
-  const fs::path dir(o.outDir);
+  const fs::path dir = plat::PathFromUtf8(o.outDir);
   if (!o.png.empty() && !CheckNamed("--png", o.png, error)) return false;
   if (!o.samples.empty() && !CheckNamed("--samples", o.samples, error)) return false;
   if (!o.plot.empty() && !CheckNamed("--plot", o.plot, error)) return false;
   // The message area goes beside a named file, never beside a device.
   auto besideable = [](const std::string& f) {
     std::error_code ec;
-    const fs::file_status st = fs::status(f, ec);
+    const fs::file_status st = fs::status(plat::PathFromUtf8(f), ec);
     return !f.empty() && (!fs::exists(st) || fs::is_regular_file(st));
   };
   const std::string beside = besideable(o.samples) ? o.samples : besideable(o.png) ? o.png : std::string();
   const bool inFolder = o.png.empty() || o.samples.empty() || outNamed || beside.empty();
-  paths.png = o.png.empty() ? (dir / (stem + ".png")).string() : o.png;
-  paths.samples = o.samples.empty() ? (dir / (stem + ".csv")).string() : o.samples;
-  paths.messages = outNamed || beside.empty() ? (dir / (stem + ".messages.txt")).string()
-                                              : fs::path(beside).replace_extension(".messages.txt").string();
+  auto inDir = [&](const char* extension) {
+    return plat::Utf8FromPath(dir / plat::PathFromUtf8(stem + extension));
+  };
+  paths.png = o.png.empty() ? inDir(".png") : o.png;
+  paths.samples = o.samples.empty() ? inDir(".csv") : o.samples;
+  paths.messages = outNamed || beside.empty()
+                       ? inDir(".messages.txt")
+                       : plat::Utf8FromPath(plat::PathFromUtf8(beside).replace_extension(".messages.txt"));
   const struct {
     const char* what;
     const std::string& path;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "plat/file.h"
+#include "plat/utf8_path.h"
 #include "workbench/netlist/settings_line.h"
 #include "workbench/outputs/output_file.h"
 #include "workbench/run/netlist_file.h"
@@ -30,7 +31,7 @@ bool MayWrite(const fs::path& file, std::string& error) {
     return false;
   }
   errno = 0;
-  std::FILE* f = std::fopen(file.string().c_str(), "r+b");  // opened, not changed
+  std::FILE* f = plat::OpenFile(plat::Utf8FromPath(file), "r+b");  // opened, not changed
   if (f == nullptr) {
     error = std::string("may not be written: ") + (errno != 0 ? std::strerror(errno) : "open failed") +
             "; the settings are not saved";
@@ -44,13 +45,14 @@ bool MayWrite(const fs::path& file, std::string& error) {
 
 bool SaveSettings(const std::string& path, const InstrumentSettings& s, std::string_view anchor, std::string& error) {
   std::error_code ec;
-  const fs::path real = fs::canonical(path, ec);  // through symbolic links
+  const fs::path real = fs::canonical(plat::PathFromUtf8(path), ec);  // through symbolic links
   if (ec) {
     error = "cannot be found: " + ec.message();
     return false;
   }
+  const std::string realName = plat::Utf8FromPath(real);
   std::string now;
-  if (!ReadNetlistFile(real.string(), now, error)) return false;
+  if (!ReadNetlistFile(realName, now, error)) return false;
   std::string why;
   const std::optional<std::string> text = RewriteSettings(now, s, anchor, why);
   if (!text) {
@@ -59,22 +61,24 @@ bool SaveSettings(const std::string& path, const InstrumentSettings& s, std::str
   }
   if (!MayWrite(real, error)) return false;
   const std::string temp =
-      plat::CreateUniqueFile(real.parent_path().string(), "." + real.filename().string() + ".saving-", why);
+      plat::CreateUniqueFile(plat::Utf8FromPath(real.parent_path()),
+                             "." + plat::Utf8FromPath(real.filename()) + ".saving-", why);
   if (temp.empty()) {
     error = "cannot be written: no file for the new text beside it (" + why + ")";
     return false;
   }
+  const fs::path tempPath = plat::PathFromUtf8(temp);
   if (!WriteWholeFile(temp, *text, why)) {
-    fs::remove(temp, ec);
+    fs::remove(tempPath, ec);
     error = "cannot be written: " + why + "; the file is kept as it was";
     return false;
   }
-  const bool replace = fs::hard_link_count(real, ec) == 1 && plat::CopyFileOwner(real.string(), temp);
+  const bool replace = fs::hard_link_count(real, ec) == 1 && plat::CopyFileOwner(realName, temp);
   if (replace) {
-    fs::permissions(temp, fs::status(real, ec).permissions(), fs::perm_options::replace, ec);
-    if (!ec) fs::rename(temp, real, ec);
+    fs::permissions(tempPath, fs::status(real, ec).permissions(), fs::perm_options::replace, ec);
+    if (!ec) fs::rename(tempPath, real, ec);
     if (ec) {
-      fs::remove(temp, ec);
+      fs::remove(tempPath, ec);
       error = "cannot be replaced: " + ec.message() + "; the file is kept as it was";
       return false;
     }
@@ -82,11 +86,11 @@ bool SaveSettings(const std::string& path, const InstrumentSettings& s, std::str
   }
   // Several names, or an owner this user cannot give a new file: the file
   // itself takes the new text; the copy beside it stays should that fail.
-  if (!WriteWholeFile(real.string(), *text, why)) {
+  if (!WriteWholeFile(realName, *text, why)) {
     error = "cannot be written: " + why + "; its new text is in " + temp;
     return false;
   }
-  fs::remove(temp, ec);
+  fs::remove(tempPath, ec);
   return true;
 }
 

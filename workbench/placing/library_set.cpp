@@ -4,13 +4,14 @@
 
 #include "host/entry_points.h"
 #include "plat/module.h"
+#include "plat/utf8_path.h"
 #include "workbench/cli/utf.h"
 
 namespace wb {
 namespace {
 
 std::filesystem::path ProgramFolder() {
-  const std::filesystem::path program(plat::ModuleFileName(plat::MainProgram()));
+  const std::filesystem::path program = plat::PathFromUtf8(plat::ModuleFileName(plat::MainProgram()));
   return program.has_parent_path() ? program.parent_path() : std::filesystem::path(".");
 }
 
@@ -35,9 +36,9 @@ bool LoadLibraries(LibrarySet& set, std::string& error) {
   };
   for (const LibraryInfo& info : Libraries()) {
     const std::filesystem::path path = folder / info.file;
-    if (!load(info.file, info.code, path.string())) return false;
+    if (!load(info.file, info.code, plat::Utf8FromPath(path))) return false;
   }
-  return load(kNumericalLibrary, 0, (folder / kNumericalLibrary).string());
+  return load(kNumericalLibrary, 0, plat::Utf8FromPath(folder / kNumericalLibrary));
 }
 
 void FillLibraryTable(const LibrarySet& set, HostTables& tables) {

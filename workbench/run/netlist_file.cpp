@@ -5,6 +5,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "plat/file.h"
+#include "plat/utf8_path.h"
+
 namespace wb {
 namespace {
 
@@ -34,12 +37,12 @@ bool ReadAll(std::FILE* f, std::string& text, std::string& error, size_t maxByte
 bool ReadNetlistFile(const std::string& path, std::string& text, std::string& error, size_t maxBytes) {
   if (path == kStandardInputName) return ReadAll(stdin, text, error, maxBytes);
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
+  if (std::filesystem::is_directory(plat::PathFromUtf8(path), ec)) {
     error = "is a folder, not a netlist";
     return false;
   }
   errno = 0;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = plat::OpenFile(path, "rb");
   if (f == nullptr) {
     error = std::string("cannot be read: ") + (errno != 0 ? std::strerror(errno) : "open failed");
     return false;

@@ -15,7 +15,7 @@ inline constexpr size_t kMaxNetlistBytes = size_t{64} << 20;
 // The file named on the command line that stands for standard input.
 inline constexpr const char* kStandardInputName = "-";
 
-// Reads the whole file (or standard input for "-"); false with `error`, a
+// Reads the whole file `path` (UTF-8; or standard input for "-"); false with `error`, a
 // sentence such as "cannot be read: No such file or directory", "is a
 // folder, not a netlist" or "is larger than 64 MiB".
 bool ReadNetlistFile(const std::string& path, std::string& text, std::string& error,

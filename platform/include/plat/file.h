@@ -1,4 +1,5 @@
-// Files: what replacing a file safely needs beyond the standard library.
+// Files: what replacing a file safely needs beyond the standard library,
+// and opening a file by its UTF-8 name. Every path here is UTF-8.
 #pragma once
 
 #include <cstdio>
@@ -7,6 +8,11 @@
 #include "plat/types.h"
 
 namespace plat {
+
+// [any thread] Opens the file `path` as std::fopen(path, mode) does where
+// narrow names are UTF-8 (on Windows, through the UTF-16 name instead of
+// the ANSI code page), or returns nullptr (errno says why).
+PLAT_API std::FILE* OpenFile(const std::string& path, const char* mode);
 
 // [any thread] Creates a new, empty file in `folder` whose name begins with
 // `prefix` and ends with characters chosen so that no existing file has the

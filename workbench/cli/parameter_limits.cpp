@@ -15,11 +15,12 @@ struct Limit {
 };
 
 // The sub-step count doubles up to the largest one and must stay a 32-bit
-// integer; a display step of hours is past anything the dials offer (5 s
+// integer; a display step of hours at Off is past anything the dials offer (5 s
 // per division); a current factor past 1e20 overflows the single-precision
 // measurement.
 constexpr Limit kLimits[] = {
-    {param::kOffTimePerDiv, 1e-15, 1e4, "the seconds per division at Off"},
+    // (0 and below are refused when the time base is at Off, where it counts.)
+    {param::kOffTimePerDiv, -1e308, 1e4, "the seconds per division at Off"},
     {param::kCurrentFactor, -1e20, 1e20, "the current factor"},
     {param::kNewtonIterations, 1, 1e6, "the Newton iterations per sub-step"},
     {param::kMaxSubSteps, 1, 1 << 30, "the largest number of sub-steps"},

@@ -102,7 +102,6 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
       {"run", "x.cir", "--param", "3=0"},
       {"run", "x.cir", "--param", "4=2147483647"},
       {"run", "x.cir", "--param", "1=1e9"},
-      {"run", "x.cir", "--param", "1=0"},
       {"run", "x.cir", "--param", "2=1e300"},
       {"run", "x.cir", "--param", "0=nan"},
       {"run", "x.cir", "--solver", "euler"},

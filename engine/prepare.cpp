@@ -103,6 +103,8 @@ Flow Prepare(RunContext& ctx) {
   st.Dxt = st.Dt / 16;
   st.Dxt2 = st.Dxt;
   ctx.stepStart = 0.0;
+  ctx.stepBase = 0.0;
+  ctx.stepsFromBase = 1;
 
   const TMathLock mathLock = outside::GetMathLock();
   if (mathLock == nullptr) return Flow::Quiet;

@@ -69,6 +69,11 @@ struct RunContext {
   double iq = 0;                // FuncCompo: current out-value
   uint16_t TypOp = 0;           // FuncCompo: operation
   double stepStart = 0;         // simulated time at which the current display step starts
+  // The display steps' ends are counted from the time the time base in force
+  // took over, so that they are that time plus a multiple of the step, each
+  // rounded once: added up step by step, 160 steps of 62.5 us missed 10 ms.
+  double stepBase = 0;          // simulated time at which the time base in force took over
+  int64_t stepsFromBase = 0;    // display steps from stepBase to the end of the current one
   bool stepFailed = false;      // the display step's linear solve failed: it measures no current
   // FuncCompo text buffer, allocated once per run and handed to every call.
   // Every code unit is zero except those a library wrote beyond the end of

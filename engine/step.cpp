@@ -45,6 +45,9 @@ inline constexpr int64_t kParamAuto = 10;
 inline constexpr int64_t kParamSolver = 19;
 inline constexpr double kLinearSolver = 2.0;
 inline constexpr int kStepsPerDivision = 16;
+// The share of a display step by which its end may lie below the end time
+// and still reach it.
+inline constexpr double kEndSlack = 1e-9;
 
 std::u16string Decimal(int64_t value) {
   std::u16string text;
@@ -396,9 +399,13 @@ Flow OutputStep(RunContext& ctx) {
   st.r1 = r1;
   plat::SendMessage(ctx.window, host::kMsgAffMesTd, host::CurrentToWParam(r1), 0);
   ctx.stepStart = st.Dxt2;
-  st.Dxt2 += st.Dt / kStepsPerDivision;
+  const double step = st.Dt / kStepsPerDivision;
+  st.Dxt2 = ctx.stepBase + static_cast<double>(++ctx.stepsFromBase) * step;
   st.Dxt = st.Dxt2;
-  if (st.Dxt2 >= st.Dft) {
+  // The end time is reached also when the end of the step lies below it by
+  // rounding alone (a billionth of the step), so that whether the last step
+  // is made does not depend on how its end rounds.
+  if (st.Dxt2 >= st.Dft - step * kEndSlack) {
     const std::u16string standardEnd = host::Lookup(kMsgStandardEnd);
     OnWindow(ctx, [&](TRunWindow& w) { w.SetStatusPanel(0, standardEnd); });
     return FailMessage(ctx, kMsgTimeReached);
@@ -420,7 +427,9 @@ Flow DisplaySteps(RunContext& ctx) {
       // the end of the last one, and would start at time 0, which the
       // numerical library takes for the first step of a run, when the new
       // step is n times the old at display step n.)
-      st.Dxt2 = ctx.stepStart + st.Dt / kStepsPerDivision;
+      ctx.stepBase = ctx.stepStart;
+      ctx.stepsFromBase = 1;
+      st.Dxt2 = ctx.stepBase + st.Dt / kStepsPerDivision;
       st.Dxt = st.Dxt2;
     }
     st.VTa = HostParam(ctx, kParamVTa);

@@ -84,7 +84,7 @@ def check(window, want_width, want_height, what):
              (what, want_width, want_height, width, height, len(ys)))
     area = [rows[y] for y in range(ys[0], ys[-1] + 1)]
     text = sum(1 for row in area[:60] for v in row if dark(v))
-    if text < 300:
+    if text < 100:  # a blank area has none; thin faces (Windows) give a few hundred
         fail("%s: the message lines are not drawn (%d dark pixels at the top of the client area)" % (what, text))
     unpainted = sum(1 for row in area for v in row if v in (0x000000, 0x808080))
     if unpainted > len(area) * width // 1000:

@@ -81,14 +81,16 @@ void Paint(HWND screen) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(screen, &ps);
   std::shared_ptr<const ScreenCallbacks> callbacks = CallbacksOf(layer);
+  RECT client{};
+  GetClientRect(screen, &client);
   ScreenFrame frame;
+  frame.clientWidth = client.right;
+  frame.clientHeight = client.bottom;
   try {
     if (callbacks && callbacks->paint) callbacks->paint(frame);
   } catch (...) {
     frame = ScreenFrame{};
   }
-  RECT client;
-  GetClientRect(screen, &client);
   const bool valid = frame.width > 0 && frame.height > 0 &&
                      frame.pixels.size() == static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height);
   if (valid) {
@@ -324,6 +326,9 @@ bool RegisterScreenClass() {
   static const bool registered = [] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
+    // A resized window is painted whole: the owner's picture may depend on
+    // the client area's size.
+    wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = ScreenProc;
     wc.hInstance = ThisInstance();
     wc.hCursor = LoadCursorW(nullptr, kArrow);

@@ -54,7 +54,10 @@ void HandleEvent(DisplayState& s, XEvent& event) {
       }
       return;
     case MapNotify:
+      UpdateOrigin(s, *w);
+      return;
     case ConfigureNotify:
+      Resize(*w, event.xconfigure.width, event.xconfigure.height);
       UpdateOrigin(s, *w);
       return;
     case UnmapNotify:

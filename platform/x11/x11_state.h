@@ -98,6 +98,9 @@ void DestroyNativeWindow(DisplayState& s, OnScreen& w);
 void PaintNow(DisplayState& s, OnScreen& w);
 // [display thread] Notes where the client area lies on the screen.
 void UpdateOrigin(DisplayState& s, OnScreen& w);
+// [display thread] Notes the client area's new size (the user resized the
+// window) and has it painted whole.
+void Resize(OnScreen& w, int width, int height);
 
 // x11_input.cpp
 // [display thread] Handles one event of the display.

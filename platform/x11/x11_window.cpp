@@ -198,6 +198,17 @@ void UpdateOrigin(DisplayState& s, OnScreen& p) {
   p.shared->originY.store(y);
 }
 
+void Resize(OnScreen& p, int width, int height) {
+  if (width <= 0 || height <= 0 || (width == p.width && height == p.height)) return;
+  p.width = width;
+  p.height = height;
+  p.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), kUnpainted);
+  // The whole area again: the server keeps the old picture at the top left
+  // and exposes only what is new, and a picture may depend on the size.
+  p.shared->dirty = true;
+  p.paintNow = true;
+}
+
 void PaintNow(DisplayState& s, OnScreen& p) {
   p.shared->dirty.store(false, std::memory_order_relaxed);
   p.paintNow = false;
@@ -211,6 +222,8 @@ void PaintNow(DisplayState& s, OnScreen& p) {
   const std::shared_ptr<const ScreenCallbacks> callbacks = p.callbacks;
   if (!callbacks || !callbacks->paint) return;
   ScreenFrame frame;
+  frame.clientWidth = p.width;
+  frame.clientHeight = p.height;
   callbacks->paint(frame);
   if (p.gone) return;
   // The picture at the top left; what it does not cover stays grey.

@@ -4,8 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "plat/bitmap.h"
-
 namespace widgets {
 
 namespace {
@@ -43,12 +41,6 @@ void TBitmap::Assign(int width, int height, std::vector<uint32_t> pixels) {
   width_ = width;
   height_ = height;
   pixels_ = std::move(pixels);
-}
-
-void TBitmap::LoadFromResourceName(plat::ModuleHandle module, std::string_view name) {
-  std::optional<plat::Bitmap> bmp = plat::LoadBitmap(module, std::string(name));
-  if (!bmp) throw std::runtime_error("bitmap resource \"" + std::string(name) + "\" not found");
-  Assign(bmp->width, bmp->height, std::move(bmp->pixels));
 }
 
 }  // namespace widgets

@@ -8,7 +8,7 @@
 #include <set>
 #include <utility>
 
-#include "draw/surface.h"
+#include "widgets/draw/surface.h"
 #include "text_preparation.h"
 #include "plat/resource.h"
 #include "widgets/check_box.h"

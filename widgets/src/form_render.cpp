@@ -1,8 +1,8 @@
 // Rendering a form's client area (and its title bar) into a bitmap.
 #include <memory>
 
-#include "draw/png_file.h"
-#include "draw/surface.h"
+#include "widgets/draw/png_file.h"
+#include "widgets/draw/surface.h"
 #include "paint_context.h"
 #include "widgets/form.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "draw/surface.h"
+#include "widgets/draw/surface.h"
 #include "widgets/bitmap.h"
 #include "widgets/text_metrics.h"
 #include "widgets/types.h"

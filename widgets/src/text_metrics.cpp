@@ -1,7 +1,7 @@
 // Text measuring for the controls: this system's backend behind a cache.
 #include "widgets/text_metrics.h"
 
-#include "draw/surface.h"
+#include "widgets/draw/surface.h"
 #include "text_extent_cache.h"
 
 namespace widgets {

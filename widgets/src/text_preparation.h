@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "draw/surface.h"
+#include "widgets/draw/surface.h"
 #include "widgets/types.h"
 
 namespace widgets {
 
 // [any thread] Prepares these fonts, then these lines (see PrepareText in
-// draw/surface.h); the sizes measured go to the extent cache behind
+// widgets/draw/surface.h); the sizes measured go to the extent cache behind
 // MeasureText. Only what is prepared before a thread first measures or
 // draws text counts; later calls prepare nothing.
 void PrepareFormText(std::vector<TFont> fonts, std::vector<draw::TextLine> lines);

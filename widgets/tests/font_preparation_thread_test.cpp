@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "draw/surface.h"
+#include "widgets/draw/surface.h"
 #include "plat/background.h"
 #include "widgets/types.h"
 

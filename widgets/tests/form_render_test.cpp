@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/png_file.h"
+#include "widgets/draw/png_file.h"
 #include "sample_form.h"
 #include "widgets/widgets.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/png_file.h"
+#include "widgets/draw/png_file.h"
 #include "widgets/bitmap.h"
 
 namespace widgets {

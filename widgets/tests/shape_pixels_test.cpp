@@ -9,7 +9,7 @@
 #include <string>
 
 #include "draw/raster_surface.h"
-#include "draw/surface.h"
+#include "widgets/draw/surface.h"
 #include "widgets/widgets.h"
 
 namespace widgets {

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "draw/png_file.h"
+#include "widgets/draw/png_file.h"
 #include "sample_form.h"
 #include "widgets/widgets.h"
 

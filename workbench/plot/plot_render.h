@@ -1,8 +1,8 @@
 // The whole-run plot of an instrument's current: current against time with
 // axes in engineering units, a grid, the netlist's title, the instrument's
 // name, the run's minimum and maximum marked, and the span the instrument's
-// trace showed at the end shaded. Drawn with Cairo into an SVG or a PNG
-// file; a build without Cairo has no plots (PlotsAvailable() is false).
+// trace showed at the end shaded. One drawing (plot_drawing.h) written as
+// SVG text or as a PNG picture drawn by the system's drawing backend.
 #pragma once
 
 #include <string>
@@ -25,7 +25,7 @@ struct PlotData {
   PlotWindow window;
 };
 
-// Whether this build draws plots.
+// Whether this build draws plots (every build does).
 bool PlotsAvailable();
 
 // Whether `path` names a file type a plot is written as (.svg or .png, any case).

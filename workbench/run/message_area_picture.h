@@ -7,9 +7,9 @@
 
 namespace wb {
 
-// [ui thread] `pixels` (width x height, 0x00RRGGBB, row by row) := the last
-// lines that fit, dark on white, one text per line. Without a drawing
-// library in the build the picture is plain white.
+// [ui thread] `pixels` (width x height, 0x??RRGGBB, row by row) := the last
+// lines that fit, dark on white, one text per line. Plain white when the
+// system gives no drawing surface.
 void DrawMessageArea(const std::vector<std::u16string>& lines, int width, int height, std::vector<uint32_t>& pixels);
 
 }  // namespace wb

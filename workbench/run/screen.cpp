@@ -34,9 +34,10 @@ int OpenScreen(RunContext& ctx) {
   callbacks.paint = [host](plat::ScreenFrame& frame) {
     std::vector<std::u16string> lines;
     for (const Report& r : host->MessageArea()) lines.push_back(r.text);
-    frame.width = kHostWidth;
-    frame.height = kHostHeight;
-    DrawMessageArea(lines, kHostWidth, kHostHeight, frame.pixels);
+    // The whole client area, as the user sized it.
+    frame.width = frame.clientWidth > 0 ? frame.clientWidth : kHostWidth;
+    frame.height = frame.clientHeight > 0 ? frame.clientHeight : kHostHeight;
+    DrawMessageArea(lines, frame.width, frame.height, frame.pixels);
   };
   callbacks.input = [&ctx](const plat::InputEvent& e) {
     if (e.kind == plat::InputKind::CloseBox) ctx.hostClosed = true;

@@ -69,6 +69,8 @@ struct InputEvent {
 
 // What the owner paints.
 struct ScreenFrame {
+  int clientWidth = 0;           // the client area's size now, set by the layer
+  int clientHeight = 0;          // before the paint (it follows the user's resizing)
   int width = 0;                 // the picture; smaller than the client area
   int height = 0;                // leaves the rest grey
   std::vector<uint32_t> pixels;  // 0x??RRGGBB, row by row from the top
@@ -76,7 +78,8 @@ struct ScreenFrame {
 };
 
 struct ScreenCallbacks {
-  // [window's owner thread] Fills the frame.
+  // [window's owner thread] Fills the frame. Called again whenever the
+  // client area changes size, so that a picture of the whole area follows it.
   std::function<void(ScreenFrame&)> paint;
   // [window's owner thread] One user input. May destroy the window.
   std::function<void(const InputEvent&)> input;

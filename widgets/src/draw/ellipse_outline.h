@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "draw/surface.h"
+#include "widgets/draw/surface.h"
 
 namespace widgets::draw {
 

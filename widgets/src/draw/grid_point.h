@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "draw/surface.h"
+#include "widgets/draw/surface.h"
 
 namespace widgets::draw {
 

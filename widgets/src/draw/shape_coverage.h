@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "draw/pixel_copy.h"
-#include "draw/surface.h"
+#include "widgets/draw/surface.h"
 
 namespace widgets::draw {
 

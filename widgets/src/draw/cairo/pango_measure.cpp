@@ -2,7 +2,7 @@
 #include <cairo.h>
 
 #include "draw/cairo/pango_layout.h"
-#include "draw/surface.h"
+#include "widgets/draw/surface.h"
 
 namespace widgets::draw {
 

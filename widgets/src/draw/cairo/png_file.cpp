@@ -1,5 +1,5 @@
 // PNG files: written with zlib (png_encoding.h), read through libpng.
-#include "draw/png_file.h"
+#include "widgets/draw/png_file.h"
 
 #include <png.h>
 

@@ -17,7 +17,7 @@
 
 #include "draw/cairo/font_setup.h"
 #include "draw/cairo/pango_layout.h"
-#include "draw/surface.h"
+#include "widgets/draw/surface.h"
 #include "plat/background.h"
 
 namespace widgets::draw {

@@ -1,5 +1,5 @@
 // The text stack prepared on threads of the host's (PrepareText in
-// draw/surface.h) and handed to the first thread that lays out text.
+// widgets/draw/surface.h) and handed to the first thread that lays out text.
 #pragma once
 
 namespace widgets::draw {

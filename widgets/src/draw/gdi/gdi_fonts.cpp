@@ -10,9 +10,12 @@ namespace widgets::draw::gdi {
 
 namespace {
 
-// The forms' window font stands for the system's dialog face.
+// The forms' window font stands for the system's dialog face, and the
+// generic "monospace" (as fontconfig knows it) for the system's fixed-pitch
+// face.
 std::u16string FaceFor(const std::string& name) {
   if (name.empty() || name == "MS Sans Serif" || name == "MS Shell Dlg") return u"Tahoma";
+  if (name == "monospace") return u"Courier New";
   std::u16string face;
   for (char c : name) face += static_cast<char16_t>(static_cast<unsigned char>(c));
   return face;

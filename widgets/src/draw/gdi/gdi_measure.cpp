@@ -2,7 +2,7 @@
 #include "draw/gdi/win_api.h"
 
 #include "draw/gdi/gdi_fonts.h"
-#include "draw/surface.h"
+#include "widgets/draw/surface.h"
 
 namespace widgets::draw {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "draw/png_file.h"
+#include "widgets/draw/png_file.h"
 #include "widgets/text.h"
 
 namespace widgets::draw {

@@ -259,6 +259,7 @@ int SetControlsOf(RunContext& ctx, Probe& probe) {
              << "=S, or the .tran step) or turn the time base (--timebase N)\n";
     return kExitBadInput;
   }
+  probe.clock.Start(probe.secondsPerDivision);
   const double steps = ctx.endSeconds / (probe.secondsPerDivision / 16.0);
   const int64_t limit = o.maxSteps.value_or(kDefaultMaxSteps);
   if (!(steps <= static_cast<double>(limit))) {

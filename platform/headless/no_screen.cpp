@@ -15,5 +15,6 @@ bool IsOnScreen(Hwnd) { return false; }
 void InvalidateScreen(Hwnd) {}
 uint64_t ScreenWindowOf(Hwnd) { return 0; }
 bool ScreenClientOrigin(Hwnd, int&, int&) { return false; }
+bool MoveOnScreenBy(Hwnd, int, int) { return false; }
 
 }  // namespace plat

@@ -7,6 +7,7 @@
 // sooner than one display frame after the last one waits for a timer.
 #include "plat/screen.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cwchar>
 #include <memory>
@@ -495,6 +496,19 @@ bool ScreenClientOrigin(Hwnd hwnd, int& x, int& y) {
   x = p.x;
   y = p.y;
   return true;
+}
+
+bool MoveOnScreenBy(Hwnd hwnd, int dx, int dy) {
+  HWND screen = AnyScreenOf(hwnd);
+  RECT r{};
+  if (screen == nullptr || !GetWindowRect(screen, &r)) return false;
+  MONITORINFO m{};
+  m.cbSize = sizeof m;
+  if (!GetMonitorInfoW(MonitorFromWindow(screen, MONITOR_DEFAULTTONEAREST), &m)) return false;
+  const RECT& area = m.rcWork;
+  const int left = std::max<int>(area.left, std::min<int>(r.left + dx, area.right - (r.right - r.left)));
+  const int top = std::max<int>(area.top, std::min<int>(r.top + dy, area.bottom - (r.bottom - r.top)));
+  return SetWindowPos(screen, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) != 0;
 }
 
 }  // namespace plat

@@ -268,6 +268,24 @@ bool ScreenClientOrigin(Hwnd hwnd, int& x, int& y) {
   return true;
 }
 
+bool MoveOnScreenBy(Hwnd hwnd, int dx, int dy) {
+  DisplayState* s = State();
+  OnScreen* w = Find(hwnd);
+  if (w == nullptr || w->window == 0) return false;
+  // Where the server has the window now (a round trip: a window just shown
+  // has had no event that tells its place yet).
+  int x = 0, y = 0;
+  ::Window child = 0;
+  const ::Window root = RootWindow(s->display, s->screen);
+  if (!XTranslateCoordinates(s->display, w->window, root, 0, 0, &x, &y, &child)) return false;
+  const int right = DisplayWidth(s->display, s->screen) - w->width;
+  const int bottom = DisplayHeight(s->display, s->screen) - w->height;
+  XMoveWindow(s->display, w->window, std::max(0, std::min(x + dx, right)), std::max(0, std::min(y + dy, bottom)));
+  XFlush(s->display);
+  UpdateOrigin(*s, *w);
+  return true;
+}
+
 }  // namespace plat
 
 namespace plat::posix {

@@ -12,15 +12,15 @@ namespace {
 // Columns of the instrument's trace: one per display step.
 constexpr int kTraceColumns = 160;
 
-// The span the window's trace showed at the end: its last 160 display steps,
-// between the currents of its bottom and top edges (range and position
+// The span the window's trace showed at the end: its last 160 display steps
+// (since the last change of time base, which clears the trace), between the currents of its bottom and top edges (range and position
 // dials; with the logarithmic scale the whole height).
 bool WindowAtTheEnd(const Probe& probe, PlotWindow& w) {
   const InstrumentPanel& p = probe.panel;
   if (probe.samples.Count() == 0 || p.Form() == 0) return false;
-  const double step = probe.secondsPerDivision / 16.0;
+  const double step = probe.clock.SecondsPerDivision() / 16.0;
   w.t1 = probe.samples.Last().time;
-  w.t0 = std::max(probe.plot.Buckets().front().t0, w.t1 - (kTraceColumns - 1) * step);
+  w.t0 = std::max({probe.plot.Buckets().front().t0, probe.clock.SinceTime(), w.t1 - (kTraceColumns - 1) * step});
   const int range = std::clamp(p.State("CurRotaV1").value_or(0), 0, kRangePositions - 1);
   const bool divided = p.State("DivW").value_or(0) == 1;
   const int position = p.State("V50A1").value_or(5);

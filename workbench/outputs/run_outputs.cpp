@@ -48,6 +48,10 @@ int WriteOutputs(RunContext& ctx) {
   int code = kContinue;
   for (const auto& probe : ctx.probes) {
     Probe& pr = *probe;
+    // Each run leaves its files once; a run switched on again on the
+    // screen writes them again.
+    if (!pr.unwritten) continue;
+    pr.unwritten = false;
     if (!pr.png.empty()) {
       if (pr.panel.SavePng(pr.png))
         *ctx.out << "picture: " << pr.png << "\n";
@@ -68,6 +72,9 @@ int WriteOutputs(RunContext& ctx) {
     if (!pr.plotPath.empty() && WritePlot(ctx, pr) != kContinue) code = kExitHostFault;
   }
   if (o.save && !ctx.onScreen && SaveKeptSettings(ctx) != kContinue) code = kExitHostFault;
+  // On the screen the windows stay open after a run: the lines about its
+  // files are out as soon as the files are.
+  if (ctx.onScreen) *ctx.out << std::flush;
   return code;
 }
 
@@ -124,11 +131,14 @@ int PrintMessageArea(const RunContext& ctx) {
 }
 
 void PrintSummary(const RunContext& ctx) {
-  const double wall = std::chrono::duration<double>(ctx.ended - ctx.started).count();
-  char wallText[32];
-  std::snprintf(wallText, sizeof wallText, "%.3f s", wall);
   for (const auto& probe : ctx.probes) {
     const Probe& pr = *probe;
+    // The wall time of its last run (from the workbench's start when it
+    // was never switched on).
+    const auto started = pr.recordings > 0 ? pr.started : ctx.started;
+    const auto ended = pr.recordings > 0 ? pr.ended : ctx.ended;
+    char wallText[32];
+    std::snprintf(wallText, sizeof wallText, "%.3f s", std::chrono::duration<double>(ended - started).count());
     const CurrentStats s = pr.samples.Figures();
     const double simulated = pr.samples.Last().time;
     *ctx.out << "summary" << (ctx.probes.size() > 1 ? " " + pr.name : std::string()) << ": "

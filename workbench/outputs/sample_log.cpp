@@ -11,6 +11,23 @@ bool SampleLog::Open(const std::string& path, std::string& error) {
   return true;
 }
 
+void SampleLog::Restart() {
+  stats_ = RunningStats();
+  last_ = Sample();
+  // The rows kept are the last run's: none of them goes to the new file.
+  pendingCount_ = 0;
+  if (path_.empty()) return;
+  // What the last run wrote is flushed and the file closed before it is
+  // truncated: no write of the old run can land after the new header.
+  file_.Close();
+  reopenError_.clear();
+  if (!file_.Open(path_)) {
+    reopenError_ = file_.Error();
+    return;
+  }
+  file_.Write(kSamplesHeader);
+}
+
 void SampleLog::Add(const Sample& s) {
   stats_.Add(s.current);
   last_ = s;
@@ -28,6 +45,10 @@ void SampleLog::WritePending() {
 }
 
 bool SampleLog::Close(std::string& error) {
+  if (!reopenError_.empty()) {
+    error = reopenError_;
+    return false;
+  }
   if (!file_.IsOpen()) return true;
   WritePending();
   const bool ok = file_.Close();

@@ -23,6 +23,10 @@ class SampleLog {
   // Opens the samples file and writes its header; without a path (or before
   // Open) samples are only counted. False with `error` when it cannot be opened.
   bool Open(const std::string& path, std::string& error);
+  // [ui thread] A new run is recorded instead: the rows kept of the last one
+  // are dropped and the file is written again from its start, header first.
+  // A file that cannot be opened again is reported by Close.
+  void Restart();
   // [ui thread] One sample, in the order of the run: counted at once, its row
   // kept for WritePending (written at once when many are kept).
   void Add(const Sample& s);
@@ -43,6 +47,7 @@ class SampleLog {
 
   OutputFile file_;
   std::string path_;
+  std::string reopenError_;  // why the file could not be opened again (Restart)
   RunningStats stats_;
   Sample last_;
   std::array<Sample, kPendingRows> pending_{};

@@ -49,6 +49,7 @@ intptr_t HostWindow::OnMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam) 
       if (n == it->second.second) faults_.push_back("a report text without a terminating zero");
       reports_.push_back({lparam, std::u16string(text, n)});
       if (OnMessageAreaChanged) OnMessageAreaChanged();
+      if (OnReport) OnReport(reports_.back());
       return 0;
     }
     case kMsgReleaseBuffer:

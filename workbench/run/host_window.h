@@ -45,6 +45,9 @@ class HostWindow {
   size_t BuffersOnLoan() const { return lent_.size(); }
   // Runs after each text added to the message area (for a view of it).
   std::function<void()> OnMessageAreaChanged;
+  // Runs after each report added to the message area, with it (for the run:
+  // a power-on notice starts a new run).
+  std::function<void(const Report&)> OnReport;
 
  private:
   // [ui thread] Every message sent to the window; senders on other threads

@@ -1,23 +1,42 @@
 #include "workbench/run/pace.h"
 
-#include <chrono>
 #include <cmath>
 
 #include "plat/window.h"
+#include "workbench/run/dial_time_base.h"
 #include "workbench/run/run_session.h"
 
 namespace wb {
 
+void RunPace::Start(Clock::time_point now) {
+  start_ = now;
+  paused_ = {};
+  pausedSince_.reset();
+}
+
+void RunPace::NotePause(bool down, Clock::time_point now) {
+  if (down && !pausedSince_) pausedSince_ = now;
+  if (!down && pausedSince_) {
+    paused_ += now - *pausedSince_;
+    pausedSince_.reset();
+  }
+}
+
+RunPace::Clock::time_point RunPace::Due(double seconds, double pace) const {
+  const double wallSeconds = seconds / pace;
+  if (!std::isfinite(wallSeconds) || wallSeconds <= 0) return start_;
+  return start_ + paused_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wallSeconds));
+}
+
 void PaceStep(RunContext& ctx, Probe& probe) {
   if (!ctx.options.pace) return;
-  // The simulated time at which this step begins.
-  const double simulated = static_cast<double>(probe.steps) * probe.secondsPerDivision / 16.0;
-  const double wallSeconds = simulated / *ctx.options.pace;
-  if (!std::isfinite(wallSeconds) || wallSeconds <= 0) return;
-  const auto due = ctx.started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                     std::chrono::duration<double>(wallSeconds));
   InstrumentPanel& p = probe.panel;
   for (;;) {
+    // The step is computed at the time base the window takes when this
+    // message is handled: a turn while it waits counts.
+    if (ctx.onScreen) probe.clock.Retime(DialTimeBase(ctx, probe));
+    // The simulated time this step reaches.
+    const auto due = probe.pace.Due(probe.clock.Now(), *ctx.options.pace);
     const auto now = std::chrono::steady_clock::now();
     if (now >= due || !plat::IsWindow(p.Form()) || p.State("AM") != 1 || ctx.hostClosed) return;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - now).count();

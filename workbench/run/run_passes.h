@@ -24,11 +24,18 @@ int SetControls(RunContext& ctx);
 // The run itself (run_loop.cpp): switch on, handle the window messages and
 // record the measurements (streamed to the samples file) until the run
 // ends, or until SIGINT or SIGTERM, which switch the instrument off.
+// On the screen the recorder (the message hook) stays after the run, so
+// that a run the user switches on again is recorded too: RecordRunAgain
+// records it until it ends, and StopRecorder removes the hook. All three
+// [ui thread].
 int RunInstrument(RunContext& ctx);
+int RecordRunAgain(RunContext& ctx);
+void StopRecorder(RunContext& ctx);
 
 // After the run (run_outputs.cpp): files, closing the window, the message
 // area and the summary. WriteOutputs and PrintMessageArea return kContinue
 // or the exit code of a file that could not be written.
+// WriteOutputs writes the files of the instruments that ran since it last did.
 int WriteOutputs(RunContext& ctx);
 // --save: the instruments' kept settings into the netlist file; WriteOutputs
 // does it, except on the screen, where it waits until the windows are closed.

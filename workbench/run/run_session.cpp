@@ -37,8 +37,15 @@ int RunWorkbench(RunContext& ctx) {
   const bool ran = code == kContinue;
   if (ran) code = WriteOutputs(ctx);
   // On the screen the windows stay until the user closes them, and --save
-  // keeps the settings the user left on the dials.
-  if (ran) KeepOpenUntilClosed(ctx);
+  // keeps the settings the user left on the dials. A run the user switches
+  // on again meanwhile is recorded and leaves the files in place of the
+  // last.
+  while (ran && KeepOpenUntilClosed(ctx)) {
+    RecordRunAgain(ctx);
+    const int written = WriteOutputs(ctx);
+    if (code == kContinue) code = written;
+  }
+  StopRecorder(ctx);
   if (ran && ctx.onScreen && ctx.options.save && ctx.interrupt == 0) {
     const int saved = SaveKeptSettings(ctx);
     if (code == kContinue) code = saved;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 #include "workbench/placing/host_tables.h"
 #include "workbench/run/host_window.h"
 #include "workbench/run/instrument_panel.h"
+#include "workbench/run/pace.h"
+#include "workbench/run/step_clock.h"
 #include "workbench/placing/library_set.h"
 #include "workbench/netlist/netlist.h"
 #include "workbench/placing/placement_plan.h"
@@ -31,15 +34,25 @@ inline constexpr int kExitHostFault = 3;
 
 // One opened instrument, as a host with several instruments placed has
 // them: its own window (and so its own worker), its measurements, its files
-// and the reason its run ended.
+// and the reason its run ended. On the screen the user may switch it on
+// again after a run: each power-on starts a new recording, and what it
+// keeps is of its last run.
 struct Probe {
   int part = -1;                 // index of its placed component (and host record)
   std::string name;              // "Ins2" as the netlist names it (VIns2)
   InstrumentPanel panel;
-  double secondsPerDivision = 0; // in force for its run
+  double secondsPerDivision = 0; // set on the time-base dial before the first run
   SampleLog samples;             // every measurement, streamed to its samples file
   PlotTrace plot;                // its whole run in bounded memory, for --plot
-  int64_t steps = 0;             // display steps begun (messages 1025)
+  StepClock clock;               // display steps begun (messages 1025) and their simulated time
+  RunPace pace;                  // its run's wall clock for --pace
+  int recordings = 0;            // runs recorded
+  bool switchedOn = false;       // switched on: its next display step begins a new recording
+  bool firstStepOpen = false;    // its recording's first step has begun and not yet measured
+  bool running = false;          // its run is on, as the host last saw the power button
+  bool unwritten = false;        // a run was recorded since its files were written
+  size_t reportsFrom = 0;        // first report of its run in the message area
+  std::chrono::steady_clock::time_point started, ended;  // its run's wall clock
   std::u16string reason;         // end reason reported by its run
   std::u16string reportBefore;   // its run's report just before the end reason, at the same step (or empty)
   std::u16string caption;        // its window's caption
@@ -69,7 +82,14 @@ struct RunContext {
   int interrupt = 0;             // SIGINT / SIGTERM that stopped the run, or 0
   bool onScreen = false;         // the windows are on the screen (--window with a screen)
   bool hostClosed = false;       // the user closed the host's window
-  std::chrono::steady_clock::time_point started, ended;
+  bool keptOpenSaid = false;     // "the windows stay open" was printed
+  std::chrono::steady_clock::time_point started, ended;  // of the workbench's run (all instruments)
+  // What the message hook saw of the runs (run_loop.cpp).
+  struct Activity {
+    uint64_t messages = 0;       // messages of the runs to the instruments' windows
+    bool stepping = false;       // the last one was a display step's: its run is on
+    bool stepBegun = false;      // the last one began a display step: the worker computes it
+  } activity;
 };
 
 // Runs every pass; returns the exit code (128 + the signal's number when

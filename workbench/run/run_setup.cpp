@@ -9,6 +9,7 @@
 
 #include "host/entry_points.h"
 #include "plat/module.h"
+#include "plat/screen.h"
 #include "workbench/checks/circuit_checks.h"
 #include "workbench/outputs/instrument_paths.h"
 #include "workbench/netlist/circuit_listing.h"
@@ -31,6 +32,10 @@ constexpr double kManySteps = 1e5;
 
 // Netlist errors shown before the rest are only counted.
 constexpr size_t kErrorsShown = 20;
+
+// How far each instrument window on the screen lies right of and below the
+// one opened before it, in pixels.
+constexpr int kCascadeStep = 32;
 
 }  // namespace
 
@@ -211,6 +216,11 @@ int OpenInstrument(RunContext& ctx) {
     }
     probe->panel.SetForm(form);
     probe->caption = Message(ctx, 188) + u" " + ToUtf16(ins.Designator());
+    // The instrument centres each window it opens on the screen, all at
+    // the same spot: the host cascades the second and later ones so that
+    // none hides another.
+    const int k = static_cast<int>(ctx.probes.size());
+    if (ctx.onScreen && k > 0) plat::MoveOnScreenBy(form, kCascadeStep * k, kCascadeStep * k);
     ctx.probes.push_back(std::move(probe));
   }
   return kContinue;
@@ -249,6 +259,7 @@ int SetControlsOf(RunContext& ctx, Probe& probe) {
              << "=S, or the .tran step) or turn the time base (--timebase N)\n";
     return kExitBadInput;
   }
+  probe.clock.Start(probe.secondsPerDivision);
   const double steps = ctx.endSeconds / (probe.secondsPerDivision / 16.0);
   const int64_t limit = o.maxSteps.value_or(kDefaultMaxSteps);
   if (!(steps <= static_cast<double>(limit))) {

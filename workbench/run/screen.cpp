@@ -53,20 +53,30 @@ int OpenScreen(RunContext& ctx) {
   return kContinue;
 }
 
-void KeepOpenUntilClosed(RunContext& ctx) {
-  if (!ctx.onScreen || ctx.interrupt != 0) return;
+bool KeepOpenUntilClosed(RunContext& ctx) {
+  if (!ctx.onScreen || ctx.interrupt != 0) return false;
   auto anyOpen = [&ctx] {
     for (const auto& probe : ctx.probes)
       if (probe->panel.Form() != 0 && plat::IsWindow(probe->panel.Form())) return true;
     return false;
   };
-  if (!anyOpen()) return;
-  *ctx.out << "the windows stay open until the instrument window" << (ctx.probes.size() > 1 ? "s are" : " is")
-           << " closed\n"
-           << std::flush;
-  plat::RunMessageLoop([&] { return anyOpen() && !ctx.hostClosed && InterruptSignal() == 0; });
+  // A power-on starts the recording of a run (run_loop.cpp); the button is
+  // looked at too, for one switched on as the last run was being closed.
+  auto anyOn = [&ctx] {
+    for (const auto& probe : ctx.probes)
+      if (probe->running || probe->panel.State("AM") == 1) return true;
+    return false;
+  };
+  if (!anyOpen()) return false;
+  if (!ctx.keptOpenSaid)
+    *ctx.out << "the windows stay open until the instrument window" << (ctx.probes.size() > 1 ? "s are" : " is")
+             << " closed\n"
+             << std::flush;
+  ctx.keptOpenSaid = true;
+  plat::RunMessageLoop([&] { return anyOpen() && !ctx.hostClosed && InterruptSignal() == 0 && !anyOn(); });
   // The host's window was closed (or the program asked to end): the
   // instruments go with it (CloseInstrument).
+  return anyOpen() && !ctx.hostClosed && InterruptSignal() == 0 && anyOn();
 }
 
 void CloseScreen(RunContext& ctx) {

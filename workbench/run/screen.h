@@ -14,8 +14,9 @@ int OpenScreen(RunContext& ctx);
 
 // [ui thread] After the run: handles the windows' messages and input until
 // the user closes the instrument window, or the host's window (which
-// switches the instrument off and closes it).
-void KeepOpenUntilClosed(RunContext& ctx);
+// switches the instrument off and closes it), or switches an instrument on
+// again: then true, for its run to be recorded, and called again after it.
+bool KeepOpenUntilClosed(RunContext& ctx);
 
 // [ui thread] Takes the host's window off the screen and disconnects.
 void CloseScreen(RunContext& ctx);

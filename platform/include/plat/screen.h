@@ -122,4 +122,11 @@ PLAT_API uint64_t ScreenWindowOf(Hwnd hwnd);
 // in screen pixels; false when it is not shown.
 PLAT_API bool ScreenClientOrigin(Hwnd hwnd, int& x, int& y);
 
+// [ui thread, the one connected] Moves the window shown on the screen by
+// (dx, dy) pixels, as the system lets a program place any window of its
+// own: kept on the screen (moved back where it would reach past the right
+// or bottom edge, never past the top left corner). False when it is not
+// shown.
+PLAT_API bool MoveOnScreenBy(Hwnd hwnd, int dx, int dy);
+
 }  // namespace plat

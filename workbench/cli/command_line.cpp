@@ -235,8 +235,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       const bool given = value(v);
       if (given && v == "-") return fail(StandardOutputRefusal("--plot"));
       if (!given || !IsPlotFileName(v)) return fail("--plot needs a file name ending in .svg or .png");
-      if (!PlotsAvailable())
-        return fail("--plot: this workbench was built without Cairo, which draws the plots; there is no --plot here");
       o.plot = v;
     } else if (opt == "--samples") {
       if (!value(v) || v.empty()) return fail("--samples needs a file name");

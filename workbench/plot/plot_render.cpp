@@ -13,8 +13,6 @@
 
 namespace wb {
 
-bool PlotsAvailable() { return true; }
-
 bool RenderPlot(const PlotData& d, const std::string& path, std::string& error) {
   if (d.trace == nullptr || !IsPlotFileName(path)) {
     error = path + ": a plot is written as .svg or .png";

@@ -25,9 +25,6 @@ struct PlotData {
   PlotWindow window;
 };
 
-// Whether this build draws plots (every build does).
-bool PlotsAvailable();
-
 // Whether `path` names a file type a plot is written as (.svg or .png, any case).
 bool IsPlotFileName(const std::string& path);
 

@@ -22,7 +22,9 @@ constexpr uint32_t kMsgCurrent = 1024;  // to the instrument window: the measure
 // A run that sends nothing to the window for this long is given up.
 constexpr auto kSilenceLimit = std::chrono::seconds(60);
 // After an error report, a run that sends nothing for this long has stopped
-// (a missing numerical-library function leaves the power button on).
+// (a missing numerical-library function leaves the power button on); so has
+// one whose power button is released and cursor restored without the end
+// notice.
 constexpr auto kSilenceAfterError = std::chrono::seconds(2);
 
 // The reports of the message area that tell how a run goes, counted as
@@ -262,9 +264,12 @@ int RecordUntilRunsEnd(RunContext& ctx, size_t reportsBefore) {
       // they restore the cursor and, with the journal on, send the end
       // notice as their last message.
       // A run the user switched off on the screen sends no end notice.
-      const bool over = plat::GetCursor() == plat::kCursorDefault &&
-                        (!journal || reports.notices >= endNotices || ctx.onScreen);
+      const bool wound = plat::GetCursor() == plat::kCursorDefault;
+      const bool over = wound && (!journal || reports.notices >= endNotices || ctx.onScreen);
       if (over) return false;
+      // The notice follows the cursor at once: a run that ended before it
+      // read the journal setting sends none.
+      if (wound && now - lastActivity > kSilenceAfterError) return false;
       if (now - lastActivity <= kSilenceLimit) return true;
       gaveUp = true;
       return false;

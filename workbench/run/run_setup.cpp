@@ -1,6 +1,7 @@
 #include "workbench/run/run_passes.h"
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -260,7 +261,8 @@ int SetControlsOf(RunContext& ctx, Probe& probe) {
     return kExitBadInput;
   }
   probe.clock.Start(probe.secondsPerDivision);
-  const double steps = ctx.endSeconds / (probe.secondsPerDivision / 16.0);
+  // The run measures the steps that end below the end time, at least one.
+  const double steps = std::max(1.0, std::ceil(ctx.endSeconds / (probe.secondsPerDivision / 16.0) - 1e-9) - 1.0);
   const int64_t limit = o.maxSteps.value_or(kDefaultMaxSteps);
   if (!(steps <= static_cast<double>(limit))) {
     char text[160];

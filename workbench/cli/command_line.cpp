@@ -200,8 +200,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       o.window = true;
     } else if (opt == "--pace") {
       double d = 0;
-      if (!value(v) || !ParseDouble(v, d) || !(d > 0) || !std::isfinite(d))
-        return fail("--pace needs a positive number N: simulated time at most N times wall time");
+      if (!value(v) || !ParseDouble(v, d) || !(d >= 1e-9 && d <= 1e12))
+        return fail("--pace needs a number N in 1e-9 .. 1e12: simulated time at most N times wall time");
       o.pace = d;
     } else if (opt == "--quiet" && !inlineValue) {
       o.quiet = true;

@@ -1,9 +1,11 @@
 #include "workbench/run/pace.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "plat/window.h"
 #include "workbench/run/dial_time_base.h"
+#include "workbench/run/interrupt.h"
 #include "workbench/run/run_session.h"
 
 namespace wb {
@@ -23,8 +25,9 @@ void RunPace::NotePause(bool down, Clock::time_point now) {
 }
 
 RunPace::Clock::time_point RunPace::Due(double seconds, double pace) const {
-  const double wallSeconds = seconds / pace;
-  if (!std::isfinite(wallSeconds) || wallSeconds <= 0) return start_;
+  // At most a year ahead: beyond it the clock's count would overflow.
+  const double wallSeconds = std::min(seconds / pace, 3.2e7);
+  if (!(wallSeconds > 0)) return start_;
   return start_ + paused_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wallSeconds));
 }
 
@@ -39,8 +42,12 @@ void PaceStep(RunContext& ctx, Probe& probe) {
     const auto due = probe.pace.Due(probe.clock.Now(), *ctx.options.pace);
     const auto now = std::chrono::steady_clock::now();
     if (now >= due || !plat::IsWindow(p.Form()) || p.State("AM") != 1 || ctx.hostClosed) return;
+    // A signal ends the wait: the run loop switches the instrument off.
+    if (InterruptSignal() != 0) return;
+    // In waits of at most 50 ms, as the run loop's, so that a signal (which
+    // does not wake the wait) is seen within one.
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - now).count();
-    plat::WaitForMessages(static_cast<int>(left));
+    plat::WaitForMessages(static_cast<int>(std::min<decltype(left)>(left, 50)));
     plat::ProcessPendingMessages();
   }
 }

@@ -282,6 +282,16 @@ class Interrupted(Case):
                 self.assertIn("%d display steps" % (len(rows) - 1), out.decode())
                 self.assertTrue(os.path.exists(self.path("o", "rc.messages.txt")))
 
+    def test_a_signal_ends_the_wait_of_a_paced_step(self):
+        # The first step of 62.5 ms at 1e-6 times wall time is due in 17 hours.
+        p = subprocess.Popen([WORKBENCH, "run", RC, "--quiet", "--timebase", "1s", "--pace", "1e-6",
+                              "--out", self.path("paced")], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        time.sleep(0.5)
+        p.send_signal(signal.SIGINT)
+        out, err = p.communicate(timeout=20)
+        self.assertEqual(p.returncode, 130, err)
+        self.assertIn("summary: stopped by SIGINT", out.decode())
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -65,6 +65,10 @@ void StoreSource(const SourceDescription& source, RComposant& r) {
     r.RDonne[kWave] = kWaveSin;
     const double values[] = {s->vo, s->va, s->freq, s->td, s->theta, s->phase};
     for (int k = 0; k < 6; ++k) r.RDonne[kArgs + k] = values[k];
+  } else if (const auto* e = std::get_if<ExpWave>(&source.wave)) {
+    r.RDonne[kWave] = kWaveExp;
+    const double values[] = {e->v1, e->v2, e->td1, e->tau1, e->td2, e->tau2};
+    for (int k = 0; k < 6; ++k) r.RDonne[kArgs + k] = values[k];
   } else if (const auto* w = std::get_if<PwlWave>(&source.wave)) {
     r.RDonne[kWave] = kWavePwl;
     r.RDonne[kArgs] = static_cast<double>(w->points.size());
@@ -86,6 +90,9 @@ double RecordSourceValue(const RComposant& r, const AComposant& c, double t, dou
       return SinValue(SinWave{d[kArgs], d[kArgs + 1], d[kArgs + 2], d[kArgs + 3], d[kArgs + 4],
                               d[kArgs + 5]},
                       t);
+    case kWaveExp:
+      return ExpValue(ExpWave{d[kArgs], d[kArgs + 1], d[kArgs + 2], d[kArgs + 3], d[kArgs + 4], d[kArgs + 5]},
+                      t, tstep);
     case kWavePwl: {
       const std::shared_ptr<const PwlWave> w = PwlOf(c);
       if (static_cast<double>(w->points.size()) != d[kArgs])
@@ -113,6 +120,9 @@ double RecordSourceNextCorner(const RComposant& r, const AComposant& c, double t
     case kWaveSin:
       return SinNextCorner(SinWave{d[kArgs], d[kArgs + 1], d[kArgs + 2], d[kArgs + 3], d[kArgs + 4], d[kArgs + 5]},
                            t);
+    case kWaveExp:
+      return ExpNextCorner(ExpWave{d[kArgs], d[kArgs + 1], d[kArgs + 2], d[kArgs + 3], d[kArgs + 4], d[kArgs + 5]},
+                           t, tstep);
     case kWavePwl: {
       const std::shared_ptr<const PwlWave> w = PwlOf(c);
       if (static_cast<double>(w->points.size()) != d[kArgs])

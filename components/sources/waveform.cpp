@@ -45,6 +45,35 @@ double PwlValue(const PwlWave& w, double t) {
   return w.points.back().second;
 }
 
+namespace {
+
+// The times EXP's two terms start at and their time constants, with the
+// values left at 0 replaced by their defaults.
+struct ExpTimes {
+  double td1, tau1, td2, tau2;
+};
+
+ExpTimes ExpTimesOf(const ExpWave& w, double tstep) {
+  const double step = tstep > 0 ? tstep : 0.0;
+  return {w.td1, w.tau1 > 0 ? w.tau1 : step, w.td2 > 0 ? w.td2 : w.td1 + step, w.tau2 > 0 ? w.tau2 : step};
+}
+
+// 1 − e^(−time/tau) for time >= 0; a time constant of 0 (no time step
+// known) is an ideal step.
+double Rise(double time, double tau) { return tau > 0 ? -std::expm1(-time / tau) : 1.0; }
+
+}  // namespace
+
+double ExpValue(const ExpWave& w, double t, double tstep) {
+  const ExpTimes e = ExpTimesOf(w, tstep);
+  // At TD1 itself the value is still V1, so that a step ending there sees
+  // no part of what starts at it.
+  if (t <= e.td1) return w.v1;
+  double v = w.v1 + (w.v2 - w.v1) * Rise(t - e.td1, e.tau1);
+  if (t > e.td2) v += (w.v1 - w.v2) * Rise(t - e.td2, e.tau2);
+  return v;
+}
+
 double PulseNextCorner(const PulseWave& w, double t, double tstep) {
   const double tr = w.tr > 0 ? w.tr : (tstep > 0 ? tstep : 0.0);
   const double tf = w.tf > 0 ? w.tf : (tstep > 0 ? tstep : 0.0);
@@ -80,6 +109,15 @@ double PwlNextCorner(const PwlWave& w, double t) {
   return INFINITY;
 }
 
+double ExpNextCorner(const ExpWave& w, double t, double tstep) {
+  if (w.v1 == w.v2) return INFINITY;
+  const ExpTimes e = ExpTimesOf(w, tstep);
+  if (e.td1 > t) return e.td1;
+  // A TD2 before TD1 starts its term at TD1: no corner of its own.
+  if (e.td2 > t && e.td2 > e.td1) return e.td2;
+  return INFINITY;
+}
+
 double SourceNextCorner(const SourceDescription& s, double t, double tstep) {
   struct Visitor {
     double t, tstep;
@@ -87,6 +125,7 @@ double SourceNextCorner(const SourceDescription& s, double t, double tstep) {
     double operator()(const PulseWave& w) const { return PulseNextCorner(w, t, tstep); }
     double operator()(const SinWave& w) const { return SinNextCorner(w, t); }
     double operator()(const PwlWave& w) const { return PwlNextCorner(w, t); }
+    double operator()(const ExpWave& w) const { return ExpNextCorner(w, t, tstep); }
   };
   return std::visit(Visitor{t, tstep}, s.wave);
 }
@@ -98,6 +137,7 @@ double SourceValue(const SourceDescription& s, double t, double tstep) {
     double operator()(const PulseWave& w) const { return PulseValue(w, t, tstep); }
     double operator()(const SinWave& w) const { return SinValue(w, t); }
     double operator()(const PwlWave& w) const { return PwlValue(w, t); }
+    double operator()(const ExpWave& w) const { return ExpValue(w, t, tstep); }
   };
   return std::visit(Visitor{t, tstep, s.dc}, s.wave);
 }

@@ -65,6 +65,17 @@ bool MakePwl(const std::vector<double>& a, Waveform& wave, std::string* error) {
   return true;
 }
 
+bool MakeExp(const std::vector<double>& a, Waveform& wave, std::string* error) {
+  if (a.size() < 2 || a.size() > 6) return Fail(error, "EXP takes 2 to 6 values");
+  ExpWave w;
+  double* fields[] = {&w.v1, &w.v2, &w.td1, &w.tau1, &w.td2, &w.tau2};
+  for (size_t k = 0; k < a.size(); ++k) *fields[k] = a[k];
+  if (w.td1 < 0 || w.tau1 < 0 || w.td2 < 0 || w.tau2 < 0)
+    return Fail(error, "EXP delays and time constants must not be negative");
+  wave = w;
+  return true;
+}
+
 }  // namespace
 
 std::optional<SourceDescription> ParseSource(std::string_view text, std::string* error) {
@@ -105,7 +116,7 @@ std::optional<SourceDescription> ParseSource(std::string_view text, std::string*
         if (error) *error = "AC takes a magnitude and an optional phase";
         return std::nullopt;
       }
-    } else if (word == "pulse" || word == "sin" || word == "pwl") {
+    } else if (word == "pulse" || word == "sin" || word == "pwl" || word == "exp") {
       if (have_wave) {
         if (error) *error = "two time functions";
         return std::nullopt;
@@ -113,6 +124,7 @@ std::optional<SourceDescription> ParseSource(std::string_view text, std::string*
       const std::vector<double> args = in.TakeNumbers();
       const bool ok = word == "pulse" ? MakePulse(args, source.wave, error)
                       : word == "sin" ? MakeSin(args, source.wave, error)
+                      : word == "exp" ? MakeExp(args, source.wave, error)
                                       : MakePwl(args, source.wave, error);
       if (!ok) return std::nullopt;
       have_wave = true;

@@ -180,7 +180,7 @@ TEST(SourcesCalCompo, ValuesAtTheAskedTimeAndDependentGain) {
 // The next corner of each source's time function, with the display step
 // handed in the input row, or taken as sub-step × sub-steps by a library
 // whose row is of the older length; the display step is also the length of
-// a zero rise time in the value itself.
+// a zero rise time (and of EXP's time constants left out) in the value itself.
 TEST(SourcesCalCompo, NextCornerAndTheDisplayStepHandedIn) {
   ModuleHost lib("sources.dll", kSourcesCode);
   ASSERT_TRUE(lib.loaded());
@@ -188,6 +188,7 @@ TEST(SourcesCalCompo, NextCornerAndTheDisplayStepHandedIn) {
   const int i = lib.Describe(lib.Place(kKindCurrentSource, u"PWL(0 0 1m 2m 2m 0)", 1));
   const int f = lib.Describe(lib.Place(kKindCccs, u"3", 1, u"V1"));
   const int dc = lib.Describe(lib.Place(kKindVoltageSource, u"DC 2", 2));
+  const int x = lib.Describe(lib.Place(kKindCurrentSource, u"EXP(0 5 1m)", 2));
   NumberBranches(lib);
   lib.Record(f).LienCompo = v - f;
   Point at(0, 0, 0, 0);
@@ -208,6 +209,8 @@ TEST(SourcesCalCompo, NextCornerAndTheDisplayStepHandedIn) {
       {v, 0, 0.0, 1e-3},      {v, 0, 0.999e-3, 1e-3}, {v, 0, 1e-3, 1.2e-3}, {v, 0, 1.3e-3, -1.0},
       {i, 1, 0.0, 1e-3},      {i, 1, 1e-3, 2e-3},     {i, 1, 2e-3, -1.0},   {f, 2, 0.0, -1.0},
       {dc, 3, 0.0, -1.0},
+      // EXP's second delay left out: TD1 + the display step.
+      {x, 4, 0.0, 1e-3},      {x, 4, 1e-3, 1.2e-3},   {x, 4, 1.3e-3, -1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.t);
@@ -222,8 +225,12 @@ TEST(SourcesCalCompo, NextCornerAndTheDisplayStepHandedIn) {
   // The rise lasts the display step handed in, whatever the sub-step.
   ASSERT_TRUE(lib.Cal(kOpLoad, v, 0, at.vm.a, at.par.a, 1.1e-3, 1e-6, ok, 1));
   EXPECT_NEAR(lib.Answer(kAnsSecond), 2.5, 1e-9);
+  // So do EXP's time constants left out: one of them into the rise at TD2.
+  ASSERT_TRUE(lib.Cal(kOpLoad, x, 4, at.vm.a, at.par.a, 1.2e-3, 1e-6, ok, 1));
+  EXPECT_EQ(ok, 1);
+  EXPECT_NEAR(lib.Answer(kAnsSecond), 3.16060279414, 1e-9);
   // No source has anything to accept.
-  for (const int record : {v, i, f, dc}) {
+  for (const int record : {v, i, f, dc, x}) {
     ASSERT_TRUE(lib.Cal(kOpDescribe, record, 0, at.vm.a, at.par.a, 0.0, 1e-6, ok));
     EXPECT_EQ(lib.Answer(kAnsNoAccept), 1.0);
   }

@@ -99,6 +99,23 @@ TEST(SourcesLibrary, IndependentSourcesAndDependentSource) {
   EXPECT_EQ(lib.Record(0).LienCompo, 0);
 }
 
+// EXP is a kind of its own (4) with its six values as written, 0 where left
+// out; SIN beside it keeps its layout.
+TEST(SourcesLibrary, ExpAndSinRecords) {
+  ModuleHost lib("sources.dll", kSourcesCode);
+  ASSERT_TRUE(lib.loaded());
+  const int e = lib.Place(kKindVoltageSource, u"EXP(1 5 10u 50u)", 1);
+  const int s = lib.Place(kKindCurrentSource, u"SIN(0 4m 1k 0 0 90)", 1);
+  ASSERT_EQ(lib.Describe(e), 0);
+  ASSERT_EQ(lib.Describe(s), 1);
+  const double exp[] = {4, 0, 1, 5, 10e-6, 50e-6, 0, 0, 0, 0};
+  const double sin[] = {2, 0, 0, 4e-3, 1e3, 0, 0, 90, 0, 0};
+  for (int k = 0; k < 10; ++k) {
+    EXPECT_DOUBLE_EQ(lib.Record(0).RDonne[k], exp[k]) << k;
+    EXPECT_DOUBLE_EQ(lib.Record(1).RDonne[k], sin[k]) << k;
+  }
+}
+
 TEST(SemisLibrary, SeriesResistanceAddsAnInternallyJoinedRecord) {
   ModuleHost lib("semis.dll", kSemisCode);
   ASSERT_TRUE(lib.loaded());

@@ -64,6 +64,43 @@ TEST(Waveform, ValuesOverTime) {
       {"PWL(0 7)", 3.0, 0, 7.0},
       // A DC value before a time function is replaced by it.
       {"DC 9 PWL(0 0 1 1)", 0.5, 0, 0.5},
+      {"DC 9 EXP(0 5 10u 5u 20u 3u)", 0.0, 0, 0.0},
+  };
+  for (const TimeCase& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.t));
+    std::string error;
+    const std::optional<SourceDescription> source = ParseSource(c.text, &error);
+    ASSERT_TRUE(source) << error;
+    EXPECT_NEAR(SourceValue(*source, c.t, c.tstep), c.expected, 1e-9);
+  }
+}
+
+// EXP(V1 V2 TD1 TAU1 TD2 TAU2) before TD1, on its rise, after TD2, and with
+// the delays in the other order or equal (checked against a netlist
+// simulator where TD1 is given: it starts a TD1 left at 0 one time step late).
+TEST(Waveform, ExpValuesOverTime) {
+  const TimeCase cases[] = {
+      {"EXP(0 5 10u 5u 20u 3u)", 0.0, 0, 0.0},
+      {"EXP(0 5 10u 5u 20u 3u)", 10e-6, 0, 0.0},
+      {"EXP(0 5 10u 5u 20u 3u)", 15e-6, 0, 3.16060279414},  // one TAU1 into the rise
+      {"EXP(0 5 10u 5u 20u 3u)", 20e-6, 0, 4.32332358382},  // at TD2 still on the rise
+      {"EXP(0 5 10u 5u 20u 3u)", 26e-6, 0, 0.472865396291},
+      {"EXP(0 5 10u 5u 20u 3u)", 1.0, 0, 0.0},               // back to V1
+      {"exp 2, -3, 1m, 1m, 5m, 2m", 3e-3, 0, -2.32332358382},
+      {"EXP(2 -3 1m 1m 5m 2m)", 7e-3, 0, 0.172996555026},
+      // TD2 before TD1: V1 up to TD1, then both terms at once.
+      {"EXP(0 5 10u 5u 4u 3u)", 5e-6, 0, 0.0},
+      {"EXP(0 5 1e-5 5u 4u 3u)", 1e-5, 0, 0.0},  // at TD1 itself still V1
+      {"EXP(0 5 10u 5u 4u 3u)", 10.005e-6, 0, -4.3194529377},
+      {"EXP(0 5 10u 5u 4u 3u)", 13e-6, 0, -2.49512283863},
+      // TD2 at TD1 with equal time constants: the terms cancel.
+      {"EXP(1 5 10u 5u 10u 5u)", 12e-6, 0, 1.0},
+      // Left out or 0: TD1 0, TAU1 and TAU2 one time step, TD2 TD1 + one step.
+      {"EXP(0 5)", 0.5e-6, 1e-6, 1.96734670144},
+      {"EXP(0 5)", 3e-6, 1e-6, 0.427741074344},
+      {"EXP(0 5 0 0 0 0)", 3e-6, 1e-6, 0.427741074344},
+      {"EXP(0 5 10u 5u 0 3u)", 11.005e-6, 1e-6, 0.902111449485},
+      {"EXP(0 5 10u 5u 0 3u)", 11.005e-6, 2e-6, 5.0 * (1.0 - std::exp(-1.005 / 5.0))},
   };
   for (const TimeCase& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.t));
@@ -88,7 +125,11 @@ TEST(Waveform, RejectsMalformedValues) {
       "PWL(2 1 1 0)",           // time going back
       "PWL()",                  // no points
       "SIN(0 1 1k) PULSE(0 1)", // two functions
-      "EXP(0 1)",               // unknown function
+      "EXP(0)",                 // too few
+      "EXP(0 1 0 1m 2m 1m 0)",  // too many
+      "EXP(0 1 0 -1m)",         // negative time constant
+      "EXP(0 1 1m 1m -2m)",     // negative second delay
+      "SFFM(0 1 1k 5 100)",     // unknown function
       "AC",                     // AC without magnitude
   };
   for (const char* text : bad) {
@@ -100,7 +141,8 @@ TEST(Waveform, RejectsMalformedValues) {
 }
 
 // The first corner after t: every end of a PULSE's edges in each cycle up
-// to NP (a zero edge lasting tstep), a PWL point, a delayed SIN's start.
+// to NP (a zero edge lasting tstep), a PWL point, a delayed SIN's start,
+// the starts of an EXP's terms.
 TEST(Waveform, NextCorner) {
   const TimeCase cases[] = {
       // PULSE(0 5 1m 1m 2m 3m 10m): corners 1m, 2m, 5m, 7m, then +10m each.
@@ -123,6 +165,16 @@ TEST(Waveform, NextCorner) {
       {"PWL(1m 1 2m 3 2m 5 3m 0)", 1e-3, 0, 2e-3},
       {"PWL(1m 1 2m 3 2m 5 3m 0)", 2e-3, 0, 3e-3},
       {"PWL(1m 1 2m 3 2m 5 3m 0)", 3e-3, 0, INFINITY},
+      // EXP: TD1 and TD2 (TD1 + one step when left out); a TD2 before TD1
+      // starts at TD1 too.
+      {"EXP(0 5 10u 5u 20u 3u)", 0.0, 0, 10e-6},
+      {"EXP(0 5 10u 5u 20u 3u)", 10e-6, 0, 20e-6},
+      {"EXP(0 5 10u 5u 20u 3u)", 20e-6, 0, INFINITY},
+      {"EXP(0 5 10u 5u 0 3u)", 10e-6, 1e-6, 11e-6},
+      {"EXP(0 5)", 0.0, 1e-6, 1e-6},
+      {"EXP(0 5 10u 5u 4u 3u)", 0.0, 0, 10e-6},
+      {"EXP(0 5 10u 5u 4u 3u)", 10e-6, 0, INFINITY},
+      {"EXP(3 3 1m 1m 2m 1m)", 0.0, 0, INFINITY},
       {"DC 5", 0.0, 0, INFINITY},
   };
   for (const TimeCase& c : cases) {

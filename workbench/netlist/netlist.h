@@ -15,11 +15,13 @@ inline constexpr const char* kGroundNode = "0";
 
 // Time function of an independent source. The arguments are kept as written
 // (after scaling), missing trailing ones are absent: their defaults depend
-// on the analysis and belong to the component that evaluates them.
+// on the display step and belong to the component that evaluates them. The
+// one default that depends on the .tran line is filled in on reading: a SIN
+// frequency of 0 or left out is 1 / the .tran stop time.
 struct SourceWave {
-  enum class Kind { None, Pulse, Sin, Pwl };
+  enum class Kind { None, Pulse, Sin, Pwl, Exp };
   Kind kind = Kind::None;
-  std::vector<double> args;  // PULSE 2..7 values, SIN 2..6, PWL an even count >= 2
+  std::vector<double> args;  // PULSE 2..7 values, SIN 2..6, PWL an even count >= 2, EXP 2..6
 };
 
 struct SourceValue {

@@ -69,7 +69,7 @@ void ReadInitialCondition(Cursor& c, Element& e) {
   c.ExpectEnd(e.name);
 }
 
-// "(a b c ...)" after PULSE, SIN or PWL.
+// "(a b c ...)" after PULSE, SIN, PWL or EXP.
 std::vector<double> ReadArguments(Cursor& c, const std::string& name, const std::string& fn) {
   c.Expect(name, "(");
   std::vector<double> args;
@@ -94,10 +94,12 @@ void ReadSource(Cursor& c, Element& e) {
       c.Take(e.name, "AC");
       if (!c.AtEnd() && ParseSpiceValue(c.Peek())) c.Take(e.name, "AC magnitude");
       if (!c.AtEnd() && ParseSpiceValue(c.Peek())) c.Take(e.name, "AC phase");
-    } else if (w == "pulse" || w == "sin" || w == "pwl") {
+    } else if (w == "pulse" || w == "sin" || w == "pwl" || w == "exp") {
       if (e.source.wave.kind != SourceWave::Kind::None) Fail(e.name + ": more than one time function");
-      const std::string fn = c.Take(e.name, "time function");
-      std::vector<double> args = ReadArguments(c, e.name, Lower(fn) == "pwl" ? "PWL" : Lower(fn) == "sin" ? "SIN" : "PULSE");
+      c.Take(e.name, "time function");
+      std::string fn = w;
+      for (char& ch : fn) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      std::vector<double> args = ReadArguments(c, e.name, fn);
       if (w == "pulse") {
         if (args.size() < 2 || args.size() > 7) Fail(e.name + ": PULSE takes 2 to 7 values");
         e.source.wave.kind = SourceWave::Kind::Pulse;
@@ -105,6 +107,10 @@ void ReadSource(Cursor& c, Element& e) {
       } else if (w == "sin") {
         if (args.size() < 2 || args.size() > 6) Fail(e.name + ": SIN takes 2 to 6 values");
         e.source.wave.kind = SourceWave::Kind::Sin;
+        if (!haveDc) e.source.dc = args[0];
+      } else if (w == "exp") {
+        if (args.size() < 2 || args.size() > 6) Fail(e.name + ": EXP takes 2 to 6 values");
+        e.source.wave.kind = SourceWave::Kind::Exp;
         if (!haveDc) e.source.dc = args[0];
       } else {
         if (args.size() < 2 || args.size() % 2 != 0) Fail(e.name + ": PWL takes pairs of time and value");
@@ -114,8 +120,8 @@ void ReadSource(Cursor& c, Element& e) {
         if (!haveDc) e.source.dc = args[1];
       }
       e.source.wave.args = std::move(args);
-    } else if (w == "exp" || w == "sffm" || w == "am") {
-      Fail(e.name + ": time function " + c.Peek() + " is not supported (PULSE, SIN and PWL are)");
+    } else if (w == "sffm" || w == "am") {
+      Fail(e.name + ": time function " + c.Peek() + " is not supported (PULSE, SIN, PWL and EXP are)");
     } else if (ParseSpiceValue(c.Peek())) {
       if (haveDc) Fail(e.name + ": more than one DC value");
       e.source.dc = Value(e.name, c.Take(e.name, "value"), "value");
@@ -292,6 +298,19 @@ bool ParseInt(std::string_view s, int& out) {
   return ec == std::errc() && end == s.data() + s.size();
 }
 
+// A SIN frequency of 0 or left out means one period over the run: 1 / the
+// .tran stop time, as a simulator reads it. Without a .tran line it stays 0,
+// a constant VO + VA·sin(PHASE).
+void ApplySinFrequencyDefault(Netlist& n) {
+  if (!n.tran) return;
+  for (Element& e : n.elements) {
+    if (e.source.wave.kind != SourceWave::Kind::Sin) continue;
+    std::vector<double>& args = e.source.wave.args;
+    if (args.size() < 3) args.resize(3, 0.0);
+    if (args[2] == 0) args[2] = 1.0 / n.tran->stop;
+  }
+}
+
 // Checks that need the whole netlist: unique names, references, settings.
 void CheckReferences(const Netlist& n, std::vector<NetlistError>& errors) {
   std::map<std::string, const Element*> byName;
@@ -453,6 +472,7 @@ ParseResult ParseNetlist(std::string_view text, const NetlistSource& source) {
     else
       r.errors.push_back({s.line, error});
   }
+  ApplySinFrequencyDefault(r.netlist);
   CheckReferences(r.netlist, r.errors);
   std::stable_sort(r.errors.begin(), r.errors.end(),
                    [](const NetlistError& a, const NetlistError& b) { return a.line < b.line; });

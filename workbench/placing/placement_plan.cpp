@@ -26,6 +26,7 @@ std::string WaveText(const SourceValue& s) {
     case SourceWave::Kind::Pulse: fn = "PULSE("; break;
     case SourceWave::Kind::Sin: fn = "SIN("; break;
     case SourceWave::Kind::Pwl: fn = "PWL("; break;
+    case SourceWave::Kind::Exp: fn = "EXP("; break;
   }
   std::string out = fn;
   for (size_t i = 0; i < s.wave.args.size(); ++i) out += (i ? " " : "") + NumberText(s.wave.args[i]);

@@ -100,6 +100,51 @@ TEST(NetlistParser, ReadsEveryElementKind) {
   EXPECT_EQ(n.settings[0].line, 3);
 }
 
+// EXP keeps its arguments as written, whichever are left out (their
+// defaults depend on the display step); its V1 is the value at time 0.
+TEST(NetlistParser, ExpArgumentsAsWritten) {
+  const ParseResult r = ParseNetlist(
+      "t\nV1 a 0 EXP(0 5 10u 50u 500u 100u)\nI1 a 0 exp(1m 2m)\nV2 b 0 DC 3 EXP(1, -1, 1m)\n.tran 1u 1m\n");
+  ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
+  const struct {
+    std::vector<double> args;
+    double dc;
+  } expected[] = {{{0, 5, 10e-6, 50e-6, 500e-6, 100e-6}, 0}, {{1e-3, 2e-3}, 1e-3}, {{1, -1, 1e-3}, 3}};
+  ASSERT_EQ(r.netlist.elements.size(), 3u);
+  for (size_t k = 0; k < 3; ++k) {
+    const SourceValue& s = r.netlist.elements[k].source;
+    EXPECT_EQ(s.wave.kind, SourceWave::Kind::Exp) << k;
+    ASSERT_EQ(s.wave.args.size(), expected[k].args.size()) << k;
+    for (size_t i = 0; i < s.wave.args.size(); ++i) EXPECT_DOUBLE_EQ(s.wave.args[i], expected[k].args[i]) << k;
+    EXPECT_DOUBLE_EQ(s.dc, expected[k].dc) << k;
+  }
+}
+
+// A SIN frequency of 0 or left out is 1 / the .tran stop time, wherever the
+// .tran line is; the other defaults (TD, THETA, PHASE 0) stay to the source.
+TEST(NetlistParser, SinFrequencyZeroIsOnePeriodOverTheRun) {
+  const struct {
+    const char* text;
+    std::vector<double> args;
+  } cases[] = {
+      {"t\nV1 a 0 SIN(0 4 0)\n.tran 1u 100u\n", {0, 4, 1e4}},
+      {"t\n.tran 1u 100u\nV1 a 0 SIN(0 4)\n", {0, 4, 1e4}},
+      {"t\nI1 a 0 SIN(1 4 0 10u 2k 90)\n.tran 1u 2m uic\n", {1, 4, 500, 10e-6, 2e3, 90}},
+      {"t\nV1 a 0 SIN(0 4 50)\n.tran 1u 100u\n", {0, 4, 50}},
+      {"t\nV1 a 0 SIN(0 4 0)\n", {0, 4, 0}},  // no run length known: stays constant
+      {"t\n.subckt s p\nV1 p 0 SIN(0 4)\n.ends\nX1 a s\n.tran 1u 100u\n", {0, 4, 1e4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ParseResult r = ParseNetlist(c.text);
+    ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
+    ASSERT_EQ(r.netlist.elements.size(), 1u);
+    const std::vector<double>& args = r.netlist.elements[0].source.wave.args;
+    ASSERT_EQ(args.size(), c.args.size());
+    for (size_t i = 0; i < args.size(); ++i) EXPECT_DOUBLE_EQ(args[i], c.args[i]) << i;
+  }
+}
+
 TEST(NetlistParser, ControlBlocksAndWindowsLineEndsAreHandled) {
   const ParseResult r = ParseNetlist("t\r\nR1 a 0 1\r\n.control\r\nrun\r\n.endc\r\nR2 a 0 2\r\n");
   ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
@@ -129,8 +174,11 @@ TEST(NetlistParser, FaultsAreLocatedByLine) {
       {"t\nV1 a 0 PULSE(0)\n", 2, "V1: PULSE takes 2 to 7 values"},
       {"t\nV1 a 0 PWL(0 1 1m)\n", 2, "V1: PWL takes pairs of time and value"},
       {"t\nV1 a 0 PWL(1m 1 0 1)\n", 2, "V1: PWL times must not decrease"},
-      {"t\nV1 a 0 EXP(0 1 0 1m)\n", 2, "V1: time function EXP is not supported (PULSE, SIN and PWL are)"},
-      {"t\nI1 a 0 dc 0 sffm(0 1 1k 5 100)\n", 2, "I1: time function sffm is not supported (PULSE, SIN and PWL are)"},
+      {"t\nV1 a 0 EXP(0)\n", 2, "V1: EXP takes 2 to 6 values"},
+      {"t\nV1 a 0 EXP(0 1 0 1m 2m 1m 3m)\n", 2, "V1: EXP takes 2 to 6 values"},
+      {"t\nV1 a 0 EXP(0 1 0 1m\n", 2, "V1: missing closing ')' of EXP"},
+      {"t\nV1 a 0 EXP(0 1) SIN(0 1 1k)\n", 2, "V1: more than one time function"},
+      {"t\nI1 a 0 dc 0 sffm(0 1 1k 5 100)\n", 2, "I1: time function sffm is not supported (PULSE, SIN, PWL and EXP are)"},
       {"t\nVIns2 a 0 1\n", 2, "VIns2: an instrument is a 0 V source ('VIns2 a b 0')"},
       {"t\nD1 a 0 dx\n", 2, "D1: no .model named 'dx'"},
       {"t\nD1 a 0 dx off\n", 2, "D1: 'off' is not supported (after the model name: an area factor, or area=value)"},

@@ -49,6 +49,15 @@ TEST(PlacementPlan, PartsTextsNumbersAndGround) {
   EXPECT_EQ(r.plan.links[4].size(), 4u);
 }
 
+// The texts the sources library reads: EXP as written, a SIN frequency of 0
+// as one period over the run.
+TEST(PlacementPlan, ExpAndSinTexts) {
+  const PlanResult r = Plan("t\nV1 a 0 EXP(0 5 1u 2u)\nVIns1 a b 0\nI1 b 0 SIN(0 4m 0)\n.tran 1u 200u\n");
+  ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
+  EXPECT_EQ(r.plan.parts.at(0).paramText, "EXP(0 5 1e-06 2e-06)");
+  EXPECT_EQ(r.plan.parts.at(2).paramText, "SIN(0 0.004 5000)");
+}
+
 TEST(PlacementPlan, Faults) {
   EXPECT_EQ(Plan("t\nR1 a 0 1\n").errors.at(0).what,
             "the netlist has no instrument: add a 0 V source named VIns1 in series with the branch to "

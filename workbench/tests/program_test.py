@@ -103,6 +103,25 @@ class Program(unittest.TestCase):
                 else:
                     self.assertNotIn("microseconds", err)
 
+    # A SIN frequency of 0 (or none) is one period over the .tran stop time, as in a simulator;
+    # the netlist EXP source of a user's report runs.
+    def test_sin_frequency_zero_and_exp_sources(self):
+        cases = [("V1 a 0 SIN(0 4 0)", {250e-6: 4e-3, 500e-6: 0.0, 750e-6: -4e-3}),
+                 ("V1 a 0 SIN(1 4)", {250e-6: 5e-3, 750e-6: -3e-3}),
+                 ("V1 a 0 EXP(0 5 10u 50u 500u 100u)", {10e-6: 0.0, 60e-6: 3.1606028e-3, 900e-6: 9.15781e-5})]
+        for line, expected in cases:
+            with self.subTest(line):
+                net = self.write("s.cir", "s\n%s\nR1 a b 1k\nVIns1 b 0 0\n.tran 10u 1m\n" % line)
+                samples = os.path.join(self.out, "s.csv")
+                self.assertRuns(0, "run", net, "--timebase", "off", "--quiet", "--out", self.out,
+                                "--samples", samples)
+                with open(samples) as f:
+                    rows = [line.split(",") for line in f.read().splitlines()[1:]]
+                at = {round(float(t) * 1e6): float(i) for _, t, i in rows}
+                for t, current in expected.items():
+                    # 1 kohm and the instrument's 10 mohm shunt.
+                    self.assertAlmostEqual(at[round(t * 1e6)], current * 1000 / 1000.01, delta=2e-6, msg=t)
+
     def test_early_end_explained_and_no_samples_said(self):
         out, err = self.assertRuns(1, "run", example("missing_ground.cir"), "--quiet", "--out", self.out)
         self.assertIn("the run ended before its end time: Miss at least ground", err)

@@ -298,16 +298,27 @@ bool ParseInt(std::string_view s, int& out) {
   return ec == std::errc() && end == s.data() + s.size();
 }
 
-// A SIN frequency of 0 or left out means one period over the run: 1 / the
-// .tran stop time, as a simulator reads it. Without a .tran line it stays 0,
-// a constant VO + VA·sin(PHASE).
-void ApplySinFrequencyDefault(Netlist& n) {
+// The defaults of the time functions that a simulator takes from the .tran
+// line. A SIN frequency of 0 or left out means one period over the run: 1 /
+// the stop time. An EXP time constant of 0 or left out is the .tran step, and
+// so is the time from TD1 to a TD2 of 0 or left out (the sources library
+// would take the display step, which a time base other than Off makes longer).
+// Without a .tran line they stay 0: a constant VO + VA·sin(PHASE), and the
+// library's display step for EXP.
+void ApplyTimeFunctionDefaults(Netlist& n) {
   if (!n.tran) return;
   for (Element& e : n.elements) {
-    if (e.source.wave.kind != SourceWave::Kind::Sin) continue;
     std::vector<double>& args = e.source.wave.args;
-    if (args.size() < 3) args.resize(3, 0.0);
-    if (args[2] == 0) args[2] = 1.0 / n.tran->stop;
+    if (e.source.wave.kind == SourceWave::Kind::Sin) {
+      if (args.size() < 3) args.resize(3, 0.0);
+      if (args[2] == 0) args[2] = 1.0 / n.tran->stop;
+    } else if (e.source.wave.kind == SourceWave::Kind::Exp && n.tran->step > 0) {
+      // V1 V2 TD1 TAU1 TD2 TAU2
+      if (args.size() < 6) args.resize(6, 0.0);
+      if (args[3] == 0) args[3] = n.tran->step;
+      if (args[4] == 0) args[4] = args[2] + n.tran->step;
+      if (args[5] == 0) args[5] = n.tran->step;
+    }
   }
 }
 
@@ -472,7 +483,7 @@ ParseResult ParseNetlist(std::string_view text, const NetlistSource& source) {
     else
       r.errors.push_back({s.line, error});
   }
-  ApplySinFrequencyDefault(r.netlist);
+  ApplyTimeFunctionDefaults(r.netlist);
   CheckReferences(r.netlist, r.errors);
   std::stable_sort(r.errors.begin(), r.errors.end(),
                    [](const NetlistError& a, const NetlistError& b) { return a.line < b.line; });

@@ -100,16 +100,19 @@ TEST(NetlistParser, ReadsEveryElementKind) {
   EXPECT_EQ(n.settings[0].line, 3);
 }
 
-// EXP keeps its arguments as written, whichever are left out (their
-// defaults depend on the display step); its V1 is the value at time 0.
-TEST(NetlistParser, ExpArgumentsAsWritten) {
+// EXP's values as written; the time constants and TD2 left out take the
+// .tran step (TD2 counted from TD1), as a simulator reads them; its V1 is the
+// value at time 0.
+TEST(NetlistParser, ExpArgumentsAsWrittenAndTheirDefaultsFromTheTranStep) {
   const ParseResult r = ParseNetlist(
       "t\nV1 a 0 EXP(0 5 10u 50u 500u 100u)\nI1 a 0 exp(1m 2m)\nV2 b 0 DC 3 EXP(1, -1, 1m)\n.tran 1u 1m\n");
   ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
   const struct {
     std::vector<double> args;
     double dc;
-  } expected[] = {{{0, 5, 10e-6, 50e-6, 500e-6, 100e-6}, 0}, {{1e-3, 2e-3}, 1e-3}, {{1, -1, 1e-3}, 3}};
+  } expected[] = {{{0, 5, 10e-6, 50e-6, 500e-6, 100e-6}, 0},
+                  {{1e-3, 2e-3, 0, 1e-6, 1e-6, 1e-6}, 1e-3},
+                  {{1, -1, 1e-3, 1e-6, 1e-3 + 1e-6, 1e-6}, 3}};
   ASSERT_EQ(r.netlist.elements.size(), 3u);
   for (size_t k = 0; k < 3; ++k) {
     const SourceValue& s = r.netlist.elements[k].source;

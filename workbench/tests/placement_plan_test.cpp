@@ -54,7 +54,7 @@ TEST(PlacementPlan, PartsTextsNumbersAndGround) {
 TEST(PlacementPlan, ExpAndSinTexts) {
   const PlanResult r = Plan("t\nV1 a 0 EXP(0 5 1u 2u)\nVIns1 a b 0\nI1 b 0 SIN(0 4m 0)\n.tran 1u 200u\n");
   ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
-  EXPECT_EQ(r.plan.parts.at(0).paramText, "EXP(0 5 1e-06 2e-06)");
+  EXPECT_EQ(r.plan.parts.at(0).paramText, "EXP(0 5 1e-06 2e-06 2e-06 1e-06)");
   EXPECT_EQ(r.plan.parts.at(2).paramText, "SIN(0 0.004 5000)");
 }
 

@@ -409,7 +409,8 @@ TEST(TransientState, AStepWithoutASolutionFailsWithinABoundedNumberOfInternalSte
   c.Build();
   int failed = 0;
   int64_t mostTried = 0, before = 0;
-  for (int n = 0; n < 5000; ++n) {
+  // The first such step comes at 0.605 ms.
+  for (int n = 0; n < 620; ++n) {
     if (!c.StepLinear(1e-6)) ++failed;
     const RunCounts counts = CountsOfRun(c.Block());
     mostTried = std::max(mostTried, counts.steps + counts.rejections - before);

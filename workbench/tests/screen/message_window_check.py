@@ -68,28 +68,37 @@ def dark(v):
     return ((v >> 16) & 0xFF) + ((v >> 8) & 0xFF) + (v & 0xFF) < 3 * 100
 
 
-def check(window, want_width, want_height, what):
-    # Above the instrument window, which may overlap it (a dump shows what
-    # the screen shows). The paint follows the change at the display's
-    # pace: a few tries.
-    subprocess.run(["xdotool", "windowraise", window], check=True)
-    for attempt in range(40):
-        width, height, rows = dump(window)
-        ys = client_rows(rows)
-        if ys and width >= want_width and len(ys) >= want_height - 4:
-            break
-        time.sleep(0.25)
-    else:
-        fail("%s: no white client area of %d x %d in the %d x %d window (%d white rows)" %
-             (what, want_width, want_height, width, height, len(ys)))
+def problem(rows, width, want_width, want_height, what):
+    """What is wrong with the dump (None: nothing), and the text pixels."""
+    ys = client_rows(rows)
+    if not ys or width < want_width or len(ys) < want_height - 4:
+        return ("%s: no white client area of %d x %d in the %d x %d window (%d white rows)" %
+                (what, want_width, want_height, width, len(rows), len(ys)), 0)
     area = [rows[y] for y in range(ys[0], ys[-1] + 1)]
     text = sum(1 for row in area[:60] for v in row if dark(v))
     if text < 100:  # a blank area has none; thin faces (Windows) give a few hundred
-        fail("%s: the message lines are not drawn (%d dark pixels at the top of the client area)" % (what, text))
+        return ("%s: the message lines are not drawn (%d dark pixels at the top of the client area)" % (what, text),
+                text)
     unpainted = sum(1 for row in area for v in row if v in (0x000000, 0x808080))
     if unpainted > len(area) * width // 1000:
-        fail("%s: %d pixels of the client area are left unpainted (black or grey)" % (what, unpainted))
-    print("message window, %s: %d x %d, %d text pixels" % (what, width, len(ys), text))
+        return ("%s: %d pixels of the client area are left unpainted (black or grey)" % (what, unpainted), text)
+    return (None, text)
+
+
+def check(window, want_width, want_height, what):
+    # Above the instrument window, which may overlap it (a dump shows what
+    # the screen shows). The raise and the paint follow at the display's
+    # pace: a few tries, each judged whole.
+    subprocess.run(["xdotool", "windowraise", window], check=True)
+    for attempt in range(40):
+        width, height, rows = dump(window)
+        wrong, text = problem(rows, width, want_width, want_height, what)
+        if wrong is None:
+            break
+        time.sleep(0.25)
+    else:
+        fail(wrong)
+    print("message window, %s: %d x %d, %d text pixels" % (what, width, height, text))
 
 
 def main():

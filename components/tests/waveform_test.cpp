@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <string>
 
 #include "components/sources/waveform.h"
@@ -16,6 +17,16 @@ struct TimeCase {
   double tstep;
   double expected;
 };
+
+void ExpectValues(std::span<const TimeCase> cases) {
+  for (const TimeCase& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.t));
+    std::string error;
+    const std::optional<SourceDescription> source = ParseSource(c.text, &error);
+    ASSERT_TRUE(source) << error;
+    EXPECT_NEAR(SourceValue(*source, c.t, c.tstep), c.expected, 1e-9);
+  }
+}
 
 // Values as a netlist simulator gives them (checked against one for the
 // delayed SIN with phase, a PULSE with zero edges, and a repeated PWL time).
@@ -66,13 +77,7 @@ TEST(Waveform, ValuesOverTime) {
       {"DC 9 PWL(0 0 1 1)", 0.5, 0, 0.5},
       {"DC 9 EXP(0 5 10u 5u 20u 3u)", 0.0, 0, 0.0},
   };
-  for (const TimeCase& c : cases) {
-    SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.t));
-    std::string error;
-    const std::optional<SourceDescription> source = ParseSource(c.text, &error);
-    ASSERT_TRUE(source) << error;
-    EXPECT_NEAR(SourceValue(*source, c.t, c.tstep), c.expected, 1e-9);
-  }
+  ExpectValues(cases);
 }
 
 // EXP(V1 V2 TD1 TAU1 TD2 TAU2) before TD1, on its rise, after TD2, and with
@@ -102,13 +107,7 @@ TEST(Waveform, ExpValuesOverTime) {
       {"EXP(0 5 10u 5u 0 3u)", 11.005e-6, 1e-6, 0.902111449485},
       {"EXP(0 5 10u 5u 0 3u)", 11.005e-6, 2e-6, 5.0 * (1.0 - std::exp(-1.005 / 5.0))},
   };
-  for (const TimeCase& c : cases) {
-    SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.t));
-    std::string error;
-    const std::optional<SourceDescription> source = ParseSource(c.text, &error);
-    ASSERT_TRUE(source) << error;
-    EXPECT_NEAR(SourceValue(*source, c.t, c.tstep), c.expected, 1e-9);
-  }
+  ExpectValues(cases);
 }
 
 TEST(Waveform, RejectsMalformedValues) {

@@ -28,6 +28,16 @@ double WorstDeviation(TestCircuit& c, Mode m, int k, double h, int steps, double
   return worst;
 }
 
+// A step of V into R, L and C in series, built; the resistor's branch.
+int SeriesRlc(TestCircuit& c, double R, double L, double C, double V) {
+  c.AddVoltageSource(1, 0, Waveform::Dc(V));
+  const int r = c.AddResistor(1, 2, R);
+  c.AddInductor(2, 3, L);
+  c.AddCapacitor(3, 0, C);
+  c.Build();
+  return r;
+}
+
 class TransientModes : public ::testing::TestWithParam<Mode> {};
 
 // 1 V switched on at time 0 into 1 kΩ and 1 µF: i = 1 mA·exp(-t/τ).
@@ -72,11 +82,7 @@ TEST_P(TransientModes, RlStepRisesToItsFinalCurrent) {
 TEST_P(TransientModes, SeriesRlcRings) {
   TestCircuit c;
   const double R = 20.0, L = 1e-3, C = 10e-6, V = 1.0;
-  c.AddVoltageSource(1, 0, Waveform::Dc(V));
-  const int r = c.AddResistor(1, 2, R);
-  c.AddInductor(2, 3, L);
-  c.AddCapacitor(3, 0, C);
-  c.Build();
+  const int r = SeriesRlc(c, R, L, C, V);
   const double alpha = R / (2 * L), wd = std::sqrt(1.0 / (L * C) - alpha * alpha);
   const double tau = 1.0 / alpha, h = tau / 16;
   auto exact = [&](double t) { return V / (wd * L) * std::exp(-alpha * t) * std::sin(wd * t); };
@@ -91,11 +97,7 @@ TEST_P(TransientModes, ATighterToleranceKeepsALongRingCloser) {
   auto worst = [](double vpci) {
     TestCircuit c;
     const double R = 0.2, L = 1e-3, C = 10e-6, V = 1.0;
-    c.AddVoltageSource(1, 0, Waveform::Dc(V));
-    const int r = c.AddResistor(1, 2, R);
-    c.AddInductor(2, 3, L);
-    c.AddCapacitor(3, 0, C);
-    c.Build();
+    const int r = SeriesRlc(c, R, L, C, V);
     c.SetRelativeTolerance(vpci);
     const double alpha = R / (2 * L), wd = std::sqrt(1.0 / (L * C) - alpha * alpha);
     const double period = 2 * M_PI / wd, h = period / 16;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 #include "numlib/src/numlib_api.h"
 #include "numlib/src/step_integrator.h"
@@ -100,7 +101,7 @@ TEST_P(TransientModes, ATighterToleranceKeepsALongRingCloser) {
     const int r = SeriesRlc(c, R, L, C, V);
     c.SetRelativeTolerance(vpci);
     const double alpha = R / (2 * L), wd = std::sqrt(1.0 / (L * C) - alpha * alpha);
-    const double period = 2 * M_PI / wd, h = period / 16;
+    const double period = 2 * std::numbers::pi / wd, h = period / 16;
     auto exact = [&](double t) { return V / (wd * L) * std::exp(-alpha * t) * std::sin(wd * t); };
     return WorstDeviation(c, GetParam(), r, h, 1600, V / (wd * L), exact);
   };

@@ -49,10 +49,12 @@ int WriteOutputs(RunContext& ctx) {
   for (const auto& probe : ctx.probes) {
     Probe& pr = *probe;
     if (!pr.png.empty()) {
-      if (pr.panel.SavePng(pr.png))
+      std::string error;
+      if (WriteFileThrough(pr.png, [&pr](const std::string& at, std::string&) { return pr.panel.SavePng(at); }, error))
         *ctx.out << "picture: " << pr.png << "\n";
       else {
-        *ctx.err << "workbench: " << pr.png << ": the picture could not be written\n";
+        *ctx.err << "workbench: " << pr.png << ": the picture could not be written"
+                 << (error.empty() ? std::string() : ": " + error) << "\n";
         code = kExitHostFault;
       }
     }

@@ -57,8 +57,10 @@ int ReadInput(RunContext& ctx) {
   // Included files are read as the netlist is, relative to its folder.
   NetlistSource source;
   if (o.file != kStandardInputName) source.path = o.file;
-  source.read = [](const std::string& path, std::string& text, std::string& error) {
-    return ReadNetlistFile(path, text, error);
+  source.read = [&ctx](const std::string& path, std::string& text, std::string& error) {
+    if (!ReadNetlistFile(path, text, error)) return false;
+    ctx.includedFiles.push_back(path);
+    return true;
   };
   ParseResult parsed = ParseNetlist(ctx.fileText, source);
   PlanResult planned;
@@ -130,7 +132,7 @@ int ReadInput(RunContext& ctx) {
 
 int PlanOutputs(RunContext& ctx) {
   std::string error;
-  if (!PlanOutputPaths(ctx.options, ctx.outputs, error)) {
+  if (!PlanOutputPaths(ctx.options, ctx.includedFiles, ctx.outputs, error)) {
     *ctx.err << "workbench: " << Printable(error) << "\n";
     return kExitBadInput;
   }

@@ -9,6 +9,7 @@
 
 #include "host/entry_points.h"
 #include "plat/module.h"
+#include "plat/utf8_path.h"
 #include "workbench/checks/circuit_checks.h"
 #include "workbench/outputs/instrument_paths.h"
 #include "workbench/netlist/circuit_listing.h"
@@ -32,6 +33,14 @@ constexpr double kManySteps = 1e5;
 // Netlist errors shown before the rest are only counted.
 constexpr size_t kErrorsShown = 20;
 
+// Whether `file` is a regular file (through links), or names nothing or a
+// folder (which reading the netlist refuses with its own reason).
+bool IsRegularOrMissing(const std::string& file) {
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(plat::PathFromUtf8(file), ec);
+  return !std::filesystem::exists(st) || std::filesystem::is_regular_file(st) || std::filesystem::is_directory(st);
+}
+
 }  // namespace
 
 int ReadInput(RunContext& ctx) {
@@ -43,6 +52,11 @@ int ReadInput(RunContext& ctx) {
   }
   if (o.file == kStandardInputName && o.save) {
     *ctx.err << "workbench: --save needs a FILE: standard input has no file to keep the settings in\n";
+    return kExitBadInput;
+  }
+  if (o.save && o.file != kStandardInputName && !IsRegularOrMissing(o.file)) {
+    *ctx.err << "workbench: --save needs a FILE: " << Printable(name)
+             << " is not a regular file (a pipe or a device) to keep the settings in\n";
     return kExitBadInput;
   }
   if (o.file.empty()) {

@@ -378,29 +378,37 @@ class Interrupted(Case):
                 self.assertEqual(leftovers(self.dir), [])
 
     def test_stopped_while_the_netlist_is_read(self):
-        # Thousands of parameters take the reader a few seconds.
-        slow = self.write("slow.cir", example().replace(b"\nR1 ", b"\n" + b"".join(
-            b".param p%d=1000\n" % i for i in range(6000)) + b"R1 ", 1))
+        # The netlist comes from standard input, which the test holds open:
+        # SIGINT arrives while it is read, once the program catches it.
         outputs = ["--samples", self.path("o", "s.csv"), "--png", self.path("o", "s.png"), "--out", self.path("o")]
-        names = ("s.csv", "s.png", "slow.messages.txt")
+        names = ("s.csv", "s.png", "stdin.messages.txt")
         for earlier in (False, True):
             with self.subTest("earlier files" if earlier else "no earlier files"):
                 shutil.rmtree(self.path("o"), True)
                 os.mkdir(self.path("o"))
                 if earlier:
-                    r = run(["run", RC, "--quiet"] + outputs, self.dir)
+                    r = run(["run", "-", "--quiet"] + outputs, self.dir, stdin=example())
                     self.assertEqual(r.returncode, 0, r.stderr)
-                    os.rename(self.path("o", "rc.messages.txt"), self.path("o", "slow.messages.txt"))
                 before = {n: self.read("o/" + n) for n in names if os.path.exists(self.path("o", n))}
-                p = subprocess.Popen([WORKBENCH, "run", slow, "--quiet"] + outputs, stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE)
-                time.sleep(0.3)
+                p = subprocess.Popen([WORKBENCH, "run", "-", "--quiet"] + outputs, stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                p.stdin.write(example()[:100])
+                p.stdin.flush()
+                while p.poll() is None and not self.catches_sigint(p.pid):
+                    time.sleep(0.005)
                 p.send_signal(signal.SIGINT)
+                p.stdin.write(example()[100:])
                 out, err = p.communicate(timeout=120)
                 self.assertEqual(p.returncode, 130, err)
                 self.assertIn("stopped before it measured anything; no file is written", err.decode())
                 self.assertEqual({n: self.read("o/" + n) for n in os.listdir(self.path("o"))}, before)
                 self.assertEqual(len(before), 3 if earlier else 0)
+
+    @staticmethod
+    def catches_sigint(pid):
+        with open("/proc/%d/status" % pid) as f:
+            caught = [line.split()[1] for line in f if line.startswith("SigCgt:")]
+        return bool(caught) and int(caught[0], 16) & (1 << (signal.SIGINT - 1)) != 0
 
 
 if __name__ == "__main__":

@@ -1,12 +1,15 @@
-// Files on POSIX: mkstemp for unique names, chown for owners, a new file
-// in place of one about to be rewritten.
+// Files on POSIX: mkstemp and O_EXCL for unique names, rename for replacing,
+// chown for owners, a new file in place of one about to be rewritten.
 #include "plat/file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -25,6 +28,53 @@ std::string CreateUniqueFile(const std::string& folder, const std::string& prefi
   }
   ::close(fd);
   return std::string(name.data());
+}
+
+std::string CreateReplacementFile(const std::string& path, std::string& error) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  const bool hasExtension = dot != std::string::npos && dot > 0;
+  const std::string stem = hasExtension ? name.substr(0, dot) : name;
+  const std::string extension = hasExtension ? name.substr(dot) : std::string();
+  // A file there already gives its bits at once: the new text is never
+  // readable by more users than the old one was.
+  struct stat old {};
+  const bool keep = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  static std::atomic<unsigned> counter{0};
+  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned long long n = static_cast<unsigned long long>(::getpid()) * 1000003u + counter.fetch_add(1) * 7919u +
+                           static_cast<unsigned long long>(
+                               std::chrono::steady_clock::now().time_since_epoch().count());
+    std::string unique;
+    for (int i = 0; i < 6; ++i, n /= 62) unique += kDigits[n % 62];
+    const std::string temp = folder + "." + stem + ".writing-" + unique + extension;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keep ? 0600 : 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      error = std::strerror(errno);
+      return {};
+    }
+    const bool moded = !keep || ::fchmod(fd, old.st_mode & 07777) == 0;
+    const int why = errno;
+    ::close(fd);
+    if (!moded) {
+      ::unlink(temp.c_str());
+      error = std::strerror(why);
+      return {};
+    }
+    return temp;
+  }
+  error = std::strerror(EEXIST);
+  return {};
+}
+
+bool MoveFileOver(const std::string& from, const std::string& to, std::string& error) {
+  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  error = std::strerror(errno);
+  return false;
 }
 
 bool CopyFileOwner(const std::string& from, const std::string& to) {

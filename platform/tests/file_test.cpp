@@ -1,5 +1,6 @@
 // Rewriting a file from empty keeps what the file was besides its content:
-// its permissions, and the names and links that lead to it. Files are named
+// its permissions, and the names and links that lead to it; so does a new
+// file that takes an old one's place. Files are named
 // in UTF-8, whatever the system's narrow encoding.
 #include <gtest/gtest.h>
 
@@ -62,6 +63,40 @@ TEST(OpenForRewriting, KeepsPermissionsNamesAndLinks) {
   Rewrite(file, "both names\n");
   EXPECT_EQ(Content(second), "both names\n");
 #endif
+  fs::remove_all(dir);
+}
+
+// A file written beside another takes its place in one step, also where
+// the old file is there (Windows renames over a file only when asked to),
+// and has the old file's permissions from the start.
+TEST(CreateReplacementFile, TakesThePlaceOfTheOldFile) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("plat_replace_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path file = dir / "out.csv";
+  Rewrite(file, "old\n");
+#if !defined(_WIN32)
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+#endif
+  std::string error;
+  const std::string temp = plat::CreateReplacementFile(plat::Utf8FromPath(file), error);
+  ASSERT_FALSE(temp.empty()) << error;
+  const fs::path tempPath = plat::PathFromUtf8(temp);
+  EXPECT_EQ(tempPath.parent_path(), file.parent_path());
+  EXPECT_EQ(tempPath.extension(), ".csv");  // writers that go by the extension take it
+  EXPECT_NE(temp, plat::CreateReplacementFile(plat::Utf8FromPath(file), error));  // a name of its own each time
+#if !defined(_WIN32)
+  EXPECT_EQ(fs::status(tempPath).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+#endif
+  Rewrite(tempPath, "new\n");
+  EXPECT_EQ(Content(file), "old\n");
+  ASSERT_TRUE(plat::MoveFileOver(temp, plat::Utf8FromPath(file), error)) << error;
+  EXPECT_EQ(Content(file), "new\n");
+  EXPECT_FALSE(fs::exists(tempPath));
+  EXPECT_FALSE(plat::MoveFileOver(temp, plat::Utf8FromPath(file), error));  // nothing to move: the file stays
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(Content(file), "new\n");
   fs::remove_all(dir);
 }
 

@@ -1,12 +1,13 @@
 // Files on Windows: opened by their UTF-16 names (the narrow C library
 // functions would read a name in the ANSI code page), CreateFileW with
-// CREATE_NEW for unique names. A new file in a folder gets the folder's
+// CREATE_NEW for unique names, MoveFileExW for replacing. A new file in a folder gets the folder's
 // inherited security, which is what a replaced file had, so the owner needs
 // no copying here.
 #include "plat/file.h"
 
 #include <atomic>
 #include <cstdio>
+#include <string>
 
 #include "win32_api.h"
 
@@ -34,6 +35,40 @@ std::string CreateUniqueFile(const std::string& folder, const std::string& prefi
   }
   error = "cannot create a file in " + folder;
   return {};
+}
+
+std::string CreateReplacementFile(const std::string& path, std::string& error) {
+  static std::atomic<unsigned> counter{0};
+  const size_t slash = path.find_last_of("/\\");
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  const bool hasExtension = dot != std::string::npos && dot > 0;
+  const std::string stem = hasExtension ? name.substr(0, dot) : name;
+  const std::string extension = hasExtension ? name.substr(dot) : std::string();
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    char unique[32];
+    std::snprintf(unique, sizeof unique, "%08lx%04x", static_cast<unsigned long>(GetCurrentProcessId()),
+                  counter.fetch_add(1) & 0xffffu);
+    const std::string temp = folder + "." + stem + ".writing-" + unique + extension;
+    HANDLE h = CreateFileW(win32::WideFromUtf8(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      CloseHandle(h);
+      return temp;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  error = "cannot create a file beside " + path + " (error " + std::to_string(GetLastError()) + ")";
+  return {};
+}
+
+bool MoveFileOver(const std::string& from, const std::string& to, std::string& error) {
+  if (MoveFileExW(win32::WideFromUtf8(from).c_str(), win32::WideFromUtf8(to).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  error = "cannot replace the file (error " + std::to_string(GetLastError()) + ")";
+  return false;
 }
 
 bool CopyFileOwner(const std::string&, const std::string&) { return true; }

@@ -262,6 +262,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       }
     } else if (opt.rfind("-", 0) == 0 && opt != "-") {
       return fail("unknown option '" + args[i] + "'");
+    } else if (opt.empty()) {
+      return fail("an empty netlist file name: name the file, or give none to run the embedded default circuit");
     } else if (o.file.empty()) {
       o.file = opt;
     } else {

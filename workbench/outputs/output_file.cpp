@@ -2,13 +2,63 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "plat/file.h"
+#include "plat/utf8_path.h"
+
+namespace fs = std::filesystem;
 
 namespace wb {
+namespace {
+
+// Where `path` is written (output_file.h); false with `error` when no new
+// file can be made beside it.
+bool PlanTarget(const std::string& path, OutputFile::Target& target, std::string& error) {
+  target = {path, path};
+  const fs::path p = plat::PathFromUtf8(path);
+  std::error_code ec;
+  const fs::file_status st = fs::status(p, ec);
+  const bool exists = fs::exists(st);
+  if (exists) {
+    if (!fs::is_regular_file(st) || fs::hard_link_count(p, ec) != 1 || ec) return true;
+    const fs::path real = fs::canonical(p, ec);  // through symbolic links: the link stays
+    if (ec) return true;
+    target.real = plat::Utf8FromPath(real);
+  } else if (fs::is_symlink(fs::symlink_status(p, ec))) {
+    return true;  // a link to a file yet to be made: made through the link
+  }
+  const std::string temp = plat::CreateReplacementFile(target.real, error);
+  if (temp.empty()) return false;
+  if (exists && !plat::CopyFileOwner(target.real, temp)) {
+    fs::remove(plat::PathFromUtf8(temp), ec);
+    target.real = path;
+    return true;
+  }
+  target.at = temp;
+  return true;
+}
+
+// Puts the file written at `target.at` in its place when `done`, else
+// removes it; false with `error` when it cannot take its place.
+bool FinishTarget(const OutputFile::Target& target, bool done, std::string& error) {
+  if (target.at == target.real) return done;
+  std::string why;
+  if (done && plat::MoveFileOver(target.at, target.real, why)) return true;
+  std::error_code ec;
+  fs::remove(plat::PathFromUtf8(target.at), ec);
+  if (done) error = why;
+  return false;
+}
+
+}  // namespace
 
 OutputFile::~OutputFile() {
   if (file_ != nullptr) std::fclose(file_);
+  if (!target_.at.empty()) {
+    std::string ignored;
+    FinishTarget(target_, false, ignored);
+  }
 }
 
 void OutputFile::Fail(int error) {
@@ -17,10 +67,17 @@ void OutputFile::Fail(int error) {
 
 bool OutputFile::Open(const std::string& path) {
   error_.clear();
+  if (!PlanTarget(path, target_, error_)) {
+    target_ = {};
+    return false;
+  }
   errno = 0;
-  file_ = plat::OpenForRewriting(path);
+  file_ = target_.at == target_.real ? plat::OpenForRewriting(target_.at) : plat::OpenFile(target_.at, "wb");
   if (file_ == nullptr) {
     Fail(errno);
+    std::string ignored;
+    FinishTarget(target_, false, ignored);
+    target_ = {};
     return false;
   }
   // Large blocks: a long run writes a row per display step.
@@ -41,6 +98,9 @@ bool OutputFile::Close() {
   errno = 0;
   if (std::fclose(file_) != 0) Fail(errno);
   file_ = nullptr;
+  std::string why;
+  if (!FinishTarget(target_, error_.empty(), why) && error_.empty()) error_ = why;
+  target_ = {};
   return error_.empty();
 }
 
@@ -50,6 +110,14 @@ bool WriteWholeFile(const std::string& path, std::string_view text, std::string&
   const bool ok = f.Close() && f.Error().empty();
   error = f.Error();
   return ok;
+}
+
+bool WriteFileThrough(const std::string& path,
+                      const std::function<bool(const std::string& at, std::string& error)>& write, std::string& error) {
+  OutputFile::Target target;
+  if (!PlanTarget(path, target, error)) return false;
+  const bool written = write(target.at, error);
+  return FinishTarget(target, written, error) && written;
 }
 
 }  // namespace wb

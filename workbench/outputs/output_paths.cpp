@@ -41,7 +41,8 @@ bool CheckNamed(const char* option, const std::string& file, std::string& error)
 
 }  // namespace
 
-bool PlanOutputPaths(RunOptions& o, OutputPaths& paths, std::string& error) {
+bool PlanOutputPaths(RunOptions& o, const std::vector<std::string>& included, OutputPaths& paths,
+                     std::string& error) {
   const bool outNamed = !o.outDir.empty();
   if (!outNamed) o.outDir = kDefaultOutFolder;
   const std::string stem = OutputStem(o);
@@ -80,6 +81,12 @@ bool PlanOutputPaths(RunOptions& o, OutputPaths& paths, std::string& error) {
               " itself; name another file";
       return false;
     }
+    for (const std::string& file : included)
+      if (SameFile(outputs[i].path, file)) {
+        error = std::string(outputs[i].what) + " " + outputs[i].path + ": is " + file +
+                ", which the netlist includes; name another file";
+        return false;
+      }
     for (size_t j = 0; j < i; ++j)
       if (SameFile(outputs[i].path, outputs[j].path)) {
         error = std::string(outputs[i].what) + " " + outputs[i].path + ": is also " + outputs[j].what +

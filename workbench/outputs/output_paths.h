@@ -3,10 +3,12 @@
 // folder (--out, default workbench-out), which is created. The message area
 // goes into the output folder when it is named, else beside the named
 // samples or picture, else into the default folder. No output may be the
-// netlist itself (under any name: links count) or another output.
+// netlist itself or a file it includes (under any name: links count) or
+// another output.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "workbench/cli/command_line.h"
 
@@ -24,6 +26,8 @@ inline constexpr const char* kDefaultOutFolder = "workbench-out";
 // Fills the paths from the options (their `png`, `samples` and `outDir` are
 // set to what is used) and creates the output folder when a file goes there.
 // False with `error`, a sentence naming the path, when a path cannot be used.
-bool PlanOutputPaths(RunOptions& o, OutputPaths& paths, std::string& error);
+// `included`: the files the netlist includes, which are kept as the netlist is.
+bool PlanOutputPaths(RunOptions& o, const std::vector<std::string>& included, OutputPaths& paths,
+                     std::string& error);
 
 }  // namespace wb

@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "workbench/cli/dial_scales.h"
+#include "workbench/outputs/output_file.h"
 #include "workbench/outputs/printable_text.h"
 #include "workbench/plot/plot_render.h"
 #include "workbench/run/run_passes.h"
@@ -44,7 +45,17 @@ int WritePlot(RunContext& ctx, Probe& probe) {
   d.endTime = ctx.endSeconds;
   d.haveWindow = WindowAtTheEnd(probe, d.window);
   std::string error;
-  if (!RenderPlot(d, probe.plotPath, error)) {
+  // The plot is drawn into a new file beside the old one; what is said of
+  // it names the file asked for.
+  auto render = [&d, &probe](const std::string& at, std::string& why) {
+    if (RenderPlot(d, at, why)) return true;
+    for (size_t i = 0; (i = why.find(at, i)) != std::string::npos; i += probe.plotPath.size())
+      why.replace(i, at.size(), probe.plotPath);
+    return false;
+  };
+  if (!WriteFileThrough(probe.plotPath, render, error)) {
+    if (error.find(probe.plotPath) == std::string::npos)
+      error = probe.plotPath + ": the plot could not be written" + (error.empty() ? "" : ": " + error);
     *ctx.err << "workbench: " << Printable(error) << "\n";
     return kExitHostFault;
   }

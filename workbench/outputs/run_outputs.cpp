@@ -53,10 +53,12 @@ int WriteOutputs(RunContext& ctx) {
     if (!pr.unwritten) continue;
     pr.unwritten = false;
     if (!pr.png.empty()) {
-      if (pr.panel.SavePng(pr.png))
+      std::string error;
+      if (WriteFileThrough(pr.png, [&pr](const std::string& at, std::string&) { return pr.panel.SavePng(at); }, error))
         *ctx.out << "picture: " << pr.png << "\n";
       else {
-        *ctx.err << "workbench: " << pr.png << ": the picture could not be written\n";
+        *ctx.err << "workbench: " << pr.png << ": the picture could not be written"
+                 << (error.empty() ? std::string() : ": " + error) << "\n";
         code = kExitHostFault;
       }
     }

@@ -59,6 +59,7 @@ bool SaveSettings(const std::string& path, const InstrumentSettings& s, std::str
     error = "changed during the run: " + why + "; the settings are not saved and the file is kept as it is";
     return false;
   }
+  if (*text == now) return true;  // the file holds these settings already: it is not written
   if (!MayWrite(real, error)) return false;
   const std::string temp =
       plat::CreateUniqueFile(plat::Utf8FromPath(real.parent_path()),

@@ -2,7 +2,8 @@
 //
 // The file is read again when the run is over and only its settings line
 // changes, so that edits made during the run are kept; a file changed in a
-// way that leaves no one place for the line is left as it is. The new text
+// way that leaves no one place for the line is left as it is, and so is a
+// file whose settings line is already the one to write. The new text
 // goes into a file of a unique name beside the real file (through a symbolic
 // link, to its target), which then takes the real file's place with its mode
 // and owner; a file with several names (hard links) is rewritten in place

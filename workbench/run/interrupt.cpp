@@ -19,11 +19,17 @@ void CatchInterrupts() {
   gSignal = 0;
   std::signal(SIGINT, NoteSignal);
   std::signal(SIGTERM, NoteSignal);
+#ifdef SIGHUP
+  std::signal(SIGHUP, NoteSignal);  // the terminal closed
+#endif
 }
 
 void ReleaseInterrupts() {
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
+#ifdef SIGHUP
+  std::signal(SIGHUP, SIG_DFL);
+#endif
 }
 
 int InterruptSignal() { return gSignal; }
@@ -34,6 +40,9 @@ const char* SignalName(int signal) {
   switch (signal) {
     case SIGINT: return "SIGINT";
     case SIGTERM: return "SIGTERM";
+#ifdef SIGHUP
+    case SIGHUP: return "SIGHUP";
+#endif
     default: return "a signal";
   }
 }

@@ -35,7 +35,12 @@ int RunWorkbench(RunContext& ctx) {
     if (code != kContinue) break;
   }
   const bool ran = code == kContinue;
-  if (ran) code = WriteOutputs(ctx);
+  // A run stopped before it measured anything leaves the files of an
+  // earlier run as they are: none of its own is written.
+  bool measured = InterruptSignal() == 0 && ctx.interrupt == 0;
+  for (const auto& probe : ctx.probes) measured |= probe->samples.Count() > 0;
+  if (!measured) ctx.outputs.messages.clear();
+  if (ran && measured) code = WriteOutputs(ctx);
   // On the screen the windows stay until the user closes them, and --save
   // keeps the settings the user left on the dials. A run the user switches
   // on again meanwhile is recorded and leaves the files in place of the
@@ -60,7 +65,9 @@ int RunWorkbench(RunContext& ctx) {
   if (code == kContinue) code = messages;
   if (code != kContinue) return code;
   if (ctx.interrupt != 0) {
-    *ctx.err << "workbench: " << SignalName(ctx.interrupt) << ": the run was switched off; what it measured is kept\n";
+    *ctx.err << "workbench: " << SignalName(ctx.interrupt)
+             << (measured ? ": the run was switched off; what it measured is kept\n"
+                          : ": the run was stopped before it measured anything; no file is written\n");
     return InterruptExitCode(ctx.interrupt);
   }
   code = kExitTimeReached;

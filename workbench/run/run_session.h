@@ -66,6 +66,7 @@ struct RunContext {
   std::ostream* err = nullptr;  // faults, progress
 
   std::string fileText;
+  std::vector<std::string> includedFiles;  // the files the netlist includes, as read
   Netlist netlist;
   PlacementPlan plan;
   std::string endTime;           // hh:mm:ss:uuuuuu typed into the end-time field
@@ -79,7 +80,7 @@ struct RunContext {
   HostTables tables;
   // The opened instruments, in netlist order (the plan's instruments).
   std::vector<std::unique_ptr<Probe>> probes;
-  int interrupt = 0;             // SIGINT / SIGTERM that stopped the run, or 0
+  int interrupt = 0;             // SIGINT / SIGTERM / SIGHUP that stopped the run, or 0
   bool onScreen = false;         // the windows are on the screen (--window with a screen)
   bool hostClosed = false;       // the user closed the host's window
   bool keptOpenSaid = false;     // "the windows stay open" was printed

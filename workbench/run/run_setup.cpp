@@ -11,6 +11,7 @@
 #include "host/entry_points.h"
 #include "plat/module.h"
 #include "plat/screen.h"
+#include "plat/utf8_path.h"
 #include "workbench/checks/circuit_checks.h"
 #include "workbench/outputs/instrument_paths.h"
 #include "workbench/netlist/circuit_listing.h"
@@ -38,6 +39,14 @@ constexpr size_t kErrorsShown = 20;
 // one opened before it, in pixels.
 constexpr int kCascadeStep = 32;
 
+// Whether `file` is a regular file (through links), or names nothing or a
+// folder (which reading the netlist refuses with its own reason).
+bool IsRegularOrMissing(const std::string& file) {
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(plat::PathFromUtf8(file), ec);
+  return !std::filesystem::exists(st) || std::filesystem::is_regular_file(st) || std::filesystem::is_directory(st);
+}
+
 }  // namespace
 
 int ReadInput(RunContext& ctx) {
@@ -49,6 +58,11 @@ int ReadInput(RunContext& ctx) {
   }
   if (o.file == kStandardInputName && o.save) {
     *ctx.err << "workbench: --save needs a FILE: standard input has no file to keep the settings in\n";
+    return kExitBadInput;
+  }
+  if (o.save && o.file != kStandardInputName && !IsRegularOrMissing(o.file)) {
+    *ctx.err << "workbench: --save needs a FILE: " << Printable(name)
+             << " is not a regular file (a pipe or a device) to keep the settings in\n";
     return kExitBadInput;
   }
   if (o.file.empty()) {
@@ -63,8 +77,10 @@ int ReadInput(RunContext& ctx) {
   // Included files are read as the netlist is, relative to its folder.
   NetlistSource source;
   if (o.file != kStandardInputName) source.path = o.file;
-  source.read = [](const std::string& path, std::string& text, std::string& error) {
-    return ReadNetlistFile(path, text, error);
+  source.read = [&ctx](const std::string& path, std::string& text, std::string& error) {
+    if (!ReadNetlistFile(path, text, error)) return false;
+    ctx.includedFiles.push_back(path);
+    return true;
   };
   ParseResult parsed = ParseNetlist(ctx.fileText, source);
   PlanResult planned;
@@ -136,7 +152,7 @@ int ReadInput(RunContext& ctx) {
 
 int PlanOutputs(RunContext& ctx) {
   std::string error;
-  if (!PlanOutputPaths(ctx.options, ctx.outputs, error)) {
+  if (!PlanOutputPaths(ctx.options, ctx.includedFiles, ctx.outputs, error)) {
     *ctx.err << "workbench: " << Printable(error) << "\n";
     return kExitBadInput;
   }

@@ -30,6 +30,24 @@ def run(args, cwd, stdin=None, timeout=120):
     return subprocess.run([WORKBENCH] + args, cwd=cwd, input=stdin, capture_output=True, timeout=timeout)
 
 
+def writing(path):
+    """The size of the file the run streams `path` into until it takes the
+    place of `path` (".NAME.writing-XXXXXX.EXT" beside it), or -1."""
+    folder, name = os.path.split(path)
+    stem, ext = os.path.splitext(name)
+    for f in os.listdir(folder or "."):
+        if f.startswith("." + stem + ".writing-") and f.endswith(ext):
+            try:
+                return os.path.getsize(os.path.join(folder, f))
+            except FileNotFoundError:
+                pass
+    return -1
+
+
+def leftovers(folder):
+    return [f for f in os.listdir(folder) if ".writing-" in f]
+
+
 class Case(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="wb_cli_")
@@ -59,6 +77,10 @@ class Refusals(Case):
         os.symlink("rc.cir", self.path("link.svg"))
         os.link(netlist, self.path("hard.cir"))
         os.mkdir(self.path("folder"))
+        self.write("inc.inc", "* a file the netlist includes\n")
+        os.symlink("inc.inc", self.path("link.inc"))
+        including = self.write("including.cir", example().replace(b"\nR1 ", b"\n.include inc.inc\nR1 ", 1))
+        os.mkfifo(self.path("fifo.cir"))  # no writer: a run that opened it would wait for ever
         diode = "d\nV1 a 0 SIN(0 5 50)\nD1 a b dm\nVIns1 b c 0\nR1 c 0 1k\n.model dm D(%s)\n.tran 1m 20m\n"
         pulse = "p\nV1 a 0 PULSE(0 1 %s)\nR1 a b 1k\nVIns1 b 0 0\n.tran 1m 20m\n"
         cases = [
@@ -74,6 +96,9 @@ class Refusals(Case):
             ("picture through a symlink", [netlist, "--png", self.path("link.cir")], "is the netlist"),
             ("plot through a symlink", [netlist, "--plot", self.path("link.svg")], "is the netlist"),
             ("samples into a hard link", [netlist, "--samples", self.path("hard.cir")], "is the netlist"),
+            ("samples into an included file", [including, "--samples", self.path("inc.inc")], "the netlist includes"),
+            ("picture into an included file through a symlink", [including, "--png", self.path("link.inc")],
+             "the netlist includes"),
             ("two outputs in one file", [netlist, "--samples", self.path("x"), "--png", self.path("x")],
              "is also --png"),
             ("picture in a missing folder", [netlist, "--png", "/wb_no_such_folder/x.png"],
@@ -83,14 +108,18 @@ class Refusals(Case):
             ("missing netlist", [self.path("none.cir")], "cannot be read: No such file or directory"),
             ("endless netlist", ["/dev/zero"], "is larger than 64 MiB"),
             ("save from standard input", ["-", "--save"], "standard input has no file"),
+            ("save into a pipe", [self.path("fifo.cir"), "--save"], "fifo.cir is not a regular file"),
+            ("save into a pipe by its /dev name", ["/dev/stdin", "--save"], "/dev/stdin is not a regular file"),
+            ("empty file name", [""], "an empty netlist file name"),
         ]
-        before = self.read("rc.cir")
+        kept = ("rc.cir", "inc.inc")
+        before = [self.read(name) for name in kept]
         for name, args, needle in cases:
             with self.subTest(name):
                 r = run(["run"] + args + ["--quiet", "--out", self.path("out")], self.dir, stdin=b"")
                 self.assertEqual(r.returncode, 2, r.stderr)
                 self.assertIn(needle, r.stderr.decode())
-                self.assertEqual(self.read("rc.cir"), before)
+                self.assertEqual([self.read(name) for name in kept], before)
                 self.assertTrue(os.path.islink(self.path("link.cir")))
         self.assertFalse(os.path.exists("/wb_no_such_folder"))
 
@@ -126,7 +155,9 @@ class EchoedText(Case):
 
 
 class Outputs(Case):
-    """A full disk is an error with the system's reason, for every output."""
+    """A full disk is an error with the system's reason, for every output,
+    and leaves the files of an earlier run as they were: each output is
+    written beside its file and takes its place only when complete."""
 
     def test_full_disk(self):
         cases = [
@@ -143,6 +174,56 @@ class Outputs(Case):
                     out.close()
                 self.assertEqual(r.returncode, 3, r.stderr)
                 self.assertIn(needle, r.stderr.decode())
+
+    def test_full_file_system_keeps_earlier_files(self):
+        disk = self.path("disk")
+        os.mkdir(disk)
+        if os.geteuid() != 0 or subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", disk],
+                                               capture_output=True).returncode != 0:
+            self.skipTest("needs a small file system of its own (mount as root)")
+        self.addCleanup(subprocess.run, ["umount", disk])
+        names = ("x.csv", "x.png", "x.messages.txt")
+        outputs = ["--samples", os.path.join(disk, "x.csv"), "--png", os.path.join(disk, "x.png")]
+
+        fill = os.path.join(disk, "fill")
+        with open(fill, "wb", buffering=0) as f:  # the first run on a full disk leaves no file behind
+            try:
+                while True:
+                    f.write(b"\0" * 1024)
+            except OSError:
+                pass
+        r = run(["run", RC, "--quiet"] + outputs, self.dir)
+        self.assertEqual(r.returncode, 3, r.stderr)
+        self.assertIn("x.csv: cannot be written: No space left on device", r.stderr.decode())
+        self.assertEqual(os.listdir(disk), ["fill"])
+        os.remove(fill)
+        # A good run, then one whose samples (16000 rows) fill the disk: its
+        # samples and picture do not fit, and the earlier ones stay whole.
+        r = run(["run", RC, "--quiet"] + outputs, self.dir)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        earlier = {n: self.read("disk/" + n) for n in names[:2]}
+        r = run(["run", RC, "--quiet", "--end", "00:00:01:000000"] + outputs, self.dir)
+        self.assertEqual(r.returncode, 3, r.stderr)
+        self.assertIn("x.csv: cannot be written: No space left on device", r.stderr.decode())
+        for n in names[:2]:
+            self.assertEqual(self.read("disk/" + n), earlier[n], n)
+        self.assertEqual(leftovers(disk), [])
+
+    def test_replaced_outputs_keep_links_and_modes(self):
+        os.mkdir(self.path("o"))
+        self.write("o/real.csv", "old\n")
+        os.chmod(self.path("o", "real.csv"), 0o640)
+        os.symlink("real.csv", self.path("o", "link.csv"))
+        self.write("o/x.png", "old")
+        os.link(self.path("o", "x.png"), self.path("second.png"))
+        r = run(["run", RC, "--quiet", "--samples", self.path("o", "link.csv"), "--png", self.path("o", "x.png")],
+                self.dir)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertTrue(os.path.islink(self.path("o", "link.csv")))
+        self.assertTrue(self.read("o/real.csv").startswith(b"step,time_s,current_A\n"))
+        self.assertEqual(stat.S_IMODE(os.stat(self.path("o", "real.csv")).st_mode), 0o640)
+        self.assertTrue(self.read("second.png").startswith(b"\x89PNG"))  # a second name sees the new picture
+        self.assertEqual(leftovers(self.path("o")), [])
 
     def test_message_area_beside_named_outputs(self):
         os.mkdir(self.path("named"))
@@ -213,6 +294,16 @@ class Saving(Case):
                     self.assertIn("is read-only", r.stderr.decode())
         self.assertEqual([f for f in os.listdir(self.dir) if "saving" in f], [])
 
+    def test_unchanged_settings_not_written(self):
+        netlist = self.write("u.cir", example())  # its settings line says timebase=12 range=7 divide=0
+        os.utime(netlist, (1e9, 1e9))
+        before = os.stat(netlist)
+        r = run(["run", netlist, "--quiet", "--save", "--out", self.path("o")], self.dir)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        after = os.stat(netlist)
+        self.assertEqual((after.st_mtime, after.st_ino), (before.st_mtime, before.st_ino))
+        self.assertEqual(self.read("u.cir"), example())
+
     def test_parallel_saves_of_one_file(self):
         self.write("p.cir", example())
         procs = [subprocess.Popen([WORKBENCH, "run", self.path("p.cir"), "--quiet", "--timebase", "11", "--save",
@@ -226,7 +317,7 @@ class Saving(Case):
 
     def test_edits_during_the_run(self):
         """The file is edited while the run goes on (once its samples file has
-        appeared; the run is then stopped with SIGINT, which saves too): an
+        begun; the run is then stopped with SIGINT, which saves too): an
         edit elsewhere is kept, an edit that removes the instrument's place
         is refused and the file kept as edited."""
         original = example().replace(b"*@ Ins1 timebase=12 range=7 divide=0\n", b"")
@@ -243,7 +334,7 @@ class Saving(Case):
                 p = subprocess.Popen([WORKBENCH, "run", netlist, "--quiet", "--timebase", "12", "--save",
                                       "--end", "00:01:02:500000", "--samples", csv, "--out", self.path("o")],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-                while not os.path.exists(csv) and p.poll() is None:
+                while writing(csv) < 0 and p.poll() is None:
                     time.sleep(0.005)
                 edited = edit(original)
                 self.write("e.cir", edited)
@@ -260,15 +351,17 @@ class Saving(Case):
 
 
 class Interrupted(Case):
-    """SIGINT and SIGTERM switch the instrument off and keep what it measured."""
+    """SIGINT, SIGTERM and SIGHUP switch the instrument off and keep what it
+    measured, complete; a run stopped before it measured anything writes no
+    file."""
 
     def test_signals(self):
-        for sig, code in ((signal.SIGINT, 130), (signal.SIGTERM, 143)):
+        for sig, code in ((signal.SIGINT, 130), (signal.SIGTERM, 143), (signal.SIGHUP, 129)):
             with self.subTest(sig.name):
                 csv = self.path(sig.name + ".csv")
                 p = subprocess.Popen([WORKBENCH, "run", RC, "--quiet", "--end", "00:01:02:500000", "--samples", csv,
                                       "--out", self.path("o")], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-                while p.poll() is None and (not os.path.exists(csv) or os.path.getsize(csv) < 1000):
+                while p.poll() is None and writing(csv) < 1000:
                     time.sleep(0.01)
                 p.send_signal(sig)
                 out, err = p.communicate(timeout=60)
@@ -281,6 +374,41 @@ class Interrupted(Case):
                 self.assertIn("summary: stopped by %s" % sig.name, out.decode())
                 self.assertIn("%d display steps" % (len(rows) - 1), out.decode())
                 self.assertTrue(os.path.exists(self.path("o", "rc.messages.txt")))
+                self.assertTrue(self.read("o/rc.png").startswith(b"\x89PNG"))
+                self.assertEqual(leftovers(self.dir), [])
+
+    def test_stopped_while_the_netlist_is_read(self):
+        # The netlist comes from standard input, which the test holds open:
+        # SIGINT arrives while it is read, once the program catches it.
+        outputs = ["--samples", self.path("o", "s.csv"), "--png", self.path("o", "s.png"), "--out", self.path("o")]
+        names = ("s.csv", "s.png", "stdin.messages.txt")
+        for earlier in (False, True):
+            with self.subTest("earlier files" if earlier else "no earlier files"):
+                shutil.rmtree(self.path("o"), True)
+                os.mkdir(self.path("o"))
+                if earlier:
+                    r = run(["run", "-", "--quiet"] + outputs, self.dir, stdin=example())
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                before = {n: self.read("o/" + n) for n in names if os.path.exists(self.path("o", n))}
+                p = subprocess.Popen([WORKBENCH, "run", "-", "--quiet"] + outputs, stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                p.stdin.write(example()[:100])
+                p.stdin.flush()
+                while p.poll() is None and not self.catches_sigint(p.pid):
+                    time.sleep(0.005)
+                p.send_signal(signal.SIGINT)
+                p.stdin.write(example()[100:])
+                out, err = p.communicate(timeout=120)
+                self.assertEqual(p.returncode, 130, err)
+                self.assertIn("stopped before it measured anything; no file is written", err.decode())
+                self.assertEqual({n: self.read("o/" + n) for n in os.listdir(self.path("o"))}, before)
+                self.assertEqual(len(before), 3 if earlier else 0)
+
+    @staticmethod
+    def catches_sigint(pid):
+        with open("/proc/%d/status" % pid) as f:
+            caught = [line.split()[1] for line in f if line.startswith("SigCgt:")]
+        return bool(caught) and int(caught[0], 16) & (1 << (signal.SIGINT - 1)) != 0
 
     def test_a_signal_ends_the_wait_of_a_paced_step(self):
         # The first step of 62.5 ms at 1e-6 times wall time is due in 17 hours.

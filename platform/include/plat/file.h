@@ -20,6 +20,20 @@ PLAT_API std::FILE* OpenFile(const std::string& path, const char* mode);
 // its path; "" with `error` (the system's reason) when it cannot be created.
 PLAT_API std::string CreateUniqueFile(const std::string& folder, const std::string& prefix, std::string& error);
 
+// [any thread] Creates a new, empty file that is to take the place of the
+// file `path` (MoveFileOver): in the folder of `path`, named "." + the stem of
+// its name + ".writing-" + characters that make the name unique + its
+// extension (kept for writers that go by it), created exclusively. It has
+// the permissions of the file at `path` from the start, or, where there is
+// none, those of a file this process creates. Returns its path; "" with
+// `error` (the system's reason) when it cannot be created.
+PLAT_API std::string CreateReplacementFile(const std::string& path, std::string& error);
+
+// [any thread] Renames the file `from` to `to`, replacing a file `to` in
+// one step: `to` names the old file or the new one, never a part. False
+// with `error` (the system's reason); both files stay then.
+PLAT_API bool MoveFileOver(const std::string& from, const std::string& to, std::string& error);
+
 // [any thread] Gives the file `to` the owner and group of the file `from`.
 // True when `to` has them afterwards (also when nothing had to change);
 // false when the system does not permit the change.

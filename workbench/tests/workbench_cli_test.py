@@ -316,8 +316,8 @@ class Saving(Case):
         self.assertEqual([f for f in os.listdir(self.dir) if "saving" in f], [])
 
     def test_edits_during_the_run(self):
-        """The file is edited while the run goes on (once its samples file has
-        begun; the run is then stopped with SIGINT, which saves too): an
+        """The file is edited while the run goes on (once its samples have
+        begun to come; the run is then stopped with SIGINT, which saves too): an
         edit elsewhere is kept, an edit that removes the instrument's place
         is refused and the file kept as edited."""
         original = example().replace(b"*@ Ins1 timebase=12 range=7 divide=0\n", b"")
@@ -334,7 +334,7 @@ class Saving(Case):
                 p = subprocess.Popen([WORKBENCH, "run", netlist, "--quiet", "--timebase", "12", "--save",
                                       "--end", "00:01:02:500000", "--samples", csv, "--out", self.path("o")],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-                while writing(csv) < 0 and p.poll() is None:
+                while writing(csv) < 1000 and p.poll() is None:
                     time.sleep(0.005)
                 edited = edit(original)
                 self.write("e.cir", edited)

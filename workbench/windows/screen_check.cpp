@@ -42,7 +42,7 @@ namespace {
 constexpr int kPowerX = 167 + 3 + 44 + 17, kPowerY = 8 + 0 + 14 + 12;
 constexpr int kDialX = 167 + 2 + 31 + 26, kDialY = 8 + 81 + 27 + 26;
 // GroupBox8 holds the end-time field T2 at 13, 109, 99 x 24.
-constexpr int kEndX = 167 + 2 + 13 + 49, kEndY = 8 + 81 + 109 + 12;
+constexpr int kEndX = 167 + 2 + 13 + 3, kEndY = 8 + 81 + 109 + 12;  // at the start of the end-time field
 constexpr uint32_t kMsgHelp = 1034;  // to the host: show the library's help
 
 // [ui thread] Handles the window messages until `done` holds or `seconds`
@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
   if (!HandleUntil([&] { return p.State("AM") == 0; }, 20)) return Fail("the second click did not switch the power off");
   Ask("power off");
 
-  // Typed from the start of the field, the digits fill its positions and
+  // Clicked at its start (a click puts the cursor where it lands), the
+  // field takes the typed digits from there; they fill its positions and
   // step over the separators.
   Ask("type " + std::to_string(x + kEndX) + " " + std::to_string(y + kEndY) + " 0001");
   if (!HandleUntil([&] { return p.Text("T2") == u"00:01:00:000000"; }, 20))

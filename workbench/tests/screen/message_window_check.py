@@ -111,7 +111,14 @@ def main():
         subprocess.run(["xdotool", "windowsize", host, str(RESIZED[0]), str(RESIZED[1])], check=True)
         check(host, RESIZED[0] - 20, RESIZED[1] - 40, "resized to %d x %d" % RESIZED)
         subprocess.run([close_request, instrument], check=True)
-        out, _ = proc.communicate(timeout=60)
+        try:
+            out, _ = proc.communicate(timeout=10)
+        except subprocess.TimeoutExpired:
+            # Wine without a window manager takes no close request from the
+            # display: the close keys, as a user would press them.
+            subprocess.run(["xdotool", "windowfocus", "--sync", instrument], check=False)
+            subprocess.run(["xdotool", "key", "--clearmodifiers", "alt+F4"], check=True)
+            out, _ = proc.communicate(timeout=60)
     except BaseException:
         proc.kill()
         proc.communicate()

@@ -1,5 +1,6 @@
 // The message area drawn through the widget layer's drawing interface, by
-// this system's backend.
+// the system's backend (GDI on Windows; Linux draws it with Cairo's own text,
+// cairo/message_area_picture_cairo.cpp).
 #include "workbench/run/message_area_picture.h"
 
 #include <algorithm>

@@ -64,9 +64,16 @@ bool Assign(std::string_view text, ParamScope& scope, const ParamScope& evaluate
   std::vector<std::pair<std::string, std::string>> pairs;
   if (!ReadAssignments(text, pairs, error)) return false;
   for (const auto& [name, expression] : pairs) {
-    ParamScope in = evaluateIn;
-    for (const auto& [k, v] : scope) in[k] = v;
-    const auto v = Evaluate(expression, in, error);
+    // The scope over the outer one; without an outer one the scope itself,
+    // not a copy (a copy per line made 8,000 global .param lines take 5 s).
+    std::optional<double> v;
+    if (evaluateIn.empty()) {
+      v = Evaluate(expression, scope, error);
+    } else {
+      ParamScope in = evaluateIn;
+      for (const auto& [k, value] : scope) in[k] = value;
+      v = Evaluate(expression, in, error);
+    }
     if (!v) {
       error = name + ": " + error;
       return false;

@@ -26,6 +26,8 @@ struct RenderedTime {
   bool valid = false;
   DateTime when;
   std::u16string text;
+  std::string pattern;     // the pattern of its kind, made from the formats in use
+  uint32_t patternOf = 0;  // formatsChanges when it was made; 0: none
 };
 
 // Counts the changes of the formats in use (written under formatsMutex):
@@ -118,8 +120,14 @@ void AppendTime(std::u16string& out, const DateTime& when, TimeKind kind) {
     std::lock_guard lock(formatsMutex);
     RenderedTime& last = lastRendered[kind];
     if (!last.valid || !SameFields(last.when, when)) {
-      const std::string& format = FormatsInUse().longTimeFormat;
-      std::u16string text = FormatDateTime(kind == kElapsed ? ElapsedTimePattern(format) : format, when);
+      // The pattern once for each change of the formats, not at every step.
+      const uint32_t changes = formatsChanges.load(std::memory_order_relaxed);
+      if (last.patternOf != changes) {
+        const std::string& format = FormatsInUse().longTimeFormat;
+        last.pattern = kind == kElapsed ? ElapsedTimePattern(format) : format;
+        last.patternOf = changes;
+      }
+      std::u16string text = FormatDateTime(last.pattern, when);
       last.valid = false;  // until the text below is in place
       last.text = std::move(text);
       last.when = when;

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include "common/replacement_name.h"
+
 namespace plat {
 
 std::FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
@@ -31,13 +33,6 @@ std::string CreateUniqueFile(const std::string& folder, const std::string& prefi
 }
 
 std::string CreateReplacementFile(const std::string& path, std::string& error) {
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const size_t dot = name.rfind('.');
-  const bool hasExtension = dot != std::string::npos && dot > 0;
-  const std::string stem = hasExtension ? name.substr(0, dot) : name;
-  const std::string extension = hasExtension ? name.substr(dot) : std::string();
   // A file there already gives its bits at once: the new text is never
   // readable by more users than the old one was.
   struct stat old {};
@@ -50,7 +45,7 @@ std::string CreateReplacementFile(const std::string& path, std::string& error) {
                                std::chrono::steady_clock::now().time_since_epoch().count());
     std::string unique;
     for (int i = 0; i < 6; ++i, n /= 62) unique += kDigits[n % 62];
-    const std::string temp = folder + "." + stem + ".writing-" + unique + extension;
+    const std::string temp = common::ReplacementName(path, "/", unique);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keep ? 0600 : 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "win32_api.h"
+#include "common/replacement_name.h"
 
 namespace plat {
 
@@ -39,18 +40,11 @@ std::string CreateUniqueFile(const std::string& folder, const std::string& prefi
 
 std::string CreateReplacementFile(const std::string& path, std::string& error) {
   static std::atomic<unsigned> counter{0};
-  const size_t slash = path.find_last_of("/\\");
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const size_t dot = name.rfind('.');
-  const bool hasExtension = dot != std::string::npos && dot > 0;
-  const std::string stem = hasExtension ? name.substr(0, dot) : name;
-  const std::string extension = hasExtension ? name.substr(dot) : std::string();
   for (int attempt = 0; attempt < 1000; ++attempt) {
     char unique[32];
     std::snprintf(unique, sizeof unique, "%08lx%04x", static_cast<unsigned long>(GetCurrentProcessId()),
                   counter.fetch_add(1) & 0xffffu);
-    const std::string temp = folder + "." + stem + ".writing-" + unique + extension;
+    const std::string temp = common::ReplacementName(path, "/\\", unique);
     HANDLE h = CreateFileW(win32::WideFromUtf8(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {

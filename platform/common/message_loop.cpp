@@ -4,10 +4,14 @@
 namespace plat {
 
 void RunMessageLoop(const std::function<bool()>& keepRunning) {
+  constexpr int kRecheckMs = 50;  // how often keepRunning is asked while idle
+  RunMessageLoop(keepRunning, [] { return kRecheckMs; });
+}
+
+void RunMessageLoop(const std::function<bool()>& keepRunning, const std::function<int()>& idleWaitMs) {
   try {
-    constexpr int kRecheckMs = 50;  // how often keepRunning is asked while idle
     while (keepRunning && keepRunning()) {
-      WaitForMessages(kRecheckMs);
+      WaitForMessages(idleWaitMs ? idleWaitMs() : -1);
       ProcessPendingMessages();
     }
   } catch (...) {

@@ -525,4 +525,34 @@ void WakeThread(uint64_t threadId) {
   }
 }
 
+namespace {
+
+// The queue WakeFromSignalHandler wakes. Every queue ever named stays alive
+// for the process (a handler may be using one as another is named), which
+// also keeps a named thread's queue after that thread ends.
+std::atomic<ThreadQueue*> signalTarget{nullptr};
+
+}  // namespace
+
+void SetSignalWakeTarget() {
+  try {
+    const std::shared_ptr<ThreadQueue>& queue = MyQueue();
+    if (signalTarget.load(std::memory_order_acquire) == queue.get()) return;
+    static auto* named = new std::vector<std::shared_ptr<ThreadQueue>>;  // lives for the process
+    static std::mutex namedMutex;
+    std::lock_guard lock(namedMutex);
+    named->push_back(queue);
+    signalTarget.store(queue.get(), std::memory_order_release);
+  } catch (...) {
+  }
+}
+
+void WakeFromSignalHandler() {
+  // Lock-free stores and a write to an eventfd: what a signal handler may do.
+  ThreadQueue* queue = signalTarget.load(std::memory_order_acquire);
+  if (queue == nullptr) return;
+  queue->woken.store(true, std::memory_order_release);
+  queue->wakeup.Notify();
+}
+
 }  // namespace plat

@@ -18,6 +18,7 @@
 // the screen (screen_window.cpp) goes with its layer window.
 #include "plat/window.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cwchar>
 #include <memory>
@@ -367,6 +368,25 @@ void WakeThread(uint64_t threadId) {
     if (it != table.wakeEvents.end()) SetEvent(it->second);
   } catch (...) {
   }
+}
+
+namespace {
+
+// The thread WakeFromSignalHandler wakes (0: none).
+std::atomic<uint64_t> signalTarget{0};
+
+}  // namespace
+
+void SetSignalWakeTarget() {
+  MyWakeEvent();  // the event WakeThread sets
+  signalTarget.store(Thread::CurrentThreadId(), std::memory_order_release);
+}
+
+void WakeFromSignalHandler() {
+  // The run time calls the handlers of SIGINT and SIGBREAK on a thread of
+  // their own, which may take the table's lock.
+  const uint64_t target = signalTarget.load(std::memory_order_acquire);
+  if (target != 0) WakeThread(target);
 }
 
 }  // namespace plat

@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+#include "plat/window.h"
+
 namespace wb {
 namespace {
 
@@ -9,6 +11,8 @@ volatile std::sig_atomic_t gSignal = 0;
 
 extern "C" void NoteSignal(int signal) {
   gSignal = signal;
+  // The window thread sleeps until an event comes: this is one.
+  plat::WakeFromSignalHandler();
   // A second request while the run is winding down ends the program at once.
   std::signal(signal, SIG_DFL);
 }
@@ -17,6 +21,7 @@ extern "C" void NoteSignal(int signal) {
 
 void CatchInterrupts() {
   gSignal = 0;
+  plat::SetSignalWakeTarget();
   std::signal(SIGINT, NoteSignal);
   std::signal(SIGTERM, NoteSignal);
 #ifdef SIGHUP

@@ -7,7 +7,8 @@
 namespace wb {
 
 // [ui thread] Installs the handlers of SIGINT, SIGTERM and SIGHUP (again: a
-// second call keeps them) and forgets an earlier request.
+// second call keeps them) and forgets an earlier request. A request wakes
+// the calling thread's wait for messages (plat::WakeFromSignalHandler).
 void CatchInterrupts();
 
 // [ui thread] Puts the default handlers back.

@@ -42,12 +42,14 @@ void PaceStep(RunContext& ctx, Probe& probe) {
     const auto due = probe.pace.Due(probe.clock.Now(), *ctx.options.pace);
     const auto now = std::chrono::steady_clock::now();
     if (now >= due || !plat::IsWindow(p.Form()) || p.State("AM") != 1 || ctx.hostClosed) return;
-    // A signal ends the wait: the run loop switches the instrument off.
+    // A signal ends the wait (its handler wakes it): the run loop switches
+    // the instrument off.
     if (InterruptSignal() != 0) return;
-    // In waits of at most 50 ms, as the run loop's, so that a signal (which
-    // does not wake the wait) is seen within one.
+    // Until the step is due or a message comes (a turn of the dial, Pause,
+    // Power, a closed window): the messages are handled and the time is
+    // looked at again. At most a day at a time, as the wait takes an int.
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - now).count();
-    plat::WaitForMessages(static_cast<int>(std::min<decltype(left)>(left, 50)));
+    plat::WaitForMessages(static_cast<int>(std::min<decltype(left)>(left, 86'400'000)));
     plat::ProcessPendingMessages();
   }
 }

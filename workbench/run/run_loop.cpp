@@ -205,16 +205,23 @@ int RecordUntilRunsEnd(RunContext& ctx, size_t reportsBefore) {
     return on;
   };
   // The Pause buttons, noted for the pace: the time a run is held is not
-  // counted.
-  auto anyPaused = [&ctx](std::chrono::steady_clock::time_point now) {
+  // counted. `allHeld`: every instrument that is on is paused.
+  auto anyPaused = [&ctx](std::chrono::steady_clock::time_point now, bool& allHeld) {
     bool paused = false;
+    allHeld = true;
     for (const auto& probe : ctx.probes) {
       const bool down = probe->panel.State("Pause") == 1;
       probe->pace.NotePause(down, now);
       paused = paused || down;
+      if (!down && probe->panel.State("AM") == 1) allHeld = false;
     }
     return paused;
   };
+  // Every run that is on is held by Pause: nothing comes from the workers,
+  // and only the windows' messages (Pause, Power, a closed window) and a
+  // signal (which wakes the wait) end that, so the loop sleeps until one
+  // comes instead of looking again every 50 ms.
+  bool held = false;
   auto switchOff = [&ctx] {
     for (const auto& probe : ctx.probes)
       if (probe->panel.State("AM") == 1) probe->panel.Click("AM");  // as a user would
@@ -230,6 +237,7 @@ int RecordUntilRunsEnd(RunContext& ctx, size_t reportsBefore) {
     *ctx.err << "\r  " << EngineeringSeconds(t) << " of " << EngineeringSeconds(ctx.endSeconds) << "   " << std::flush;
   };
   plat::RunMessageLoop([&] {
+    held = false;
     if (activity.stepBegun) {
       activity.stepBegun = false;
       for (const auto& probe : ctx.probes) probe->samples.WritePending();
@@ -275,14 +283,18 @@ int RecordUntilRunsEnd(RunContext& ctx, size_t reportsBefore) {
       return false;
     }
     // A run the user holds on the screen is not silent.
-    if (ctx.onScreen && anyPaused(now)) lastActivity = now;
+    bool allHeld = false;
+    if (ctx.onScreen && anyPaused(now, allHeld)) {
+      lastActivity = now;
+      held = allHeld;
+    }
     if (now - lastActivity > kSilenceLimit || (reports.error && now - lastActivity > kSilenceAfterError)) {
       gaveUp = true;
       return false;
     }
     showProgress(now);
     return true;
-  });
+  }, [&held] { return held ? -1 : 50; });
   if (progress) *ctx.err << "\r" << std::string(40, ' ') << "\r" << std::flush;
   ctx.ended = std::chrono::steady_clock::now();
   if (gaveUp) switchOff();

@@ -73,7 +73,10 @@ bool KeepOpenUntilClosed(RunContext& ctx) {
              << " closed\n"
              << std::flush;
   ctx.keptOpenSaid = true;
-  plat::RunMessageLoop([&] { return anyOpen() && !ctx.hostClosed && InterruptSignal() == 0 && !anyOn(); });
+  // Only the windows' messages and a signal (which wakes the wait) change
+  // the condition: the thread sleeps until one comes.
+  plat::RunMessageLoop([&] { return anyOpen() && !ctx.hostClosed && InterruptSignal() == 0 && !anyOn(); },
+                       [] { return -1; });
   // The host's window was closed (or the program asked to end): the
   // instruments go with it (CloseInstrument).
   return anyOpen() && !ctx.hostClosed && InterruptSignal() == 0 && anyOn();

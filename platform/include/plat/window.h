@@ -75,11 +75,27 @@ PLAT_API bool WaitForMessages(int timeoutMs);
 // given identifier, so that it re-evaluates its loop condition.
 PLAT_API void WakeThread(uint64_t threadId);
 
+// [any thread] Makes the calling thread the one WakeFromSignalHandler wakes
+// (in place of any before it).
+PLAT_API void SetSignalWakeTarget();
+
+// [any thread, a signal handler too] Wakes the thread last named by
+// SetSignalWakeTarget as WakeThread does, taking no lock and allocating
+// nothing, so that a loop that sleeps until an event comes sees a signal
+// noted by its handler. Nothing when no thread was named.
+PLAT_API void WakeFromSignalHandler();
+
 // [any thread, normally the user-interface thread] Runs the calling thread's
 // messages as they arrive, sleeping in between, until keepRunning() returns
 // false. keepRunning is evaluated before each wait and after each batch; a
 // change made by another thread is seen after WakeThread or within 50 ms.
 PLAT_API void RunMessageLoop(const std::function<bool()>& keepRunning);
+
+// [any thread, normally the user-interface thread] As above, each wait
+// lasting at most idleWaitMs() ms, asked after keepRunning (negative: until a
+// message, a call or WakeThread comes). A loop whose condition only messages
+// and WakeThread change sleeps without waking while nothing happens.
+PLAT_API void RunMessageLoop(const std::function<bool()>& keepRunning, const std::function<int()>& idleWaitMs);
 
 // [any thread] Installs the message hook (an empty function removes it).
 // Returns nothing; the previous hook is dropped.

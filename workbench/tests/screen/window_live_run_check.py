@@ -10,7 +10,10 @@ scripts/with-xvfb):
 - Power switched off and on again: the files, the summary and the exit code
   are of the new run, which is paced from its own start;
 - several instruments: each window lies 32 px right of and below the one
-  opened before it.
+  opened before it;
+- a window nobody works with (the run held by Pause, the windows kept open
+  after the run): the window thread sleeps until an event comes, and a
+  signal still ends the program at once.
 
 Usage: window_live_run_check.py WORKBENCH CLOSE_REQUEST EXAMPLES_DIR
 """
@@ -19,6 +22,7 @@ import os
 import re
 import select
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -203,11 +207,54 @@ def cascaded(workbench, close_request, examples, work):
             fail("%s: exit %d, windows at %r, not cascaded by 32 px" % (netlist, code, places))
 
 
+def wake_ups(pid):
+    """The times the program's window thread (its first) has gone to sleep
+    so far. The other threads are left out: a sanitizer's own thread wakes
+    ten times a second."""
+    with open("/proc/%d/task/%d/status" % (pid, pid)) as f:
+        return sum(int(l.split()[1]) for l in f if l.startswith("voluntary_ctxt_switches"))
+
+
+def asleep_while_idle(workbench, close_request, examples, work):
+    # Idle, nothing may wake the window thread: a look every few tens of
+    # milliseconds is 60 or more wake-ups in the 3 s watched.
+    def watch(run, what):
+        time.sleep(0.5)  # the last repaint drawn
+        before = wake_ups(run.proc.pid)
+        time.sleep(3)
+        woken = wake_ups(run.proc.pid) - before
+        if woken > 10:
+            run.fail("%s: the window thread woke %d times in 3 s" % (what, woken))
+
+    # SIGTERM switches a run off (143); the windows of a run that ended go
+    # with the run's own exit code.
+    def stopped(run, what, code):
+        run.proc.send_signal(signal.SIGTERM)
+        try:
+            run.proc.communicate(timeout=10)
+        except subprocess.TimeoutExpired:
+            run.fail("%s: SIGTERM did not end the program within 10 s" % what)
+        if run.proc.returncode != code:
+            fail("%s: exit %d after SIGTERM, not %d" % (what, run.proc.returncode, code))
+
+    run = Run(workbench, [os.path.join(examples, "rc.cir"), "--pace", str(PACE), "--out", work])
+    window = find_windows(1)[0]
+    time.sleep(0.5)
+    click(window, PAUSE)
+    watch(run, "paused")
+    stopped(run, "paused", 143)
+    run = Run(workbench, [os.path.join(examples, "rc.cir"), "--out", work])
+    run.read_until("the windows stay open")
+    find_windows(1)
+    watch(run, "kept open")
+    stopped(run, "kept open", 0)
+
+
 def main():
     workbench, close_request, examples = sys.argv[1:4]
     work = tempfile.mkdtemp(prefix="window_live_run_")
     try:
-        for check in (turned_time_base, held_by_pause, switched_on_again, cascaded):
+        for check in (turned_time_base, held_by_pause, switched_on_again, cascaded, asleep_while_idle):
             out = os.path.join(work, check.__name__)
             os.mkdir(out)
             check(workbench, close_request, examples, out)

@@ -138,4 +138,11 @@ size_t Backspace(const EditMask& mask, MaskedValue& value, size_t pos) {
   return pos;
 }
 
+size_t DeleteForward(const EditMask& mask, MaskedValue& value, size_t pos) {
+  const size_t p = SkipSeparators(mask, pos);
+  if (p >= mask.Length()) return pos;
+  if (p < value.cells.size()) value.cells[p] = 0;
+  return SkipSeparators(mask, p + 1);
+}
+
 }  // namespace widgets

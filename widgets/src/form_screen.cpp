@@ -169,6 +169,7 @@ class FormInput {
     const size_t at = focus_->SelStart();
     switch (e.key) {
       case plat::Key::Backspace: focus_->TypeText(u"\b"); break;
+      case plat::Key::Delete: focus_->TypeText(std::u16string(1, TMaskEdit::kDeleteKey)); break;
       case plat::Key::Left: if (at > 0) focus_->SetSelStart(at - 1); break;
       case plat::Key::Right: focus_->SetSelStart(at + 1); break;
       case plat::Key::Home: focus_->SetSelStart(0); break;

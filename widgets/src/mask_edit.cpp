@@ -76,12 +76,16 @@ void TMaskEdit::TypeText(const std::u16string& keys) {
     if (mask_.Empty()) {
       if (k == u'\b') {
         if (at > 0) plain_.erase(--at, 1);
+      } else if (k == kDeleteKey) {
+        if (at < plain_.size()) plain_.erase(at, 1);
       } else if (k >= 0x20 && (maxLength_ <= 0 || plain_.size() < static_cast<size_t>(maxLength_))) {
         plain_.insert(plain_.begin() + static_cast<ptrdiff_t>(at), k);
         ++at;
       }
     } else if (k == u'\b') {
       at = Backspace(mask_, value_, at);
+    } else if (k == kDeleteKey) {
+      at = DeleteForward(mask_, value_, at);
     } else {
       at = TypeChar(mask_, value_, at, k);
     }

@@ -44,6 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"backspace empties the position before, over separators", u"12:34:56:789012", 3, u"\b",
                    u"10:34:56:789012", 1},
         TypingCase{"backspace at the start does nothing", u"12:34:56:789012", 0, u"\b", u"12:34:56:789012", 0},
+        TypingCase{"delete empties the position at the cursor, over separators, and steps past it",
+                   u"12:34:56:789012", 2, u"\x7f\x7f", u"12:00:56:789012", 6},
+        TypingCase{"delete held down empties the field to its end", u"12:34:56:789012", 0,
+                   std::u16string(16, u'\x7f'), u"00:00:00:000000", 15},
+        TypingCase{"delete at the end does nothing", u"12:34:56:789012", 15, u"\x7f", u"12:34:56:789012", 15},
         TypingCase{"program text with wrong separators keeps the mask's", u"12-34-56-789012", 0, u"",
                    u"12:34:56:789012", 0},
         TypingCase{"program text with letters leaves those positions empty", u"1x:3y:56:7890zz", 0, u"",
@@ -93,6 +98,18 @@ TEST(MaskEdit, PlainFieldHonoursMaxLength) {
   e.SetMaxLength(3);
   e.TypeText(u"abcd\bz");
   EXPECT_EQ(e.Text(), u"abz");
+}
+
+TEST(MaskEdit, PlainFieldDeleteRemovesTheCharacterAfterTheCursor) {
+  TMaskEdit e;
+  e.SetText(u"abc");
+  e.SetSelStart(1);
+  e.TypeText(u"\x7f");
+  EXPECT_EQ(e.Text(), u"ac");
+  EXPECT_EQ(e.SelStart(), 1u);
+  e.SetSelStart(2);
+  e.TypeText(u"\x7f");  // at the end: nothing
+  EXPECT_EQ(e.Text(), u"ac");
 }
 
 }  // namespace

@@ -82,5 +82,10 @@ size_t TypeChar(const EditMask& mask, MaskedValue& value, size_t pos, char16_t c
 // Backspace at the cursor: empties the nearest editable position before it
 // and returns that position (or `pos` when there is none).
 size_t Backspace(const EditMask& mask, MaskedValue& value, size_t pos);
+// Delete at the cursor: empties the editable position a character typed at
+// `pos` would fill and returns the cursor past it and the separators that
+// follow, so that Delete held down empties the field forwards as Backspace
+// does backwards (`pos` when only separators follow).
+size_t DeleteForward(const EditMask& mask, MaskedValue& value, size_t pos);
 
 }  // namespace widgets

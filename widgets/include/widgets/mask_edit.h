@@ -46,11 +46,13 @@ class TMaskEdit : public TControl {
   void SetFocused(bool v) { Change(focused_, v); }
 
   // Headless driving: the user types `keys` at the cursor, one character at a
-  // time, each following the mask rules; u'\b' is a backspace. Characters the
-  // field refuses are dropped. Does nothing when the field cannot be reached
-  // (hidden or disabled). Fires OnChange after each character that changed
-  // the text.
+  // time, each following the mask rules; u'\b' is a backspace, kDeleteKey the
+  // Delete key (without a mask it removes the character after the cursor,
+  // which stays; with one see DeleteForward). Characters the field refuses
+  // are dropped. Does nothing when the field cannot be reached (hidden or
+  // disabled). Fires OnChange after each character that changed the text.
   void TypeText(const std::u16string& keys);
+  static constexpr char16_t kDeleteKey = u'\x7f';
 
   void Paint(PaintContext& pc) const override;
 

@@ -230,6 +230,10 @@ TEST_F(ScreenInput, ControlsAnswerRealMouseAndKeys) {
   Xdo("type --delay 5 0000005");
   EXPECT_TRUE(Until([&] { return ToUtf8(p.Text("T2")) == "00:00:00:500000"; }))
       << "the end-time field shows " << ToUtf8(p.Text("T2"));
+  // Delete empties the digit at the cursor.
+  Xdo("key Left Delete");
+  EXPECT_TRUE(Until([&] { return ToUtf8(p.Text("T2")) == "00:00:00:000000"; }))
+      << "after Delete the end-time field shows " << ToUtf8(p.Text("T2"));
 
   // F1 asks the host for help.
   bool helpAsked = false;

@@ -49,16 +49,28 @@ TControl* ControlAt(const TWinControl& parent, int x, int y) {
   return nullptr;
 }
 
-// The dial position that points towards (x, y).
-int DialPositionAt(const TJvDialButton& d, int x, int y) {
+// The direction of (x, y) from the dial's centre, in degrees clockwise from
+// the top (-180 … 180); false at the centre itself, which has none.
+bool DialAngleAt(const TJvDialButton& d, int x, int y, double& degrees) {
   const double cx = d.ClientOriginX() + d.Width() / 2.0, cy = d.ClientOriginY() + d.Height() / 2.0;
   const double dx = x - cx, dy = y - cy;
-  if (dx == 0 && dy == 0) return d.Position();
-  double degrees = std::atan2(dx, -dy) * 180.0 / std::numbers::pi;  // 0 at the top, clockwise
+  if (dx == 0 && dy == 0) return false;
+  degrees = std::atan2(dx, -dy) * 180.0 / std::numbers::pi;
+  return true;
+}
+
+// The dial position that points towards `degrees`; the gap below the knob,
+// outside the sweep, gives the end on its side.
+int DialPositionAt(const TJvDialButton& d, double degrees) {
   degrees = std::clamp(degrees, -kDialSweep / 2, kDialSweep / 2);
   const double frac = (degrees + kDialSweep / 2) / kDialSweep;
   return d.Min() + static_cast<int>(std::lround(frac * (d.Max() - d.Min())));
 }
+
+// Whether the pointer went from direction `from` to `to` across the bottom
+// of the knob (through the gap between Max and Min): the shorter way between
+// the two passes there. Moves come far apart when the display merges them.
+bool CrossesDialBottom(double from, double to) { return std::abs(to - from) > 180; }
 
 // The user's input on one form. The form outlives it: the screen window,
 // which holds it, goes when the form's window is destroyed.
@@ -114,7 +126,9 @@ class FormInput {
     if (auto* d = dynamic_cast<TJvDialButton*>(c)) {
       FocusOn(nullptr);
       dragging_ = d;
-      d->SetPosition(DialPositionAt(*d, e.x, e.y));
+      pastStop_ = false;
+      if (DialAngleAt(*d, e.x, e.y, dragAngle_)) d->SetPosition(DialPositionAt(*d, dragAngle_));
+      else dragAngle_ = 0;
     } else if (dynamic_cast<TJvTransparentButton*>(c) || dynamic_cast<TCheckBox*>(c)) {
       FocusOn(nullptr);
       pressed_ = c;
@@ -149,8 +163,18 @@ class FormInput {
   }
 
   void MouseMove(const plat::InputEvent& e) {
-    if (dragging_) {
-      if (dragging_->CanUserInteract()) dragging_->SetPosition(DialPositionAt(*dragging_, e.x, e.y));
+    if (TJvDialButton* d = dragging_) {
+      double degrees = 0;
+      if (!DialAngleAt(*d, e.x, e.y, degrees)) return;
+      // The knob turns between its stops: a pointer that goes on past an
+      // end, through the gap at the bottom, leaves it at that end (instead
+      // of making it jump to the other) until it comes back the same way.
+      if (CrossesDialBottom(dragAngle_, degrees)) {
+        pastStop_ = !pastStop_;
+        if (pastStop_ && d->CanUserInteract()) d->SetPosition(dragAngle_ > 0 ? d->Max() : d->Min());
+      }
+      dragAngle_ = degrees;
+      if (!pastStop_ && d->CanUserInteract()) d->SetPosition(DialPositionAt(*d, degrees));
       return;
     }
     TControl* c = ControlAt(form_, e.x, e.y);
@@ -180,6 +204,8 @@ class FormInput {
 
   TForm& form_;
   TJvDialButton* dragging_ = nullptr;
+  double dragAngle_ = 0;   // the pointer's direction from the dragged knob's centre
+  bool pastStop_ = false;  // the pointer went on past an end of the dragged knob
   TControl* pressed_ = nullptr;
   TControl* hovered_ = nullptr;
   TMaskEdit* focus_ = nullptr;

@@ -245,6 +245,22 @@ TEST_F(ScreenInput, ControlsAnswerRealMouseAndKeys) {
   plat::SetMessageHook({});
 }
 
+TEST_F(ScreenInput, ADialDraggedOnPastItsEndStaysThereUntilThePointerComesBack) {
+  InstrumentPanel& p = Panel();
+  const int r = kDialReach;
+  // From the right of the range dial down past its end (the lower right),
+  // through the gap under the knob and up its left side: the knob stays at
+  // its end instead of jumping to the other.
+  Xdo(At(kRange, r, 0) + " mousedown 1 " + At(kRange, r * 7 / 10, r * 7 / 10) + " " + At(kRange, r / 5, r) + " " +
+      At(kRange, -r / 5, r) + " " + At(kRange, -r * 7 / 10, r * 7 / 10));
+  EXPECT_TRUE(Until([&] { return p.State("CurRotaV1") == 17; })) << "the range dial is at " << *p.State("CurRotaV1");
+  // Back the same way, the knob follows the pointer again: 90 degrees right
+  // of the top is position 14 of 0 … 17.
+  Xdo(At(kRange, -r / 5, r) + " " + At(kRange, r / 5, r) + " " + At(kRange, r * 7 / 10, r * 7 / 10) + " " +
+      At(kRange, r, 0) + " mouseup 1");
+  EXPECT_TRUE(Until([&] { return p.State("CurRotaV1") == 14; })) << "the range dial is at " << *p.State("CurRotaV1");
+}
+
 // Whether column x of the end-time field shows the caret on the screen: the
 // text colour down the middle rows, where the gap between two digits is
 // otherwise the field's green.

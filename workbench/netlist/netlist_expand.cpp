@@ -1,5 +1,6 @@
 #include "workbench/netlist/netlist_expand.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -320,11 +321,24 @@ class Expander {
                    std::to_string(given));
       return;
     }
+    // A subcircuit that contains itself, directly or through others, is
+    // named once, with the chain of lines and of subcircuits that closes the
+    // circle: expanding on to the depth limit would repeat the fault for
+    // every path through the circle, exponentially many when a body holds
+    // several such instances.
+    const auto open = std::find(open_.begin(), open_.end(), &sc);
+    if (open != open_.end()) {
+      if (circular_.insert(Lower(sc.name)).second) {
+        std::string chain;
+        for (auto it = open; it != open_.end(); ++it) chain += (*it)->name + " -> ";
+        Error(s, name + ": subcircuit " + sc.name + " contains itself (" + chain + sc.name + ")");
+      }
+      return;
+    }
     if (depth >= kMaxSubcircuitDepth) {
-      // Named at the top-level line only: the chain of instances would
-      // repeat itself for every level.
-      list_.errors.push_back({s.line, name + ": subcircuits nested more than " + std::to_string(kMaxSubcircuitDepth) +
-                                          " deep (does " + sc.name + " contain itself?)"});
+      if (!tooDeep_) list_.errors.push_back({s.line, name + ": subcircuits nested more than " +
+                                                         std::to_string(kMaxSubcircuitDepth) + " deep"});
+      tooDeep_ = true;
       return;
     }
     if (out.size() + sc.body.size() > kMaxFlatStatements) {
@@ -350,12 +364,14 @@ class Expander {
         return;
       }
     }
+    open_.push_back(&sc);
     for (Statement b : sc.body) {
       if (IsCommand(b, ".param")) continue;
       b.origin = s.origin + name + " (.subckt " + sc.name + " line " + std::to_string(b.line) + "): " + b.origin;
       b.line = s.line;
       Emit(std::move(b), local, inner, innerPorts, depth + 1, out);
     }
+    open_.pop_back();
   }
 
   StatementList& list_;
@@ -363,6 +379,11 @@ class Expander {
   std::map<std::string, Subcircuit> subcircuits_;
   ParamScope globals_;
   bool tooLarge_ = false;
+  bool tooDeep_ = false;
+  // The subcircuits being expanded, outermost first.
+  std::vector<const Subcircuit*> open_;
+  // Subcircuits (lower-case names) already reported as containing themselves.
+  std::set<std::string> circular_;
 };
 
 }  // namespace

@@ -113,7 +113,9 @@ TEST(NetlistExpand, FaultsNameTheirPlace) {
       {".subckt s a b\nR1 a b 1k\n", "2: .subckt s: no .ends closes it"},
       {".subckt s a b\nR1 a b 1k\n.ends\nX1 n s\n", "5: X1: subcircuit s has 2 ports, the line gives 1"},
       {"X1 a b nothere\n", "2: X1: no .subckt named 'nothere'"},
-      {".subckt s a b\nX1 a b s\n.ends\nX1 n 0 s\n", "5: X1: subcircuits nested more than 16 deep (does s contain itself?)\n"},
+      {".subckt s a b\nX1 a b s\n.ends\nX1 n 0 s\n", "5: X1 (.subckt s line 3): X1: subcircuit s contains itself (s -> s)\n"},
+      {".subckt s a b\nXt a b t\n.ends\n.subckt t a b\nXs a b s\n.ends\nXa n 0 s\n",
+       "8: Xa (.subckt s line 3): Xt (.subckt t line 6): Xs: subcircuit s contains itself (s -> t -> s)\n"},
       {".subckt s a b\nQ1 a b c q\n.ends\nX7 n 0 s\n", "5: X7 (.subckt s line 3): Q.X7.Q1: element type 'Q' is not supported"},
       {".ends\n", "2: .ends without a .subckt"},
       {".func twice(x) {2*x}\n", "2: .func: command not supported"},
@@ -132,6 +134,12 @@ TEST(NetlistExpand, FaultsNameTheirPlace) {
     std::replace(errors.begin(), errors.end(), '\\', '/');  // paths as Windows writes them too
     EXPECT_NE(errors.find(c.error), std::string::npos) << c.body << "\n" << errors;
   }
+  // A body with several instances of itself: the circle is told once, not
+  // once for every path to the depth limit.
+  std::string body = ".subckt s a b\n";
+  for (int i = 0; i < 10; ++i) body += "X" + std::to_string(i) + " a b s\n";
+  const std::string circle = Errors(ParseNetlist("t\n" + body + ".ends\nX1 n 0 s\nX2 n 0 s\nVIns1 a 0 0\n.tran 1u 1m\n", src));
+  EXPECT_EQ(circle, "14: X1 (.subckt s line 3): X0: subcircuit s contains itself (s -> s)\n");
   // Without a reader (standard input, the embedded circuit) nothing is included.
   EXPECT_NE(Errors(ParseNetlist("t\n.include x.inc\n")).find("no folder to include files from"), std::string::npos);
 }

@@ -131,4 +131,45 @@ TEST(OpenFile, NamesFilesInUtf8) {
   fs::remove_all(dir);
 }
 
+// Names of files yet to be made are one file when the system resolves them
+// to one: on Windows whatever the case, the dots and blanks that end a name
+// and the kind of slash; reserved names are devices in any folder.
+TEST(SameFileName, ResolvesNamesAsTheSystemDoes) {
+  const struct {
+    const char* first;
+    const char* second;
+    bool same;
+  } cases[] = {
+    {"out.png", "out.png", true},
+    {"out.png", "./out.png", true},
+    {"out.png", "sub/../out.png", true},
+    {"out.png", "out.csv", false},
+#if defined(_WIN32)
+    {"out.png", "OUT.PNG", true},
+    {"out.png", "out.png.", true},
+    {"out.png", "out.png ", true},
+    {"sub/out.png", "SUB\\out.png", true},
+    {"Ä.png", "ä.png", true},
+#else
+    {"out.png", "OUT.PNG", false},
+    {"out.png", "out.png.", false},
+#endif
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(plat::SameFileName(c.first, c.second), c.same) << c.first << " / " << c.second;
+
+  const struct {
+    const char* name;
+    bool device;
+  } names[] = {
+    {"out.png", false}, {"nullish.png", false}, {"sub/console.csv", false},
+#if defined(_WIN32)
+    {"nul", true}, {"NUL.png", true}, {"con.cir", true}, {"sub\\aux", true}, {"com1.csv", true}, {"LPT9", true},
+#else
+    {"nul", false}, {"con.cir", false},
+#endif
+  };
+  for (const auto& n : names) EXPECT_EQ(plat::IsDeviceName(n.name), n.device) << n.name;
+}
+
 }  // namespace

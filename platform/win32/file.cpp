@@ -1,6 +1,7 @@
 // Files on Windows: opened by their UTF-16 names (the narrow C library
 // functions would read a name in the ANSI code page), CreateFileW with
-// CREATE_NEW for unique names, MoveFileExW for replacing. A new file in a folder gets the folder's
+// CREATE_NEW for unique names, MoveFileExW for replacing, GetFullPathNameW
+// for the names the system resolves. A new file in a folder gets the folder's
 // inherited security, which is what a replaced file had, so the owner needs
 // no copying here.
 #include "plat/file.h"
@@ -70,5 +71,40 @@ bool CopyFileOwner(const std::string&, const std::string&) { return true; }
 // NTFS writes nothing out for a file cut to nothing: the file is rewritten
 // in place.
 std::FILE* OpenForRewriting(const std::string& path) { return OpenFile(path, "wb"); }
+
+namespace {
+
+// The full path the system makes of `path` (GetFullPathNameW), "" when it
+// makes none.
+std::wstring FullPath(const std::string& path) {
+  const std::wstring wide = win32::WideFromUtf8(path);
+  if (wide.empty()) return {};
+  std::wstring full(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const DWORD n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n == 0) return {};
+    if (n < full.size()) {
+      full.resize(n);
+      return full;
+    }
+    full.resize(n);  // n counts the terminator when the buffer is short
+  }
+  return {};
+}
+
+}  // namespace
+
+// The file systems of Windows compare names without regard to case, as
+// CompareStringOrdinal does when told to ignore it.
+bool SameFileName(const std::string& first, const std::string& second) {
+  const std::wstring a = FullPath(first), b = FullPath(second);
+  if (a.empty() || b.empty()) return first == second;
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+         CSTR_EQUAL;
+}
+
+// A name the system takes for a device comes out of GetFullPathNameW as
+// \\.\NAME, in no folder.
+bool IsDeviceName(const std::string& path) { return FullPath(path).rfind(L"\\\\.\\", 0) == 0; }
 
 }  // namespace plat

@@ -16,6 +16,7 @@ namespace {
 // file can be made beside it.
 bool PlanTarget(const std::string& path, OutputFile::Target& target, std::string& error) {
   target = {path, path};
+  if (plat::IsDeviceName(path)) return true;
   const fs::path p = plat::PathFromUtf8(path);
   std::error_code ec;
   const fs::file_status st = fs::status(p, ec);

@@ -101,6 +101,8 @@ class Refusals(Case):
              "the netlist includes"),
             ("two outputs in one file", [netlist, "--samples", self.path("x"), "--png", self.path("x")],
              "is also --png"),
+            ("two outputs in one file, one name relative", [netlist, "--samples", "y.csv", "--png", "./y.csv"],
+             "is also --png"),
             ("picture in a missing folder", [netlist, "--png", "/wb_no_such_folder/x.png"],
              "the folder /wb_no_such_folder does not exist"),
             ("samples as a folder", [netlist, "--samples", self.path("folder")], "is a folder; name a file"),

@@ -35,7 +35,7 @@ std::string CreateUniqueFile(const std::string& folder, const std::string& prefi
     }
     if (GetLastError() != ERROR_FILE_EXISTS) break;
   }
-  error = "cannot create a file in " + folder;
+  error = "cannot create a file in " + folder + ": " + win32::ErrorText(GetLastError());
   return {};
 }
 
@@ -54,7 +54,7 @@ std::string CreateReplacementFile(const std::string& path, std::string& error) {
     }
     if (GetLastError() != ERROR_FILE_EXISTS) break;
   }
-  error = "cannot create a file beside " + path + " (error " + std::to_string(GetLastError()) + ")";
+  error = "cannot create a file beside " + path + ": " + win32::ErrorText(GetLastError());
   return {};
 }
 
@@ -62,7 +62,7 @@ bool MoveFileOver(const std::string& from, const std::string& to, std::string& e
   if (MoveFileExW(win32::WideFromUtf8(from).c_str(), win32::WideFromUtf8(to).c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return true;
-  error = "cannot replace the file (error " + std::to_string(GetLastError()) + ")";
+  error = "cannot replace the file: " + win32::ErrorText(GetLastError());
   return false;
 }
 

@@ -105,6 +105,27 @@ bool OutputFile::Close() {
   return error_.empty();
 }
 
+bool MayWriteFile(const std::string& path, std::string& reason) {
+  std::error_code ec;
+  const fs::perms p = fs::status(plat::PathFromUtf8(path), ec).permissions();
+  if (ec) {
+    reason = "cannot be examined: " + ec.message();
+    return false;
+  }
+  if ((p & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none) {
+    reason = "is read-only";
+    return false;
+  }
+  errno = 0;
+  std::FILE* f = plat::OpenFile(path, "r+b");  // opened, not changed
+  if (f == nullptr) {
+    reason = std::string("may not be written: ") + (errno != 0 ? std::strerror(errno) : "open failed");
+    return false;
+  }
+  std::fclose(f);
+  return true;
+}
+
 bool WriteWholeFile(const std::string& path, std::string_view text, std::string& error) {
   OutputFile f;
   if (f.Open(path)) f.Write(text);

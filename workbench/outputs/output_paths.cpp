@@ -5,6 +5,7 @@
 #include "plat/file.h"
 #include "plat/utf8_path.h"
 #include "workbench/netlist/default_circuit.h"
+#include "workbench/outputs/output_file.h"
 #include "workbench/run/netlist_file.h"
 
 namespace fs = std::filesystem;
@@ -96,6 +97,16 @@ bool PlanOutputPaths(RunOptions& o, const std::vector<std::string>& included, Ou
                 "; name another file";
         return false;
       }
+    // A file there already that may not be written (read-only, or held
+    // open by another program on Windows) is refused before the run
+    // instead of failing to be replaced once the run is over.
+    std::error_code ec;
+    std::string why;
+    if (!plat::IsDeviceName(outputs[i].path) && fs::is_regular_file(plat::PathFromUtf8(outputs[i].path), ec) &&
+        !MayWriteFile(outputs[i].path, why)) {
+      error = std::string(outputs[i].what) + " " + outputs[i].path + ": " + why + "; name another file";
+      return false;
+    }
   }
   if (inFolder) {
     std::error_code ec;

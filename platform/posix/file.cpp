@@ -107,4 +107,6 @@ bool SameFileName(const std::string& first, const std::string& second) {
 
 bool IsDeviceName(const std::string&) { return false; }
 
+std::string FileNameFault(const std::string&) { return {}; }
+
 }  // namespace plat

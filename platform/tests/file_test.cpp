@@ -133,7 +133,8 @@ TEST(OpenFile, NamesFilesInUtf8) {
 
 // Names of files yet to be made are one file when the system resolves them
 // to one: on Windows whatever the case, the dots and blanks that end a name
-// and the kind of slash; reserved names are devices in any folder.
+// and the kind of slash; reserved names are devices in any folder, and some
+// characters make no name at all.
 TEST(SameFileName, ResolvesNamesAsTheSystemDoes) {
   const struct {
     const char* first;
@@ -170,6 +171,21 @@ TEST(SameFileName, ResolvesNamesAsTheSystemDoes) {
 #endif
   };
   for (const auto& n : names) EXPECT_EQ(plat::IsDeviceName(n.name), n.device) << n.name;
+
+  const struct {
+    const char* name;
+    bool allowed;
+  } allowed[] = {
+    {"out.png", true}, {"sub/ä 日本.csv", true},
+#if defined(_WIN32)
+    {"C:out.png", true}, {"C:\\sub\\out.png", true}, {"\\\\?\\C:\\sub\\out.png", true},
+    {"a?b.png", false}, {"a*b.png", false}, {"a<b>.png", false}, {"a|b.png", false}, {"\"a\".png", false},
+    {"x.csv:stream", false}, {"sub:x/out.png", false}, {"a\tb.png", false},
+#else
+    {"a?b.png", true}, {"x.csv:stream", true},
+#endif
+  };
+  for (const auto& n : allowed) EXPECT_EQ(plat::FileNameFault(n.name).empty(), n.allowed) << n.name;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "win32_api.h"
@@ -106,5 +107,22 @@ bool SameFileName(const std::string& first, const std::string& second) {
 // A name the system takes for a device comes out of GetFullPathNameW as
 // \\.\NAME, in no folder.
 bool IsDeviceName(const std::string& path) { return FullPath(path).rfind(L"\\\\.\\", 0) == 0; }
+
+std::string FileNameFault(const std::string& path) {
+  size_t from = 0;
+  // The prefixes of the system's own path forms (\\?\C:\..., \\.\COM1) and a
+  // drive letter are no part of a name.
+  if (path.rfind("\\\\?\\", 0) == 0 || path.rfind("\\\\.\\", 0) == 0) from = 4;
+  if (path.size() >= from + 2 && path[from + 1] == ':' &&
+      ((path[from] >= 'A' && path[from] <= 'Z') || (path[from] >= 'a' && path[from] <= 'z')))
+    from += 2;
+  for (size_t i = from; i < path.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(path[i]);
+    if (c < 0x20) return "holds a control character, which Windows allows in no file name";
+    if (std::strchr("<>\":|?*", c) != nullptr)
+      return std::string("holds '") + static_cast<char>(c) + "', which Windows allows in no file name";
+  }
+  return {};
+}
 
 }  // namespace plat

@@ -27,8 +27,13 @@ bool SameFile(const std::string& first, const std::string& second) {
   return plat::SameFileName(first, second);
 }
 
-// A named file: its folder must exist, and it must not be a folder itself.
+// A named file: a name the system allows, its folder must exist, and it
+// must not be a folder itself.
 bool CheckNamed(const char* option, const std::string& file, std::string& error) {
+  if (const std::string fault = plat::FileNameFault(file); !fault.empty()) {
+    error = std::string(option) + " " + file + ": " + fault + "; name another file";
+    return false;
+  }
   std::error_code ec;
   const fs::path p = plat::PathFromUtf8(file);
   if (fs::is_directory(p, ec)) {

@@ -61,4 +61,11 @@ PLAT_API bool SameFileName(const std::string& first, const std::string& second);
 // on POSIX no name does (a device there is a file, as its status says).
 PLAT_API bool IsDeviceName(const std::string& path);
 
+// [any thread] Why the system allows no file the name `path` (its folders'
+// names included), as "holds '?', which Windows allows in no file name"; ""
+// when it allows it. Windows allows none of < > " | ? * and the control
+// characters, and ':' only after a drive letter ("C:"): NTFS reads
+// "x.csv:y" as a stream y hidden in the file x.csv. POSIX allows any name.
+PLAT_API std::string FileNameFault(const std::string& path);
+
 }  // namespace plat

@@ -22,6 +22,9 @@ void CatchInterrupts() {
 #ifdef SIGHUP
   std::signal(SIGHUP, NoteSignal);  // the terminal closed
 #endif
+#ifdef SIGBREAK
+  std::signal(SIGBREAK, NoteSignal);  // Ctrl+Break in a Windows console
+#endif
 }
 
 void ReleaseInterrupts() {
@@ -29,6 +32,9 @@ void ReleaseInterrupts() {
   std::signal(SIGTERM, SIG_DFL);
 #ifdef SIGHUP
   std::signal(SIGHUP, SIG_DFL);
+#endif
+#ifdef SIGBREAK
+  std::signal(SIGBREAK, SIG_DFL);
 #endif
 }
 
@@ -42,6 +48,9 @@ const char* SignalName(int signal) {
     case SIGTERM: return "SIGTERM";
 #ifdef SIGHUP
     case SIGHUP: return "SIGHUP";
+#endif
+#ifdef SIGBREAK
+    case SIGBREAK: return "SIGBREAK";
 #endif
     default: return "a signal";
   }

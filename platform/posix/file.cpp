@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "common/replacement_name.h"
@@ -94,5 +95,18 @@ std::FILE* OpenForRewriting(const std::string& path) {
   }
   return std::fopen(path.c_str(), "wb");
 }
+
+// Made absolute first: the canonical form of a relative name of which
+// nothing exists stays relative ("out.png", where "./out.png" becomes
+// "/folder/out.png").
+bool SameFileName(const std::string& first, const std::string& second) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  return fs::weakly_canonical(fs::absolute(first, ec), ec) == fs::weakly_canonical(fs::absolute(second, ec), ec);
+}
+
+bool IsDeviceName(const std::string&) { return false; }
+
+std::string FileNameFault(const std::string&) { return {}; }
 
 }  // namespace plat

@@ -131,4 +131,61 @@ TEST(OpenFile, NamesFilesInUtf8) {
   fs::remove_all(dir);
 }
 
+// Names of files yet to be made are one file when the system resolves them
+// to one: on Windows whatever the case, the dots and blanks that end a name
+// and the kind of slash; reserved names are devices in any folder, and some
+// characters make no name at all.
+TEST(SameFileName, ResolvesNamesAsTheSystemDoes) {
+  const struct {
+    const char* first;
+    const char* second;
+    bool same;
+  } cases[] = {
+    {"out.png", "out.png", true},
+    {"out.png", "./out.png", true},
+    {"out.png", "sub/../out.png", true},
+    {"out.png", "out.csv", false},
+#if defined(_WIN32)
+    {"out.png", "OUT.PNG", true},
+    {"out.png", "out.png.", true},
+    {"out.png", "out.png ", true},
+    {"sub/out.png", "SUB\\out.png", true},
+    {"Ä.png", "ä.png", true},
+#else
+    {"out.png", "OUT.PNG", false},
+    {"out.png", "out.png.", false},
+#endif
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(plat::SameFileName(c.first, c.second), c.same) << c.first << " / " << c.second;
+
+  const struct {
+    const char* name;
+    bool device;
+  } names[] = {
+    {"out.png", false}, {"nullish.png", false}, {"sub/console.csv", false},
+#if defined(_WIN32)
+    {"nul", true}, {"NUL.png", true}, {"con.cir", true}, {"sub\\aux", true}, {"com1.csv", true}, {"LPT9", true},
+#else
+    {"nul", false}, {"con.cir", false},
+#endif
+  };
+  for (const auto& n : names) EXPECT_EQ(plat::IsDeviceName(n.name), n.device) << n.name;
+
+  const struct {
+    const char* name;
+    bool allowed;
+  } allowed[] = {
+    {"out.png", true}, {"sub/ä 日本.csv", true},
+#if defined(_WIN32)
+    {"C:out.png", true}, {"C:\\sub\\out.png", true}, {"\\\\?\\C:\\sub\\out.png", true},
+    {"a?b.png", false}, {"a*b.png", false}, {"a<b>.png", false}, {"a|b.png", false}, {"\"a\".png", false},
+    {"x.csv:stream", false}, {"sub:x/out.png", false}, {"a\tb.png", false},
+#else
+    {"a?b.png", true}, {"x.csv:stream", true},
+#endif
+  };
+  for (const auto& n : allowed) EXPECT_EQ(plat::FileNameFault(n.name).empty(), n.allowed) << n.name;
+}
+
 }  // namespace

@@ -86,17 +86,6 @@ ModuleRecord* RecordOf(ModuleHandle handle) {
   return slot.get();
 }
 
-std::string ErrorText(DWORD code) {
-  wchar_t* buffer = nullptr;
-  const DWORD n = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-      0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
-  std::string text = n > 0 && buffer != nullptr ? win32::Utf8FromWide(std::wstring_view(buffer, n)) : "";
-  if (buffer != nullptr) LocalFree(buffer);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-  return "error " + std::to_string(code) + (text.empty() ? "" : ": " + text);
-}
-
 // Full file name of a module, with '/' as the folder separator.
 std::string FileNameOf(HMODULE module) {
   std::wstring buffer(MAX_PATH, L'\0');
@@ -163,12 +152,12 @@ ModuleHandle LoadModule(const std::string& path) {
       const size_t slash = exe.rfind('/');
       if (slash != std::string::npos) {
         module = Open(win32::WideFromUtf8(exe.substr(0, slash + 1)) + wide, error);
-        if (module == nullptr) firstError = ErrorText(error);
+        if (module == nullptr) firstError = win32::ErrorText(error);
       }
     }
     if (module == nullptr) module = Open(wide, error);
     if (module == nullptr) {
-      std::string text = ErrorText(error);
+      std::string text = win32::ErrorText(error);
       if (!firstError.empty() && firstError != text) text = firstError + "; " + text;
       SetLastErrorText(text);
       return 0;

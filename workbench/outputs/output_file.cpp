@@ -16,6 +16,7 @@ namespace {
 // file can be made beside it.
 bool PlanTarget(const std::string& path, OutputFile::Target& target, std::string& error) {
   target = {path, path};
+  if (plat::IsDeviceName(path)) return true;
   const fs::path p = plat::PathFromUtf8(path);
   std::error_code ec;
   const fs::file_status st = fs::status(p, ec);
@@ -102,6 +103,27 @@ bool OutputFile::Close() {
   if (!FinishTarget(target_, error_.empty(), why) && error_.empty()) error_ = why;
   target_ = {};
   return error_.empty();
+}
+
+bool MayWriteFile(const std::string& path, std::string& reason) {
+  std::error_code ec;
+  const fs::perms p = fs::status(plat::PathFromUtf8(path), ec).permissions();
+  if (ec) {
+    reason = "cannot be examined: " + ec.message();
+    return false;
+  }
+  if ((p & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none) {
+    reason = "is read-only";
+    return false;
+  }
+  errno = 0;
+  std::FILE* f = plat::OpenFile(path, "r+b");  // opened, not changed
+  if (f == nullptr) {
+    reason = std::string("may not be written: ") + (errno != 0 ? std::strerror(errno) : "open failed");
+    return false;
+  }
+  std::fclose(f);
+  return true;
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view text, std::string& error) {

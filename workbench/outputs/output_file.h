@@ -54,6 +54,14 @@ class OutputFile {
   std::string error_;
 };
 
+// Whether the user may write the existing file `path`: it has a write
+// permission at all (a read-only file is refused even where the system would
+// let the user write it anyway, as it does for an administrator) and it opens
+// for writing (on Windows a file another program holds open without letting
+// others write it does not). False with `reason`: "is read-only" or "may not
+// be written: Permission denied".
+bool MayWriteFile(const std::string& path, std::string& reason);
+
 // Writes `text` as the whole file; false with `error` (the system's reason).
 bool WriteWholeFile(const std::string& path, std::string_view text, std::string& error);
 

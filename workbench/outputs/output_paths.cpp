@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
+#include "plat/file.h"
 #include "plat/utf8_path.h"
 #include "workbench/netlist/default_circuit.h"
+#include "workbench/outputs/output_file.h"
 #include "workbench/run/netlist_file.h"
 
 namespace fs = std::filesystem;
@@ -12,19 +14,26 @@ namespace wb {
 namespace {
 
 // Whether two paths name one file: the same file when both exist (links
-// count), otherwise the same absolute path. Devices such as /dev/null take
-// any number of outputs.
+// count), otherwise one name as the system resolves names (on Windows
+// "OUT.PNG" and "out.png." name out.png). Devices such as /dev/null, or NUL
+// on Windows, take any number of outputs.
 bool SameFile(const std::string& first, const std::string& second) {
+  if (plat::IsDeviceName(first) || plat::IsDeviceName(second)) return false;
   const fs::path a = plat::PathFromUtf8(first), b = plat::PathFromUtf8(second);
   std::error_code ec;
   const fs::file_status sa = fs::status(a, ec), sb = fs::status(b, ec);
   if (fs::exists(sa) && fs::exists(sb))
     return fs::is_regular_file(sa) && fs::equivalent(a, b, ec) && !ec;
-  return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
+  return plat::SameFileName(first, second);
 }
 
-// A named file: its folder must exist, and it must not be a folder itself.
+// A named file: a name the system allows, its folder must exist, and it
+// must not be a folder itself.
 bool CheckNamed(const char* option, const std::string& file, std::string& error) {
+  if (const std::string fault = plat::FileNameFault(file); !fault.empty()) {
+    error = std::string(option) + " " + file + ": " + fault + "; name another file";
+    return false;
+  }
   std::error_code ec;
   const fs::path p = plat::PathFromUtf8(file);
   if (fs::is_directory(p, ec)) {
@@ -54,7 +63,7 @@ bool PlanOutputPaths(RunOptions& o, const std::vector<std::string>& included, Ou
   auto besideable = [](const std::string& f) {
     std::error_code ec;
     const fs::file_status st = fs::status(plat::PathFromUtf8(f), ec);
-    return !f.empty() && (!fs::exists(st) || fs::is_regular_file(st));
+    return !f.empty() && !plat::IsDeviceName(f) && (!fs::exists(st) || fs::is_regular_file(st));
   };
   const std::string beside = besideable(o.samples) ? o.samples : besideable(o.png) ? o.png : std::string();
   const bool inFolder = o.png.empty() || o.samples.empty() || outNamed || beside.empty();
@@ -93,6 +102,16 @@ bool PlanOutputPaths(RunOptions& o, const std::vector<std::string>& included, Ou
                 "; name another file";
         return false;
       }
+    // A file there already that may not be written (read-only, or held
+    // open by another program on Windows) is refused before the run
+    // instead of failing to be replaced once the run is over.
+    std::error_code ec;
+    std::string why;
+    if (!plat::IsDeviceName(outputs[i].path) && fs::is_regular_file(plat::PathFromUtf8(outputs[i].path), ec) &&
+        !MayWriteFile(outputs[i].path, why)) {
+      error = std::string(outputs[i].what) + " " + outputs[i].path + ": " + why + "; name another file";
+      return false;
+    }
   }
   if (inFolder) {
     std::error_code ec;

@@ -4,7 +4,8 @@
 // goes into the output folder when it is named, else beside the named
 // samples or picture, else into the default folder. No output may be the
 // netlist itself or a file it includes (under any name: links count) or
-// another output.
+// another output, nor a file there already that may not be written
+// (read-only, or on Windows held open by another program).
 #pragma once
 
 #include <string>

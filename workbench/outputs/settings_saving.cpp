@@ -1,8 +1,5 @@
 #include "workbench/outputs/settings_saving.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "plat/file.h"
@@ -14,34 +11,6 @@
 namespace fs = std::filesystem;
 
 namespace wb {
-namespace {
-
-// Whether the user may write the file: it has a write permission at all (a
-// read-only file is refused even where the system would let the user write
-// it anyway, as it does for an administrator) and it opens for writing.
-bool MayWrite(const fs::path& file, std::string& error) {
-  std::error_code ec;
-  const fs::perms p = fs::status(file, ec).permissions();
-  if (ec) {
-    error = "cannot be examined: " + ec.message();
-    return false;
-  }
-  if ((p & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none) {
-    error = "is read-only: the settings are not saved";
-    return false;
-  }
-  errno = 0;
-  std::FILE* f = plat::OpenFile(plat::Utf8FromPath(file), "r+b");  // opened, not changed
-  if (f == nullptr) {
-    error = std::string("may not be written: ") + (errno != 0 ? std::strerror(errno) : "open failed") +
-            "; the settings are not saved";
-    return false;
-  }
-  std::fclose(f);
-  return true;
-}
-
-}  // namespace
 
 bool SaveSettings(const std::string& path, const InstrumentSettings& s, std::string_view anchor, std::string& error) {
   std::error_code ec;
@@ -60,7 +29,10 @@ bool SaveSettings(const std::string& path, const InstrumentSettings& s, std::str
     return false;
   }
   if (*text == now) return true;  // the file holds these settings already: it is not written
-  if (!MayWrite(real, error)) return false;
+  if (!MayWriteFile(realName, why)) {
+    error = why + "; the settings are not saved";
+    return false;
+  }
   const std::string temp =
       plat::CreateUniqueFile(plat::Utf8FromPath(real.parent_path()),
                              "." + plat::Utf8FromPath(real.filename()) + ".saving-", why);

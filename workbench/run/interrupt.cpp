@@ -27,6 +27,9 @@ void CatchInterrupts() {
 #ifdef SIGHUP
   std::signal(SIGHUP, NoteSignal);  // the terminal closed
 #endif
+#ifdef SIGBREAK
+  std::signal(SIGBREAK, NoteSignal);  // Ctrl+Break in a Windows console
+#endif
 }
 
 void ReleaseInterrupts() {
@@ -34,6 +37,9 @@ void ReleaseInterrupts() {
   std::signal(SIGTERM, SIG_DFL);
 #ifdef SIGHUP
   std::signal(SIGHUP, SIG_DFL);
+#endif
+#ifdef SIGBREAK
+  std::signal(SIGBREAK, SIG_DFL);
 #endif
 }
 
@@ -47,6 +53,9 @@ const char* SignalName(int signal) {
     case SIGTERM: return "SIGTERM";
 #ifdef SIGHUP
     case SIGHUP: return "SIGHUP";
+#endif
+#ifdef SIGBREAK
+    case SIGBREAK: return "SIGBREAK";
 #endif
     default: return "a signal";
   }

@@ -1,26 +1,27 @@
 // Ctrl-C, termination requests and a closed terminal during a run: SIGINT,
-// SIGTERM and SIGHUP (where the system has it) are noted, not acted on, so
-// that the run loop can switch the instrument off as a user would and the
-// run's outputs are still written.
+// SIGTERM, SIGHUP and SIGBREAK (Ctrl+Break in a Windows console), where the
+// system has them, are noted, not acted on, so that the run loop can switch
+// the instrument off as a user would and the run's outputs are still written.
 #pragma once
 
 namespace wb {
 
-// [ui thread] Installs the handlers of SIGINT, SIGTERM and SIGHUP (again: a
-// second call keeps them) and forgets an earlier request. A request wakes
-// the calling thread's wait for messages (plat::WakeFromSignalHandler).
+// [ui thread] Installs the handlers of SIGINT, SIGTERM, SIGHUP and SIGBREAK
+// (again: a second call keeps them) and forgets an earlier request. A
+// request wakes the calling thread's wait for messages
+// (plat::WakeFromSignalHandler).
 void CatchInterrupts();
 
 // [ui thread] Puts the default handlers back.
 void ReleaseInterrupts();
 
-// [any thread] The signal that asked the run to stop (SIGINT, SIGTERM, SIGHUP), or 0.
+// [any thread] The signal that asked the run to stop (SIGINT, SIGTERM, SIGHUP, SIGBREAK), or 0.
 int InterruptSignal();
 
-// The exit code of a run stopped by `signal`: 128 + its number (130, 143, 129).
+// The exit code of a run stopped by `signal`: 128 + its number (130, 143, 129, 149).
 int InterruptExitCode(int signal);
 
-// "SIGINT", "SIGTERM", "SIGHUP".
+// "SIGINT", "SIGTERM", "SIGHUP", "SIGBREAK".
 const char* SignalName(int signal);
 
 }  // namespace wb

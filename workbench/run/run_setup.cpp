@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "host/entry_points.h"
+#include "plat/file.h"
 #include "plat/module.h"
 #include "plat/screen.h"
 #include "plat/utf8_path.h"
@@ -40,8 +41,10 @@ constexpr size_t kErrorsShown = 20;
 constexpr int kCascadeStep = 32;
 
 // Whether `file` is a regular file (through links), or names nothing or a
-// folder (which reading the netlist refuses with its own reason).
+// folder (which reading the netlist refuses with its own reason). A name
+// the system takes for a device (CON on Windows) is none of these.
 bool IsRegularOrMissing(const std::string& file) {
+  if (plat::IsDeviceName(file)) return false;
   std::error_code ec;
   const std::filesystem::file_status st = std::filesystem::status(plat::PathFromUtf8(file), ec);
   return !std::filesystem::exists(st) || std::filesystem::is_regular_file(st) || std::filesystem::is_directory(st);

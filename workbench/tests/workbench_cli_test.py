@@ -81,6 +81,7 @@ class Refusals(Case):
         os.symlink("inc.inc", self.path("link.inc"))
         including = self.write("including.cir", example().replace(b"\nR1 ", b"\n.include inc.inc\nR1 ", 1))
         os.mkfifo(self.path("fifo.cir"))  # no writer: a run that opened it would wait for ever
+        os.chmod(self.write("ro.csv", "kept\n"), 0o444)  # refused even where root could write it
         diode = "d\nV1 a 0 SIN(0 5 50)\nD1 a b dm\nVIns1 b c 0\nR1 c 0 1k\n.model dm D(%s)\n.tran 1m 20m\n"
         pulse = "p\nV1 a 0 PULSE(0 1 %s)\nR1 a b 1k\nVIns1 b 0 0\n.tran 1m 20m\n"
         cases = [
@@ -101,6 +102,9 @@ class Refusals(Case):
              "the netlist includes"),
             ("two outputs in one file", [netlist, "--samples", self.path("x"), "--png", self.path("x")],
              "is also --png"),
+            ("two outputs in one file, one name relative", [netlist, "--samples", "y.csv", "--png", "./y.csv"],
+             "is also --png"),
+            ("read-only samples", [netlist, "--samples", self.path("ro.csv")], "ro.csv: is read-only"),
             ("picture in a missing folder", [netlist, "--png", "/wb_no_such_folder/x.png"],
              "the folder /wb_no_such_folder does not exist"),
             ("samples as a folder", [netlist, "--samples", self.path("folder")], "is a folder; name a file"),
@@ -112,7 +116,7 @@ class Refusals(Case):
             ("save into a pipe by its /dev name", ["/dev/stdin", "--save"], "/dev/stdin is not a regular file"),
             ("empty file name", [""], "an empty netlist file name"),
         ]
-        kept = ("rc.cir", "inc.inc")
+        kept = ("rc.cir", "inc.inc", "ro.csv")
         before = [self.read(name) for name in kept]
         for name, args, needle in cases:
             with self.subTest(name):

@@ -47,4 +47,25 @@ PLAT_API bool CopyFileOwner(const std::string& from, const std::string& to);
 // which costs a rewritten output more than writing it.
 PLAT_API std::FILE* OpenForRewriting(const std::string& path);
 
+// [any thread] Whether the files `first` and `second`, which need not
+// exist, have one name as the system resolves names: the same absolute
+// path, through the links of the folders there are (POSIX); on Windows the
+// same full path as the system completes it (the current folder and drive,
+// '/' for '\\', the dots and blanks that end a name dropped), whatever the
+// case of its letters.
+PLAT_API bool SameFileName(const std::string& first, const std::string& second);
+
+// [any thread] Whether the system takes `path` for a device by its name
+// alone: on Windows the reserved names NUL, CON, AUX, PRN, COM1..9 and
+// LPT1..9, with an extension too ("nul.png"), name the device in any folder;
+// on POSIX no name does (a device there is a file, as its status says).
+PLAT_API bool IsDeviceName(const std::string& path);
+
+// [any thread] Why the system allows no file the name `path` (its folders'
+// names included), as "holds '?', which Windows allows in no file name"; ""
+// when it allows it. Windows allows none of < > " | ? * and the control
+// characters, and ':' only after a drive letter ("C:"): NTFS reads
+// "x.csv:y" as a stream y hidden in the file x.csv. POSIX allows any name.
+PLAT_API std::string FileNameFault(const std::string& path);
+
 }  // namespace plat

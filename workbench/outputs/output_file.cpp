@@ -54,12 +54,16 @@ bool FinishTarget(const OutputFile::Target& target, bool done, std::string& erro
 
 }  // namespace
 
-OutputFile::~OutputFile() {
+OutputFile::~OutputFile() { Drop(); }
+
+void OutputFile::Drop() {
   if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
   if (!target_.at.empty()) {
     std::string ignored;
     FinishTarget(target_, false, ignored);
   }
+  target_ = {};
 }
 
 void OutputFile::Fail(int error) {

@@ -32,6 +32,9 @@ class OutputFile {
   bool IsOpen() const { return file_ != nullptr; }
   // Appends; a failure is kept for Close() (later writes are dropped).
   void Write(std::string_view text);
+  // Closes the file unfinished, without a report: the new file is removed
+  // and the old one stays (a file written in place keeps what was written).
+  void Drop();
   // Writes what is buffered, closes and puts the file in its place; false
   // with Error() when any write, the flush, the close or the replacing
   // failed (the old file then stays as it was).

@@ -52,6 +52,15 @@ int WriteOutputs(RunContext& ctx) {
     // screen writes them again.
     if (!pr.unwritten) continue;
     pr.unwritten = false;
+    // A run switched on again and off before its first step (a double
+    // click on Power) has nothing to put in place of the files of the run
+    // before: they stay.
+    if (pr.recordings > 1 && pr.samples.Count() == 0) {
+      pr.samples.Drop();
+      *ctx.err << "workbench: " << pr.name
+               << " measured nothing when it was switched on again: the files of its run before are kept\n";
+      continue;
+    }
     if (!pr.png.empty()) {
       std::string error;
       if (WriteFileThrough(pr.png, [&pr](const std::string& at, std::string&) { return pr.panel.SavePng(at); }, error))

@@ -44,6 +44,12 @@ void SampleLog::WritePending() {
   pendingCount_ = 0;
 }
 
+void SampleLog::Drop() {
+  pendingCount_ = 0;
+  reopenError_.clear();
+  file_.Drop();
+}
+
 bool SampleLog::Close(std::string& error) {
   if (!reopenError_.empty()) {
     error = reopenError_;

@@ -35,6 +35,9 @@ class SampleLog {
   // Writes the rows kept and closes the file; false with `error` when any
   // write failed.
   bool Close(std::string& error);
+  // Closes the file without writing it: the file keeps what it held before
+  // the last Open or Restart.
+  void Drop();
 
   int64_t Count() const { return stats_.Count(); }
   // The last sample; zeros before the first.

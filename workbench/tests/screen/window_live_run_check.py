@@ -8,7 +8,9 @@ scripts/with-xvfb):
 - Pause held during a paced run: the run goes on at its pace after it
   instead of making up the time it was held;
 - Power switched off and on again: the files, the summary and the exit code
-  are of the new run, which is paced from its own start;
+  are of the new run, which is paced from its own start; a run switched on
+  and off again before its first step (a double click) leaves the files of
+  the run before;
 - several instruments: each window lies 32 px right of and below the one
   opened before it;
 - a window nobody works with (the run held by Pause, the windows kept open
@@ -190,6 +192,27 @@ def switched_on_again(workbench, close_request, examples, work):
         fail("switched on again: no plot")
 
 
+def double_clicked_power(workbench, close_request, examples, work):
+    # A run of 8 steps, then Power clicked twice within 20 ms: the new run
+    # is off again before its first step (62.5 ms at this pace) and leaves
+    # the files of the run before as they are.
+    run = Run(workbench, [os.path.join(examples, "rc.cir"), "--pace", "0.001", "--end", "00:00:00:000500",
+                          "--out", work])
+    window = find_windows(1)[0]
+    run.read_until("the windows stay open")
+    before = samples(os.path.join(work, "rc.csv"))
+    picture = os.path.getmtime(os.path.join(work, "rc.png"))
+    subprocess.run(["xdotool", "mousemove", "--window", window, str(POWER[0]), str(POWER[1]),
+                    "click", "--repeat", "2", "--delay", "20", "1"], check=True)
+    time.sleep(0.5)
+    run.close(close_request, [window])
+    after = samples(os.path.join(work, "rc.csv"))
+    if len(before) < 7 or after != before or os.path.getmtime(os.path.join(work, "rc.png")) != picture:
+        fail("double click: %d rows before, %d after\n%s%s" % (len(before), len(after), run.out, run.err))
+    if "files of its run before are kept" not in run.err:
+        fail("double click: nothing said of the empty run\n" + run.err)
+
+
 def cascaded(workbench, close_request, examples, work):
     for netlist, count in (("two_circuits.cir", 2), ("controlled.cir", 3)):
         run = Run(workbench, [os.path.join(examples, netlist), "--instrument", "all", "--out", work])
@@ -254,7 +277,8 @@ def main():
     workbench, close_request, examples = sys.argv[1:4]
     work = tempfile.mkdtemp(prefix="window_live_run_")
     try:
-        for check in (turned_time_base, held_by_pause, switched_on_again, cascaded, asleep_while_idle):
+        for check in (turned_time_base, held_by_pause, switched_on_again, double_clicked_power, cascaded,
+                      asleep_while_idle):
             out = os.path.join(work, check.__name__)
             os.mkdir(out)
             check(workbench, close_request, examples, out)

@@ -47,6 +47,10 @@ bool IsRegularOrMissing(const std::string& file) {
   return !std::filesystem::exists(st) || std::filesystem::is_regular_file(st) || std::filesystem::is_directory(st);
 }
 
+// The name of a placed instrument as the run's messages and files give it:
+// "Ins2" for VIns2.
+std::string InstrumentName(const PlacedPart& instrument) { return instrument.source.substr(1); }
+
 }  // namespace
 
 int ReadInput(RunContext& ctx) {
@@ -152,7 +156,9 @@ int ReadInput(RunContext& ctx) {
 
 int PlanOutputs(RunContext& ctx) {
   std::string error;
-  if (!PlanOutputPaths(ctx.options, ctx.includedFiles, ctx.outputs, error)) {
+  std::vector<std::string> instruments;
+  for (int part : ctx.plan.instruments) instruments.push_back(InstrumentName(ctx.plan.parts[static_cast<size_t>(part)]));
+  if (!PlanOutputPaths(ctx.options, ctx.includedFiles, instruments, ctx.outputs, error)) {
     *ctx.err << "workbench: " << Printable(error) << "\n";
     return kExitBadInput;
   }
@@ -215,7 +221,7 @@ int OpenInstrument(RunContext& ctx) {
     auto probe = std::make_unique<Probe>();
     probe->part = part;
     const PlacedPart& ins = ctx.plan.parts[static_cast<size_t>(part)];
-    probe->name = ins.source.substr(1);
+    probe->name = InstrumentName(ins);
     probe->png = several ? PerInstrumentPath(o.png, probe->name) : o.png;
     probe->samplesPath = several ? PerInstrumentPath(o.samples, probe->name) : o.samples;
     probe->plotPath = several ? PerInstrumentPath(o.plot, probe->name) : o.plot;

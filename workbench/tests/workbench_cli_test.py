@@ -80,6 +80,8 @@ class Refusals(Case):
         self.write("inc.inc", "* a file the netlist includes\n")
         os.symlink("inc.inc", self.path("link.inc"))
         including = self.write("including.cir", example().replace(b"\nR1 ", b"\n.include inc.inc\nR1 ", 1))
+        with open(os.path.join(EXAMPLES, "two_circuits.cir"), "rb") as f:
+            two = self.write("two-Ins2.cir", f.read())  # the name Ins2's samples get from --samples two.cir
         os.mkfifo(self.path("fifo.cir"))  # no writer: a run that opened it would wait for ever
         diode = "d\nV1 a 0 SIN(0 5 50)\nD1 a b dm\nVIns1 b c 0\nR1 c 0 1k\n.model dm D(%s)\n.tran 1m 20m\n"
         pulse = "p\nV1 a 0 PULSE(0 1 %s)\nR1 a b 1k\nVIns1 b 0 0\n.tran 1m 20m\n"
@@ -99,6 +101,8 @@ class Refusals(Case):
             ("samples into an included file", [including, "--samples", self.path("inc.inc")], "the netlist includes"),
             ("picture into an included file through a symlink", [including, "--png", self.path("link.inc")],
              "the netlist includes"),
+            ("one instrument's samples into the netlist", [two, "--instrument", "all", "--samples",
+                                                           self.path("two.cir")], "--samples for Ins2 "),
             ("two outputs in one file", [netlist, "--samples", self.path("x"), "--png", self.path("x")],
              "is also --png"),
             ("picture in a missing folder", [netlist, "--png", "/wb_no_such_folder/x.png"],
@@ -112,7 +116,7 @@ class Refusals(Case):
             ("save into a pipe by its /dev name", ["/dev/stdin", "--save"], "/dev/stdin is not a regular file"),
             ("empty file name", [""], "an empty netlist file name"),
         ]
-        kept = ("rc.cir", "inc.inc")
+        kept = ("rc.cir", "inc.inc", "two-Ins2.cir")
         before = [self.read(name) for name in kept]
         for name, args, needle in cases:
             with self.subTest(name):

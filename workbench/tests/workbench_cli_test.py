@@ -68,7 +68,8 @@ class Case(unittest.TestCase):
 
 class Refusals(Case):
     """Inputs refused before the run, each with the exit code 2 and a message
-    that says what to change; the netlist is never touched."""
+    that says what to change; neither the netlist nor the files of an earlier
+    run are touched, and the refused run writes none of its own."""
 
     def test_refusals(self):
         tiny = self.write("tiny.cir", "t\nV1 a 0 1\nR1 a b 1k\nVIns1 b 0 0\n.tran 1e-15 1\n")
@@ -118,12 +119,16 @@ class Refusals(Case):
         ]
         kept = ("rc.cir", "inc.inc", "two-Ins2.cir")
         before = [self.read(name) for name in kept]
+        r = run(["run", netlist, "--quiet", "--out", self.path("out")], self.dir)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        earlier = {n: self.read("out/" + n) for n in os.listdir(self.path("out"))}
         for name, args, needle in cases:
             with self.subTest(name):
                 r = run(["run"] + args + ["--quiet", "--out", self.path("out")], self.dir, stdin=b"")
                 self.assertEqual(r.returncode, 2, r.stderr)
                 self.assertIn(needle, r.stderr.decode())
                 self.assertEqual([self.read(name) for name in kept], before)
+                self.assertEqual({n: self.read("out/" + n) for n in os.listdir(self.path("out"))}, earlier)
                 self.assertTrue(os.path.islink(self.path("link.cir")))
         self.assertFalse(os.path.exists("/wb_no_such_folder"))
 

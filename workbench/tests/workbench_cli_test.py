@@ -257,6 +257,43 @@ class Outputs(Case):
         self.assertRegex(r.stdout.decode(), r"^workbench.* V\d+")
 
 
+class StandardStreams(Case):
+    """Standard output full, cut off or closed: the run still writes its
+    files whole, and its exit code and message say why the output failed."""
+
+    def test_standard_output_that_fails(self):
+        # A listing longer than the stream's buffer is written during the
+        # run, long before the end.
+        ladder = self.write("ladder.cir", "ladder\nV1 n0 0 1\n" + "".join(
+            "R%d n%d n%d 1\n" % (i + 1, i, i + 1) for i in range(400)) + "VIns1 n400 0 0\n.tran 1m 10m\n")
+        reader, cut = os.pipe()
+        os.close(reader)  # a pipe whose reader is gone, as after '| head -1'
+        self.addCleanup(os.close, cut)
+        full = open("/dev/full", "wb")
+        self.addCleanup(full.close)
+        cases = [
+            ("closed pipe", {"stdout": cut}, "standard output: Broken pipe"),
+            ("full disk", {"stdout": full}, "standard output: No space left on device"),
+            ("closed", {"stdout": subprocess.DEVNULL, "preexec_fn": lambda: os.close(1)},
+             "standard output: Bad file descriptor"),
+        ]
+        r = run(["run", ladder, "--out", self.path("good")], self.dir)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertGreater(len(r.stdout), 8192)  # more than a stream buffer holds
+        samples = self.read("good/ladder.csv")
+        for name, streams, needle in cases:
+            with self.subTest(name):
+                out = self.path(name)
+                r = subprocess.run([WORKBENCH, "run", ladder, "--out", out], cwd=self.dir, stderr=subprocess.PIPE,
+                                   timeout=120, **streams)
+                self.assertEqual(r.returncode, 3, r.stderr)
+                self.assertIn(needle, r.stderr.decode())
+                self.assertEqual(self.read(name + "/ladder.csv"), samples)
+                self.assertEqual(self.read(name + "/ladder.png")[:4], b"\x89PNG")
+                self.assertIn(b"Time reached", self.read(name + "/ladder.messages.txt"))
+                self.assertEqual(leftovers(out), [])
+
+
 class Saving(Case):
     """--save writes through links into the real file and keeps its mode and
     owner; a read-only file is refused and kept."""

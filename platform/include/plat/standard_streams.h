@@ -1,0 +1,22 @@
+// The standard input, output and error streams a program was started with.
+#pragma once
+
+#include "plat/types.h"
+
+namespace plat {
+
+// [main thread] Before the program opens any file or starts any thread:
+// makes the standard streams fail their writes with the system's reason
+// instead of ending the program or reaching another file.
+// - A standard stream the program was started without (`>&-`) is held by a
+//   stand-in that refuses its use (EBADF), so that no file, pipe or event
+//   the program opens later takes its number and gets the text meant for
+//   the stream.
+// - A write to a pipe whose reader is gone (`| head -1`) fails with EPIPE
+//   instead of ending the process with SIGPIPE, so that the program can
+//   finish its files and say the stream failed.
+// Nothing to do on Windows: the C runtime keeps the streams' numbers for
+// them with or without a handle, and a closed pipe fails the write.
+PLAT_API void HoldStandardStreams();
+
+}  // namespace plat

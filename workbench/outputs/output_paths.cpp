@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "plat/standard_streams.h"
 #include "plat/utf8_path.h"
 #include "workbench/netlist/default_circuit.h"
 #include "workbench/outputs/instrument_paths.h"
@@ -100,6 +101,15 @@ bool PlanOutputPaths(RunOptions& o, const std::vector<std::string>& included,
                 ", which the netlist includes; name another file";
         return false;
       }
+    // Written beside and put in its place, the file would leave the stream
+    // writing into the old one, and what the file held before (">>") lost.
+    if (const int stream = plat::StandardStreamOf(outputs[i].path)) {
+      error = outputs[i].what + " " + outputs[i].path + ": is the file standard " +
+              (stream == 1 ? "output goes to, which takes the listing and the summary"
+                           : "error goes to, which takes the run's faults and warnings") +
+              "; name another file";
+      return false;
+    }
     for (size_t j = 0; j < i; ++j)
       if (SameFile(outputs[i].path, outputs[j].path)) {
         error = outputs[i].what + " " + outputs[i].path + ": is also " + outputs[j].what +

@@ -294,6 +294,29 @@ class StandardStreams(Case):
                 self.assertEqual(leftovers(out), [])
 
 
+    def test_output_into_the_file_of_a_standard_stream(self):
+        # The streams go to a log opened for appending ('>> log'); an output
+        # written beside it and put in its place would drop what it held.
+        log = self.write("log.txt", "earlier\n")
+        cases = [
+            ("samples through /dev/stdout", ["--samples", "/dev/stdout"], "stdout", "standard output goes to"),
+            ("picture through /dev/stderr", ["--png", "/dev/stderr"], "stderr", "standard error goes to"),
+            ("samples by the log's own name", ["--samples", log], "stdout", "standard output goes to"),
+        ]
+        for name, args, stream, needle in cases:
+            with self.subTest(name):
+                with open(log, "ab") as out:
+                    streams = {"stdout": subprocess.DEVNULL, "stderr": out}
+                    streams[stream] = out
+                    r = subprocess.run([WORKBENCH, "run", RC, "--quiet", "--out", self.path("o")] + args,
+                                       cwd=self.dir, timeout=120, **streams)
+                self.assertEqual(r.returncode, 2)
+                text = self.read("log.txt").decode()
+                self.assertTrue(text.startswith("earlier\n"), text)
+                self.assertIn(needle, text)
+                self.write("log.txt", "earlier\n")
+
+
 class Saving(Case):
     """--save writes through links into the real file and keeps its mode and
     owner; a read-only file is refused and kept."""

@@ -1,6 +1,8 @@
 // The standard input, output and error streams a program was started with.
 #pragma once
 
+#include <string>
+
 #include "plat/types.h"
 
 namespace plat {
@@ -18,5 +20,11 @@ namespace plat {
 // Nothing to do on Windows: the C runtime keeps the streams' numbers for
 // them with or without a handle, and a closed pipe fails the write.
 PLAT_API void HoldStandardStreams();
+
+// [any thread] The standard stream, 1 (output) or 2 (error), that writes
+// into the regular file `path` (under any of its names: /dev/stdout, a
+// link, the file's own name), or 0 when neither does. A file written in
+// place of that one cuts off the stream's text and what the file held.
+PLAT_API int StandardStreamOf(const std::string& path);
 
 }  // namespace plat

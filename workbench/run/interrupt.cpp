@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+#include "plat/signals.h"
+
 namespace wb {
 namespace {
 
@@ -29,6 +31,17 @@ void ReleaseInterrupts() {
   std::signal(SIGTERM, SIG_DFL);
 #ifdef SIGHUP
   std::signal(SIGHUP, SIG_DFL);
+#endif
+}
+
+void InterruptWaits(bool on) {
+  // After a request its signal is back at the default (a second one ends
+  // the program), and what waits is to stop anyway.
+  if (gSignal != 0) return;
+  plat::CatchSignal(SIGINT, NoteSignal, on);
+  plat::CatchSignal(SIGTERM, NoteSignal, on);
+#ifdef SIGHUP
+  plat::CatchSignal(SIGHUP, NoteSignal, on);
 #endif
 }
 

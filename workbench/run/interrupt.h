@@ -13,6 +13,11 @@ void CatchInterrupts();
 // [ui thread] Puts the default handlers back.
 void ReleaseInterrupts();
 
+// [ui thread] While `on`, a request also ends a wait for input: reading the
+// netlist from a pipe, a terminal or a FIFO with no writer yet fails with
+// EINTR instead of waiting on (the caller then looks at InterruptSignal).
+void InterruptWaits(bool on);
+
 // [any thread] The signal that asked the run to stop (SIGINT, SIGTERM, SIGHUP), or 0.
 int InterruptSignal();
 

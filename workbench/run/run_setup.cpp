@@ -24,6 +24,7 @@
 #include "workbench/outputs/output_paths.h"
 #include "workbench/outputs/printable_text.h"
 #include "workbench/outputs/run_summary.h"
+#include "workbench/run/interrupt.h"
 #include "workbench/run/netlist_file.h"
 
 namespace wb {
@@ -51,6 +52,24 @@ bool IsRegularOrMissing(const std::string& file) {
 // "Ins2" for VIns2.
 std::string InstrumentName(const PlacedPart& instrument) { return instrument.source.substr(1); }
 
+// While the netlist and its included files are read, a request to stop
+// ends a wait for them (a pipe, a terminal, a FIFO with no writer yet).
+struct WaitsInterrupted {
+  WaitsInterrupted() { InterruptWaits(true); }
+  ~WaitsInterrupted() { InterruptWaits(false); }
+  WaitsInterrupted(const WaitsInterrupted&) = delete;
+  WaitsInterrupted& operator=(const WaitsInterrupted&) = delete;
+};
+
+bool StopRequested() { return InterruptSignal() != 0; }
+
+// A run stopped while its netlist was read: nothing ran, nothing is written.
+int StoppedWhileRead(RunContext& ctx) {
+  *ctx.err << "workbench: " << SignalName(InterruptSignal())
+           << ": the run was stopped while its netlist was read; no file is written\n";
+  return InterruptExitCode(InterruptSignal());
+}
+
 }  // namespace
 
 int ReadInput(RunContext& ctx) {
@@ -69,24 +88,30 @@ int ReadInput(RunContext& ctx) {
              << " is not a regular file (a pipe or a device) to keep the settings in\n";
     return kExitBadInput;
   }
-  if (o.file.empty()) {
-    ctx.fileText = DefaultCircuitText();
-    if (!o.quiet)
-      *ctx.out << "no netlist file given: running the embedded default circuit (the same as examples/"
-               << kDefaultCircuitName << ".cir)\n";
-  } else if (std::string error; !ReadNetlistFile(o.file, ctx.fileText, error)) {
-    *ctx.err << Printable(name) << ": " << error << "\n";
-    return kExitBadInput;
+  ParseResult parsed;
+  {
+    const WaitsInterrupted waits;
+    if (o.file.empty()) {
+      ctx.fileText = DefaultCircuitText();
+      if (!o.quiet)
+        *ctx.out << "no netlist file given: running the embedded default circuit (the same as examples/"
+                 << kDefaultCircuitName << ".cir)\n";
+    } else if (std::string error; !ReadNetlistFile(o.file, ctx.fileText, error, kMaxNetlistBytes, StopRequested)) {
+      if (StopRequested()) return StoppedWhileRead(ctx);
+      *ctx.err << Printable(name) << ": " << error << "\n";
+      return kExitBadInput;
+    }
+    // Included files are read as the netlist is, relative to its folder.
+    NetlistSource source;
+    if (o.file != kStandardInputName) source.path = o.file;
+    source.read = [&ctx](const std::string& path, std::string& text, std::string& error) {
+      if (!ReadNetlistFile(path, text, error, kMaxNetlistBytes, StopRequested)) return false;
+      ctx.includedFiles.push_back(path);
+      return true;
+    };
+    parsed = ParseNetlist(ctx.fileText, source);
+    if (StopRequested()) return StoppedWhileRead(ctx);
   }
-  // Included files are read as the netlist is, relative to its folder.
-  NetlistSource source;
-  if (o.file != kStandardInputName) source.path = o.file;
-  source.read = [&ctx](const std::string& path, std::string& text, std::string& error) {
-    if (!ReadNetlistFile(path, text, error)) return false;
-    ctx.includedFiles.push_back(path);
-    return true;
-  };
-  ParseResult parsed = ParseNetlist(ctx.fileText, source);
   PlanResult planned;
   CircuitFindings checked;
   if (parsed.errors.empty()) {

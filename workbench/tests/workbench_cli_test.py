@@ -447,31 +447,38 @@ class Interrupted(Case):
                 self.assertEqual(leftovers(self.dir), [])
 
     def test_stopped_while_the_netlist_is_read(self):
-        # The netlist comes from standard input, which the test holds open:
-        # SIGINT arrives while it is read, once the program catches it.
+        # The netlist comes from standard input, which the test holds open
+        # with a part of it written, or from a FIFO that no one opens to
+        # write: SIGINT, sent once the program catches it, ends the wait.
+        os.mkfifo(self.path("fifo.cir"))
         outputs = ["--samples", self.path("o", "s.csv"), "--png", self.path("o", "s.png"), "--out", self.path("o")]
         names = ("s.csv", "s.png", "stdin.messages.txt")
-        for earlier in (False, True):
-            with self.subTest("earlier files" if earlier else "no earlier files"):
-                shutil.rmtree(self.path("o"), True)
-                os.mkdir(self.path("o"))
-                if earlier:
-                    r = run(["run", "-", "--quiet"] + outputs, self.dir, stdin=example())
-                    self.assertEqual(r.returncode, 0, r.stderr)
-                before = {n: self.read("o/" + n) for n in names if os.path.exists(self.path("o", n))}
-                p = subprocess.Popen([WORKBENCH, "run", "-", "--quiet"] + outputs, stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-                p.stdin.write(example()[:100])
-                p.stdin.flush()
-                while p.poll() is None and not self.catches_sigint(p.pid):
-                    time.sleep(0.005)
-                p.send_signal(signal.SIGINT)
-                p.stdin.write(example()[100:])
-                out, err = p.communicate(timeout=120)
-                self.assertEqual(p.returncode, 130, err)
-                self.assertIn("stopped before it measured anything; no file is written", err.decode())
-                self.assertEqual({n: self.read("o/" + n) for n in os.listdir(self.path("o"))}, before)
-                self.assertEqual(len(before), 3 if earlier else 0)
+        for source in ("-", self.path("fifo.cir")):
+            for earlier in (False, True):
+                with self.subTest(source=os.path.basename(source), earlier=earlier):
+                    shutil.rmtree(self.path("o"), True)
+                    os.mkdir(self.path("o"))
+                    if earlier:
+                        r = run(["run", "-", "--quiet"] + outputs, self.dir, stdin=example())
+                        self.assertEqual(r.returncode, 0, r.stderr)
+                    before = {n: self.read("o/" + n) for n in names if os.path.exists(self.path("o", n))}
+                    p = subprocess.Popen([WORKBENCH, "run", source, "--quiet"] + outputs,
+                                         stdin=subprocess.PIPE if source == "-" else subprocess.DEVNULL,
+                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                    self.addCleanup(p.kill)  # should it wait on
+                    if source == "-":
+                        p.stdin.write(example()[:100])
+                        p.stdin.flush()
+                    while p.poll() is None and not self.catches_sigint(p.pid):
+                        time.sleep(0.005)
+                    p.send_signal(signal.SIGINT)
+                    p.wait(timeout=20)  # the rest of the netlist never comes
+                    out, err = p.communicate()
+                    self.assertEqual(p.returncode, 130, err)
+                    self.assertIn("SIGINT: the run was stopped while its netlist was read; no file is written",
+                                  err.decode())
+                    self.assertEqual({n: self.read("o/" + n) for n in os.listdir(self.path("o"))}, before)
+                    self.assertEqual(len(before), 3 if earlier else 0)
 
     @staticmethod
     def catches_sigint(pid):

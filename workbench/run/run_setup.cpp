@@ -36,6 +36,10 @@ constexpr double kManySteps = 1e5;
 // Netlist errors shown before the rest are only counted.
 constexpr size_t kErrorsShown = 20;
 
+// Most bytes of a netlist error or warning shown: one that quotes a runaway
+// line (a file that is no netlist) is cut there.
+constexpr size_t kLongestMessage = 400;
+
 // How far each instrument window on the screen lies right of and below the
 // one opened before it, in pixels.
 constexpr int kCascadeStep = 32;
@@ -128,7 +132,7 @@ int ReadInput(RunContext& ctx) {
     for (size_t i = 0; i < parsed.errors.size() && i < kErrorsShown; ++i) {
       const NetlistError& e = parsed.errors[i];
       *ctx.err << Printable(name) << ":" << (e.line > 0 ? std::to_string(e.line) + ":" : std::string()) << " "
-               << Printable(e.what) << "\n";
+               << Printable(e.what, kLongestMessage) << "\n";
     }
     if (parsed.errors.size() > kErrorsShown)
       *ctx.err << Printable(name) << ": ... and " << parsed.errors.size() - kErrorsShown << " more errors\n";
@@ -162,10 +166,10 @@ int ReadInput(RunContext& ctx) {
   if (!o.quiet) *ctx.out << Printable(CircuitListing(ctx.netlist));
   if (o.verbose)
     for (const std::string& n : ctx.plan.notes) *ctx.out << "  note: " << Printable(n) << "\n";
-  for (const std::string& w : ctx.plan.warnings) *ctx.err << Printable(name) << ": warning: " << Printable(w) << "\n";
+  for (const std::string& w : ctx.plan.warnings) *ctx.err << Printable(name) << ": warning: " << Printable(w, kLongestMessage) << "\n";
   for (const NetlistError& w : checked.warnings)
     *ctx.err << Printable(name) << ":" << (w.line > 0 ? std::to_string(w.line) + ":" : std::string()) << " warning: "
-             << Printable(w.what) << "\n";
+             << Printable(w.what, kLongestMessage) << "\n";
   // The end-time field counts whole microseconds; a .tran stop time between
   // them is rounded up, which a run of a few microseconds notices.
   if (!o.end && std::fabs(ctx.endSeconds - ctx.netlist.tran->stop) > 1e-9 * ctx.netlist.tran->stop) {

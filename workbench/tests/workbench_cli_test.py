@@ -144,8 +144,8 @@ class Refusals(Case):
 
 
 class EchoedText(Case):
-    """What the netlist holds is echoed escaped, and a flood of bad lines is
-    cut short."""
+    """What the netlist holds is echoed escaped, and a flood of bad lines or
+    a runaway line is cut short."""
 
     def test_escapes_and_error_cap(self):
         hostile = self.write("hostile.cir", b"t\x1b]0;owned\x07\nR1 a b \x1b[2J\xff\xfe\nVIns1 a 0 0\n.tran 1m 1m\n")
@@ -161,6 +161,12 @@ class EchoedText(Case):
         lines = r.stderr.decode().splitlines()
         self.assertEqual(len(lines), 21, lines[-3:])
         self.assertRegex(lines[-1], r"\.\.\. and 981 more errors$")
+        # A line of a megabyte (a file that is no netlist) is quoted in part.
+        runaway = self.write("runaway.cir", example().replace(b"R1 in a 1k", b"R1 in a 1k " + b"x" * (1 << 20)))
+        r = run(["run", runaway, "--out", self.path("o")], self.dir)
+        self.assertEqual(r.returncode, 2)
+        self.assertLess(len(r.stderr), 1000, r.stderr[:200])
+        self.assertRegex(r.stderr.decode(), r"runaway.cir:8: R1: unexpected 'x+ \.\.\. \(\d+ more bytes\)\n")
 
 
 class Outputs(Case):

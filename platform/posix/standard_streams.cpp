@@ -26,11 +26,12 @@ void HoldStandardStreams() {
 int StandardStreamOf(const std::string& path) {
   struct stat file {};
   if (::stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return 0;
+  int streams = 0;
   for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
     struct stat stream {};
-    if (::fstat(fd, &stream) == 0 && stream.st_dev == file.st_dev && stream.st_ino == file.st_ino) return fd;
+    if (::fstat(fd, &stream) == 0 && stream.st_dev == file.st_dev && stream.st_ino == file.st_ino) streams |= fd;
   }
-  return 0;
+  return streams;
 }
 
 }  // namespace plat

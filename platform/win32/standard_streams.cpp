@@ -19,18 +19,19 @@ int StandardStreamOf(const std::string& path) {
                      (file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   CloseHandle(h);
   if (!known) return 0;
-  const DWORD streams[] = {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  const DWORD handles[] = {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  int streams = 0;
   for (int i = 0; i < 2; ++i) {
-    HANDLE s = GetStdHandle(streams[i]);
+    HANDLE s = GetStdHandle(handles[i]);
     BY_HANDLE_FILE_INFORMATION info{};
     if (s == nullptr || s == INVALID_HANDLE_VALUE || GetFileType(s) != FILE_TYPE_DISK ||
         GetFileInformationByHandle(s, &info) == 0)
       continue;
     if (info.dwVolumeSerialNumber == file.dwVolumeSerialNumber && info.nFileIndexHigh == file.nFileIndexHigh &&
         info.nFileIndexLow == file.nFileIndexLow)
-      return i + 1;
+      streams |= 1 << i;
   }
-  return 0;
+  return streams;
 }
 
 }  // namespace plat

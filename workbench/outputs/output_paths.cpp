@@ -103,10 +103,10 @@ bool PlanOutputPaths(RunOptions& o, const std::vector<std::string>& included,
       }
     // Written beside and put in its place, the file would leave the stream
     // writing into the old one, and what the file held before (">>") lost.
-    if (const int stream = plat::StandardStreamOf(outputs[i].path)) {
+    if (const int streams = plat::StandardStreamOf(outputs[i].path)) {
       error = outputs[i].what + " " + outputs[i].path + ": is the file standard " +
-              (stream == 1 ? "output goes to, which takes the listing and the summary"
-                           : "error goes to, which takes the run's faults and warnings") +
+              ((streams & 1) != 0 ? "output goes to, which takes the listing and the summary"
+                                  : "error goes to, which takes the run's faults and warnings") +
               "; name another file";
       return false;
     }

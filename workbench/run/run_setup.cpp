@@ -11,6 +11,7 @@
 #include "host/entry_points.h"
 #include "plat/module.h"
 #include "plat/screen.h"
+#include "plat/standard_streams.h"
 #include "plat/utf8_path.h"
 #include "workbench/checks/circuit_checks.h"
 #include "workbench/outputs/instrument_paths.h"
@@ -115,6 +116,22 @@ int ReadInput(RunContext& ctx) {
     };
     parsed = ParseNetlist(ctx.fileText, source);
     if (StopRequested()) return StoppedWhileRead(ctx);
+  }
+  // Standard output or error appended to the netlist or a file it includes
+  // ('>> rc.cir') would add the listing, the summary or the faults to it:
+  // refused before any is written, told on the other stream (with no word
+  // when both go there).
+  std::vector<std::string> inputs = ctx.includedFiles;
+  if (!o.file.empty() && o.file != kStandardInputName) inputs.insert(inputs.begin(), o.file);
+  for (const std::string& file : inputs) {
+    const int streams = plat::StandardStreamOf(file);
+    if (streams == 0) continue;
+    if (streams != 3)
+      *(streams == 1 ? ctx.err : ctx.out) << "workbench: standard " << (streams == 1 ? "output" : "error")
+                                          << " goes to " << Printable(file)
+                                          << (file == o.file ? ", the netlist itself" : ", which the netlist includes")
+                                          << ": the run would write its text into it; send it elsewhere\n";
+    return kExitBadInput;
   }
   PlanResult planned;
   CircuitFindings checked;

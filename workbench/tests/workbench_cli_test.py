@@ -299,7 +299,6 @@ class StandardStreams(Case):
                 self.assertIn(b"Time reached", self.read(name + "/ladder.messages.txt"))
                 self.assertEqual(leftovers(out), [])
 
-
     def test_output_into_the_file_of_a_standard_stream(self):
         # The streams go to a log opened for appending ('>> log'); an output
         # written beside it and put in its place would drop what it held.
@@ -321,6 +320,30 @@ class StandardStreams(Case):
                 self.assertTrue(text.startswith("earlier\n"), text)
                 self.assertIn(needle, text)
                 self.write("log.txt", "earlier\n")
+
+    def test_standard_streams_into_the_netlist(self):
+        # 'workbench run rc.cir >> rc.cir': the run's text would be appended
+        # to its own netlist, or to a file the netlist includes.
+        netlist = self.write("rc.cir", example())
+        inc = self.write("inc.inc", "* a file the netlist includes\n")
+        including = self.write("including.cir", example().replace(b"\nR1 ", b"\n.include inc.inc\nR1 ", 1))
+        cases = [
+            ("standard output", netlist, netlist, "stdout", "standard output goes to %s, the netlist itself"),
+            ("standard error", netlist, netlist, "stderr", "standard error goes to %s, the netlist itself"),
+            ("standard output into an included file", including, inc, "stdout",
+             "standard output goes to %s, which the netlist includes"),
+        ]
+        for name, source, into, stream, needle in cases:
+            with self.subTest(name):
+                before = self.read(os.path.basename(into))
+                with open(into, "ab") as out:
+                    streams = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE}
+                    streams[stream] = out
+                    r = subprocess.run([WORKBENCH, "run", source, "--out", self.path("o")], cwd=self.dir,
+                                       timeout=120, **streams)
+                self.assertEqual(r.returncode, 2)
+                self.assertEqual(self.read(os.path.basename(into)), before)
+                self.assertIn(needle % into, ((r.stderr or b"") + (r.stdout or b"")).decode())
 
 
 class Saving(Case):

@@ -21,10 +21,10 @@ namespace plat {
 // them with or without a handle, and a closed pipe fails the write.
 PLAT_API void HoldStandardStreams();
 
-// [any thread] The standard stream, 1 (output) or 2 (error), that writes
-// into the regular file `path` (under any of its names: /dev/stdout, a
-// link, the file's own name), or 0 when neither does. A file written in
-// place of that one cuts off the stream's text and what the file held.
+// [any thread] The standard streams that write into the regular file
+// `path` (under any of its names: /dev/stdout, a link, the file's own
+// name): 1 output, 2 error, 3 both, 0 neither. A file written in place of
+// that one cuts off the streams' text and what the file held.
 PLAT_API int StandardStreamOf(const std::string& path);
 
 }  // namespace plat

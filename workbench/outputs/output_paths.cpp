@@ -118,10 +118,13 @@ bool PlanOutputPaths(RunOptions& o, const std::vector<std::string>& included,
       }
   }
   if (inFolder) {
-    std::error_code ec;
+    std::error_code ec, seen;
     fs::create_directories(dir, ec);
-    if (!fs::is_directory(dir, ec)) {
-      error = "--out " + o.outDir + ": the folder cannot be made" + (ec ? ": " + ec.message() : std::string());
+    if (!fs::is_directory(dir, seen)) {
+      error = "--out " + o.outDir + ": the folder cannot be made" +
+              (fs::exists(fs::symlink_status(dir, seen)) ? ": a file of that name is there"
+               : ec                                       ? ": " + ec.message()
+                                                          : std::string());
       return false;
     }
   }

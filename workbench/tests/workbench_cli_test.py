@@ -109,6 +109,8 @@ class Refusals(Case):
             ("picture in a missing folder", [netlist, "--png", "/wb_no_such_folder/x.png"],
              "the folder /wb_no_such_folder does not exist"),
             ("samples as a folder", [netlist, "--samples", self.path("folder")], "is a folder; name a file"),
+            ("output folder that is a file", [netlist, "--out", self.path("inc.inc")],
+             "the folder cannot be made: a file of that name is there"),
             ("folder as netlist", [self.path("folder")], "is a folder, not a netlist"),
             ("missing netlist", [self.path("none.cir")], "cannot be read: No such file or directory"),
             ("endless netlist", ["/dev/zero"], "is larger than 64 MiB"),
@@ -124,7 +126,7 @@ class Refusals(Case):
         earlier = {n: self.read("out/" + n) for n in os.listdir(self.path("out"))}
         for name, args, needle in cases:
             with self.subTest(name):
-                r = run(["run"] + args + ["--quiet", "--out", self.path("out")], self.dir, stdin=b"")
+                r = run(["run", "--quiet", "--out", self.path("out")] + args, self.dir, stdin=b"")
                 self.assertEqual(r.returncode, 2, r.stderr)
                 self.assertIn(needle, r.stderr.decode())
                 self.assertEqual([self.read(name) for name in kept], before)

@@ -57,15 +57,6 @@ bool IsRegularOrMissing(const std::string& file) {
 // "Ins2" for VIns2.
 std::string InstrumentName(const PlacedPart& instrument) { return instrument.source.substr(1); }
 
-// While the netlist and its included files are read, a request to stop
-// ends a wait for them (a pipe, a terminal, a FIFO with no writer yet).
-struct WaitsInterrupted {
-  WaitsInterrupted() { InterruptWaits(true); }
-  ~WaitsInterrupted() { InterruptWaits(false); }
-  WaitsInterrupted(const WaitsInterrupted&) = delete;
-  WaitsInterrupted& operator=(const WaitsInterrupted&) = delete;
-};
-
 bool StopRequested() { return InterruptSignal() != 0; }
 
 // A run stopped while its netlist was read: nothing ran, nothing is written.
@@ -95,6 +86,8 @@ int ReadInput(RunContext& ctx) {
   }
   ParseResult parsed;
   {
+    // A request to stop ends a wait for the netlist or its included files
+    // (a pipe, a terminal, a FIFO with no writer yet).
     const WaitsInterrupted waits;
     if (o.file.empty()) {
       ctx.fileText = DefaultCircuitText();

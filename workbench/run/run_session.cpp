@@ -41,12 +41,7 @@ int RunWorkbench(RunContext& ctx) {
   bool measured = InterruptSignal() == 0 && ctx.interrupt == 0;
   for (const auto& probe : ctx.probes) measured |= probe->samples.Count() > 0;
   if (!ran || !measured) ctx.outputs.messages.clear();
-  if (ran && measured) {
-    // A request to stop ends the wait of an output that is a FIFO no one
-    // reads: that file is not written, the others are.
-    const WaitsInterrupted waits;
-    code = WriteOutputs(ctx);
-  }
+  if (ran && measured) code = WriteOutputs(ctx);
   // On the screen the windows stay until the user closes them, and --save
   // keeps the settings the user left on the dials. A run the user switches
   // on again meanwhile is recorded and leaves the files in place of the
@@ -63,11 +58,7 @@ int RunWorkbench(RunContext& ctx) {
   }
   CloseInstrument(ctx);
   CloseScreen(ctx);
-  int messages = kContinue;
-  if (ctx.host) {
-    const WaitsInterrupted waits;
-    messages = PrintMessageArea(ctx);
-  }
+  const int messages = ctx.host ? PrintMessageArea(ctx) : kContinue;
   ReleaseInterrupts();
   if (!ran) return code;
   PrintSummary(ctx);

@@ -511,32 +511,26 @@ class Interrupted(Case):
                     self.assertEqual({n: self.read("o/" + n) for n in os.listdir(self.path("o"))}, before)
                     self.assertEqual(len(before), 3 if earlier else 0)
 
-    def test_a_signal_ends_the_wait_of_an_output_fifo(self):
-        # An output that is a FIFO no one reads holds its opening: SIGINT,
-        # sent while the program waits there, ends the wait. The samples are
-        # opened before the run (nothing is measured, no file written), the
-        # picture after it (the other files are written).
+    def test_a_signal_ends_the_wait_of_a_samples_fifo(self):
+        # Samples into a FIFO no one reads hold their opening, before the run:
+        # SIGINT, sent while the program waits there, ends the wait (nothing
+        # measured, no file written).
         fifo = self.path("out.fifo")
         os.mkfifo(fifo)
-        cases = [("--samples", 130, "stopped before it measured anything; no file is written", []),
-                 ("--png", 3, "out.fifo: the picture could not be written", ["rc.csv", "rc.messages.txt"])]
-        for option, code, needle, written in cases:
-            with self.subTest(option):
-                out = self.path(option[2:])
-                p = subprocess.Popen([WORKBENCH, "run", RC, "--quiet", option, fifo, "--out", out],
-                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-                self.addCleanup(p.kill)  # should it wait on
-                deadline = time.monotonic() + 30
-                while p.poll() is None and not self.waits_on_fifo(p.pid):
-                    if time.monotonic() > deadline:
-                        self.skipTest("the system does not tell where a process waits (/proc/PID/wchan)")
-                    time.sleep(0.005)
-                p.send_signal(signal.SIGINT)
-                p.wait(timeout=20)
-                err = p.communicate()[1].decode()
-                self.assertEqual(p.returncode, code, err)
-                self.assertIn(needle, err)
-                self.assertEqual(sorted(os.listdir(out)) if os.path.isdir(out) else [], written)
+        p = subprocess.Popen([WORKBENCH, "run", RC, "--quiet", "--samples", fifo, "--out", self.path("o")],
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.addCleanup(p.kill)  # should it wait on
+        deadline = time.monotonic() + 30
+        while p.poll() is None and not self.waits_on_fifo(p.pid):
+            if time.monotonic() > deadline:
+                self.skipTest("the system does not tell where a process waits (/proc/PID/wchan)")
+            time.sleep(0.005)
+        p.send_signal(signal.SIGINT)
+        p.wait(timeout=20)
+        err = p.communicate()[1].decode()
+        self.assertEqual(p.returncode, 130, err)
+        self.assertIn("stopped before it measured anything; no file is written", err)
+        self.assertEqual(os.listdir(self.path("o")), [])
 
     @staticmethod
     def waits_on_fifo(pid):

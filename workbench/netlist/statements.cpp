@@ -45,7 +45,8 @@ StatementList SplitStatements(std::string_view text, bool titleLine) {
   // their letters, and so does a file that is no text at all: refused as a
   // whole, at the line of the first.
   if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
-    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n'));
+    const auto before = text.substr(0, nul);
+    const int line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
     out.errors.push_back({line, "the file holds NUL bytes (of value 0): not a text the workbench reads (a netlist "
                                 "saved as UTF-16 needs saving again as UTF-8 or ASCII)"});
     return out;

@@ -176,7 +176,8 @@ int ReadInput(RunContext& ctx) {
   if (!o.quiet) *ctx.out << Printable(CircuitListing(ctx.netlist));
   if (o.verbose)
     for (const std::string& n : ctx.plan.notes) *ctx.out << "  note: " << Printable(n) << "\n";
-  for (const std::string& w : ctx.plan.warnings) *ctx.err << Printable(name) << ": warning: " << Printable(w, kLongestMessage) << "\n";
+  for (const std::string& w : ctx.plan.warnings)
+    *ctx.err << Printable(name) << ": warning: " << Printable(w, kLongestMessage) << "\n";
   for (const NetlistError& w : checked.warnings)
     *ctx.err << Printable(name) << ":" << (w.line > 0 ? std::to_string(w.line) + ":" : std::string()) << " warning: "
              << Printable(w.what, kLongestMessage) << "\n";
@@ -196,7 +197,8 @@ int ReadInput(RunContext& ctx) {
 int PlanOutputs(RunContext& ctx) {
   std::string error;
   std::vector<std::string> instruments;
-  for (int part : ctx.plan.instruments) instruments.push_back(InstrumentName(ctx.plan.parts[static_cast<size_t>(part)]));
+  for (int part : ctx.plan.instruments)
+    instruments.push_back(InstrumentName(ctx.plan.parts[static_cast<size_t>(part)]));
   if (!PlanOutputPaths(ctx.options, ctx.includedFiles, instruments, ctx.outputs, error)) {
     *ctx.err << "workbench: " << Printable(error) << "\n";
     return kExitBadInput;

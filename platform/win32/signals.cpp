@@ -8,4 +8,6 @@ namespace plat {
 
 void CatchSignal(int signal, SignalHandler handler, bool) { std::signal(signal, handler); }
 
+void LeaveStopRequestsToOtherThreads() {}
+
 }  // namespace plat

@@ -17,4 +17,11 @@ using SignalHandler = void (*)(int);
 // call goes on.
 PLAT_API void CatchSignal(int signal, SignalHandler handler, bool interrupting);
 
+// [any thread] Keeps the requests to stop (SIGINT, SIGTERM, SIGHUP) from the
+// calling thread, so that the system hands them to the main thread, whose
+// wait they are to end: a thread doing background work would take one
+// and leave the main thread waiting on. Nothing to do on Windows, where a
+// console's Ctrl-C runs on a thread of its own.
+PLAT_API void LeaveStopRequestsToOtherThreads();
+
 }  // namespace plat

@@ -5,10 +5,14 @@
 
 #include "plat/console.h"
 #include "plat/program_arguments.h"
+#include "plat/standard_streams.h"
 #include "workbench/cli/background_threads.h"
 #include "workbench/cli/workbench_main.h"
 
 int main(int argc, char** argv) {
+  // A stream closed or cut off fails its writes, which the run reports,
+  // and no file of the run takes a closed stream's place.
+  plat::HoldStandardStreams();
   // Names of files and circuits are UTF-8 from the arguments to the
   // console and the files written.
   const plat::ConsoleState console = plat::UseUtf8Console();

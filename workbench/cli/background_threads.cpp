@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "plat/background.h"
+#include "plat/signals.h"
 
 namespace wb {
 
@@ -13,7 +14,11 @@ BackgroundThreads::BackgroundThreads() {
     // [any thread]
     std::lock_guard lock(mutex_);
     try {
-      threads_.emplace_back(std::move(work));
+      threads_.emplace_back([work = std::move(work)] {
+        // [worker] A request to stop is for the main thread to take.
+        plat::LeaveStopRequestsToOtherThreads();
+        work();
+      });
       return true;
     } catch (const std::exception&) {
       return false;  // no thread: the work is left undone

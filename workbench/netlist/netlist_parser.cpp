@@ -446,9 +446,11 @@ ParseResult ParseNetlist(std::string_view text, const NetlistSource& source) {
   ExpandStatements(list, source);
   r.netlist.title = list.title;
   r.errors = std::move(list.errors);
+  bool whole = true;  // every statement read
   for (const Statement& s : list.statements) {
     if (r.errors.size() >= kMaxNetlistErrors) {
       r.errors.push_back({s.line, "too many errors: the rest of the file is not read"});
+      whole = false;
       break;
     }
     try {
@@ -484,7 +486,8 @@ ParseResult ParseNetlist(std::string_view text, const NetlistSource& source) {
       r.errors.push_back({s.line, error});
   }
   ApplyTimeFunctionDefaults(r.netlist);
-  CheckReferences(r.netlist, r.errors);
+  // What a statement names may be in the part not read: no error for it.
+  if (whole) CheckReferences(r.netlist, r.errors);
   std::stable_sort(r.errors.begin(), r.errors.end(),
                    [](const NetlistError& a, const NetlistError& b) { return a.line < b.line; });
   return r;

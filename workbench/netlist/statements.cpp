@@ -1,5 +1,6 @@
 #include "workbench/netlist/statements.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace wb {
@@ -40,11 +41,14 @@ StatementList SplitStatements(std::string_view text, bool titleLine) {
   // A byte-order mark, as some editors write it, is no part of the first line.
   constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
   if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) text.remove_prefix(kUtf8Mark.size());
-  // Text of two bytes a character reads as words with zero bytes between
-  // their letters: refused as a whole.
-  if (text.find('\0') != std::string_view::npos) {
-    out.errors.push_back({1, "the file holds zero bytes: not a text the workbench reads (a netlist saved as UTF-16 "
-                             "needs saving again as UTF-8 or ASCII)"});
+  // Text of two bytes a character reads as words with NUL bytes between
+  // their letters, and so does a file that is no text at all: refused as a
+  // whole, at the line of the first.
+  if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    const auto before = text.substr(0, nul);
+    const int line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+    out.errors.push_back({line, "the file holds NUL bytes (of value 0): not a text the workbench reads (a netlist "
+                                "saved as UTF-16 needs saving again as UTF-8 or ASCII)"});
     return out;
   }
   int lineNumber = 0;

@@ -3,8 +3,10 @@
 #include <filesystem>
 
 #include "plat/file.h"
+#include "plat/standard_streams.h"
 #include "plat/utf8_path.h"
 #include "workbench/netlist/default_circuit.h"
+#include "workbench/outputs/instrument_paths.h"
 #include "workbench/outputs/output_file.h"
 #include "workbench/run/netlist_file.h"
 
@@ -50,8 +52,8 @@ bool CheckNamed(const char* option, const std::string& file, std::string& error)
 
 }  // namespace
 
-bool PlanOutputPaths(RunOptions& o, const std::vector<std::string>& included, OutputPaths& paths,
-                     std::string& error) {
+bool PlanOutputPaths(RunOptions& o, const std::vector<std::string>& included,
+                     const std::vector<std::string>& instruments, OutputPaths& paths, std::string& error) {
   const bool outNamed = !o.outDir.empty();
   if (!outNamed) o.outDir = kDefaultOutFolder;
   const std::string stem = OutputStem(o);
@@ -75,30 +77,51 @@ bool PlanOutputPaths(RunOptions& o, const std::vector<std::string>& included, Ou
   paths.messages = outNamed || beside.empty()
                        ? inDir(".messages.txt")
                        : plat::Utf8FromPath(plat::PathFromUtf8(beside).replace_extension(".messages.txt"));
-  const struct {
-    const char* what;
-    const std::string& path;
-  } outputs[] = {{"--png", paths.png},
-                 {"--samples", paths.samples},
-                 {"the message area", paths.messages},
-                 {"--plot", o.plot}};
+  // Every file the run writes; with several instruments each writes its
+  // own picture, samples and plot, under names made from those given.
+  struct Output {
+    std::string what;
+    std::string path;
+  };
+  std::vector<Output> outputs;
+  auto add = [&](const char* what, const std::string& path) {
+    if (instruments.size() < 2) {
+      outputs.push_back({what, path});
+      return;
+    }
+    for (const std::string& name : instruments)
+      outputs.push_back({std::string(what) + " for " + name, PerInstrumentPath(path, name)});
+  };
+  add("--png", paths.png);
+  add("--samples", paths.samples);
+  outputs.push_back({"the message area", paths.messages});
+  add("--plot", o.plot);
   const bool fromFile = !o.file.empty() && o.file != kStandardInputName;
-  for (size_t i = 0; i < std::size(outputs); ++i) {
+  for (size_t i = 0; i < outputs.size(); ++i) {
     if (outputs[i].path.empty()) continue;
     if (fromFile && SameFile(outputs[i].path, o.file)) {
-      error = std::string(outputs[i].what) + " " + outputs[i].path + ": is the netlist " + o.file +
+      error = outputs[i].what + " " + outputs[i].path + ": is the netlist " + o.file +
               " itself; name another file";
       return false;
     }
     for (const std::string& file : included)
       if (SameFile(outputs[i].path, file)) {
-        error = std::string(outputs[i].what) + " " + outputs[i].path + ": is " + file +
+        error = outputs[i].what + " " + outputs[i].path + ": is " + file +
                 ", which the netlist includes; name another file";
         return false;
       }
+    // Written beside and put in its place, the file would leave the stream
+    // writing into the old one, and what the file held before (">>") lost.
+    if (const int streams = plat::StandardStreamOf(outputs[i].path)) {
+      error = outputs[i].what + " " + outputs[i].path + ": is the file standard " +
+              ((streams & 1) != 0 ? "output goes to, which takes the listing and the summary"
+                                  : "error goes to, which takes the run's faults and warnings") +
+              "; name another file";
+      return false;
+    }
     for (size_t j = 0; j < i; ++j)
       if (SameFile(outputs[i].path, outputs[j].path)) {
-        error = std::string(outputs[i].what) + " " + outputs[i].path + ": is also " + outputs[j].what +
+        error = outputs[i].what + " " + outputs[i].path + ": is also " + outputs[j].what +
                 "; name another file";
         return false;
       }
@@ -114,10 +137,13 @@ bool PlanOutputPaths(RunOptions& o, const std::vector<std::string>& included, Ou
     }
   }
   if (inFolder) {
-    std::error_code ec;
+    std::error_code ec, seen;
     fs::create_directories(dir, ec);
-    if (!fs::is_directory(dir, ec)) {
-      error = "--out " + o.outDir + ": the folder cannot be made" + (ec ? ": " + ec.message() : std::string());
+    if (!fs::is_directory(dir, seen)) {
+      error = "--out " + o.outDir + ": the folder cannot be made" +
+              (fs::exists(fs::symlink_status(dir, seen)) ? ": a file of that name is there"
+               : ec                                       ? ": " + ec.message()
+                                                          : std::string());
       return false;
     }
   }

@@ -5,7 +5,8 @@
 // samples or picture, else into the default folder. No output may be the
 // netlist itself or a file it includes (under any name: links count) or
 // another output, nor a file there already that may not be written
-// (read-only, or on Windows held open by another program).
+// (read-only, or on Windows held open by another program); with several
+// instruments, neither may any instrument's own file (instrument_paths.h).
 #pragma once
 
 #include <string>
@@ -27,8 +28,9 @@ inline constexpr const char* kDefaultOutFolder = "workbench-out";
 // Fills the paths from the options (their `png`, `samples` and `outDir` are
 // set to what is used) and creates the output folder when a file goes there.
 // False with `error`, a sentence naming the path, when a path cannot be used.
-// `included`: the files the netlist includes, which are kept as the netlist is.
-bool PlanOutputPaths(RunOptions& o, const std::vector<std::string>& included, OutputPaths& paths,
-                     std::string& error);
+// `included`: the files the netlist includes, which are kept as the netlist is;
+// `instruments`: the names of the instruments the run opens ("Ins2").
+bool PlanOutputPaths(RunOptions& o, const std::vector<std::string>& included,
+                     const std::vector<std::string>& instruments, OutputPaths& paths, std::string& error);
 
 }  // namespace wb

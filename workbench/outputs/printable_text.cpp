@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace wb {
 namespace {
@@ -56,6 +57,13 @@ std::string Printable(std::string_view text) {
     i += n;
   }
   return out;
+}
+
+std::string Printable(std::string_view text, size_t most) {
+  if (text.size() <= most) return Printable(text);
+  size_t cut = most;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
+  return Printable(text.substr(0, cut)) + " ... (" + std::to_string(text.size() - cut) + " more bytes)";
 }
 
 }  // namespace wb

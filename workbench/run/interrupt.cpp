@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "plat/signals.h"
 #include "plat/window.h"
 
 namespace wb {
@@ -40,6 +41,17 @@ void ReleaseInterrupts() {
 #endif
 #ifdef SIGBREAK
   std::signal(SIGBREAK, SIG_DFL);
+#endif
+}
+
+void InterruptWaits(bool on) {
+  // After a request its signal is back at the default (a second one ends
+  // the program), and what waits is to stop anyway.
+  if (gSignal != 0) return;
+  plat::CatchSignal(SIGINT, NoteSignal, on);
+  plat::CatchSignal(SIGTERM, NoteSignal, on);
+#ifdef SIGHUP
+  plat::CatchSignal(SIGHUP, NoteSignal, on);
 #endif
 }
 

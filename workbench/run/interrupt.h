@@ -15,6 +15,21 @@ void CatchInterrupts();
 // [ui thread] Puts the default handlers back.
 void ReleaseInterrupts();
 
+// [ui thread] While `on`, a request also ends a wait for input or output:
+// reading the netlist from a pipe, a terminal or a FIFO with no writer yet,
+// or opening an output that is a FIFO no one reads, fails with EINTR
+// instead of waiting on (the caller then looks at InterruptSignal).
+void InterruptWaits(bool on);
+
+// [ui thread] InterruptWaits for the lifetime of the object.
+class WaitsInterrupted {
+ public:
+  WaitsInterrupted() { InterruptWaits(true); }
+  ~WaitsInterrupted() { InterruptWaits(false); }
+  WaitsInterrupted(const WaitsInterrupted&) = delete;
+  WaitsInterrupted& operator=(const WaitsInterrupted&) = delete;
+};
+
 // [any thread] The signal that asked the run to stop (SIGINT, SIGTERM, SIGHUP, SIGBREAK), or 0.
 int InterruptSignal();
 

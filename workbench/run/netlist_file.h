@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace wb {
@@ -17,8 +18,10 @@ inline constexpr const char* kStandardInputName = "-";
 
 // Reads the whole file `path` (UTF-8; or standard input for "-"); false with `error`, a
 // sentence such as "cannot be read: No such file or directory", "is a
-// folder, not a netlist" or "is larger than 64 MiB".
+// folder, not a netlist" or "is larger than 64 MiB". `stopped`, when given,
+// is asked before the file is opened and before each read: true ends the
+// reading (a wait that a signal cut short fails on its own).
 bool ReadNetlistFile(const std::string& path, std::string& text, std::string& error,
-                     size_t maxBytes = kMaxNetlistBytes);
+                     size_t maxBytes = kMaxNetlistBytes, const std::function<bool()>& stopped = {});
 
 }  // namespace wb

@@ -144,10 +144,14 @@ void StopRecorder(RunContext& ctx) {
 int RunInstrument(RunContext& ctx) {
   std::string error;
   for (const auto& probe : ctx.probes) {
-    if (!probe->samplesPath.empty() && !probe->samples.Open(probe->samplesPath, error)) {
-      *ctx.err << "workbench: " << probe->samplesPath << ": cannot be written: " << error << "\n";
-      return kExitHostFault;
-    }
+    if (probe->samplesPath.empty()) continue;
+    // A request to stop ends the wait of a FIFO no one reads: the power
+    // then stays off below.
+    const WaitsInterrupted waits;
+    if (probe->samples.Open(probe->samplesPath, error)) continue;
+    if (InterruptSignal() != 0) break;
+    *ctx.err << "workbench: " << probe->samplesPath << ": cannot be written: " << error << "\n";
+    return kExitHostFault;
   }
   // Every instrument's files and end reason are of this run, even one that
   // is not switched on.

@@ -35,11 +35,12 @@ int RunWorkbench(RunContext& ctx) {
     if (code != kContinue) break;
   }
   const bool ran = code == kContinue;
-  // A run stopped before it measured anything leaves the files of an
-  // earlier run as they are: none of its own is written.
+  // A run refused before it started, or stopped before it measured
+  // anything, leaves the files of an earlier run as they are: none of its
+  // own is written, its message area neither (it is still shown).
   bool measured = InterruptSignal() == 0 && ctx.interrupt == 0;
   for (const auto& probe : ctx.probes) measured |= probe->samples.Count() > 0;
-  if (!measured) ctx.outputs.messages.clear();
+  if (!ran || !measured) ctx.outputs.messages.clear();
   if (ran && measured) code = WriteOutputs(ctx);
   // On the screen the windows stay until the user closes them, and --save
   // keeps the settings the user left on the dials. A run the user switches

@@ -12,6 +12,7 @@
 #include "plat/file.h"
 #include "plat/module.h"
 #include "plat/screen.h"
+#include "plat/standard_streams.h"
 #include "plat/utf8_path.h"
 #include "workbench/checks/circuit_checks.h"
 #include "workbench/outputs/instrument_paths.h"
@@ -25,6 +26,7 @@
 #include "workbench/outputs/output_paths.h"
 #include "workbench/outputs/printable_text.h"
 #include "workbench/outputs/run_summary.h"
+#include "workbench/run/interrupt.h"
 #include "workbench/run/netlist_file.h"
 
 namespace wb {
@@ -35,6 +37,10 @@ constexpr double kManySteps = 1e5;
 
 // Netlist errors shown before the rest are only counted.
 constexpr size_t kErrorsShown = 20;
+
+// Most bytes of a netlist error or warning shown: one that quotes a runaway
+// line (a file that is no netlist) is cut there.
+constexpr size_t kLongestMessage = 400;
 
 // How far each instrument window on the screen lies right of and below the
 // one opened before it, in pixels.
@@ -48,6 +54,19 @@ bool IsRegularOrMissing(const std::string& file) {
   std::error_code ec;
   const std::filesystem::file_status st = std::filesystem::status(plat::PathFromUtf8(file), ec);
   return !std::filesystem::exists(st) || std::filesystem::is_regular_file(st) || std::filesystem::is_directory(st);
+}
+
+// The name of a placed instrument as the run's messages and files give it:
+// "Ins2" for VIns2.
+std::string InstrumentName(const PlacedPart& instrument) { return instrument.source.substr(1); }
+
+bool StopRequested() { return InterruptSignal() != 0; }
+
+// A run stopped while its netlist was read: nothing ran, nothing is written.
+int StoppedWhileRead(RunContext& ctx) {
+  *ctx.err << "workbench: " << SignalName(InterruptSignal())
+           << ": the run was stopped while its netlist was read; no file is written\n";
+  return InterruptExitCode(InterruptSignal());
 }
 
 }  // namespace
@@ -68,24 +87,48 @@ int ReadInput(RunContext& ctx) {
              << " is not a regular file (a pipe or a device) to keep the settings in\n";
     return kExitBadInput;
   }
-  if (o.file.empty()) {
-    ctx.fileText = DefaultCircuitText();
-    if (!o.quiet)
-      *ctx.out << "no netlist file given: running the embedded default circuit (the same as examples/"
-               << kDefaultCircuitName << ".cir)\n";
-  } else if (std::string error; !ReadNetlistFile(o.file, ctx.fileText, error)) {
-    *ctx.err << Printable(name) << ": " << error << "\n";
+  ParseResult parsed;
+  {
+    // A request to stop ends a wait for the netlist or its included files
+    // (a pipe, a terminal, a FIFO with no writer yet).
+    const WaitsInterrupted waits;
+    if (o.file.empty()) {
+      ctx.fileText = DefaultCircuitText();
+      if (!o.quiet)
+        *ctx.out << "no netlist file given: running the embedded default circuit (the same as examples/"
+                 << kDefaultCircuitName << ".cir)\n";
+    } else if (std::string error; !ReadNetlistFile(o.file, ctx.fileText, error, kMaxNetlistBytes, StopRequested)) {
+      if (StopRequested()) return StoppedWhileRead(ctx);
+      *ctx.err << Printable(name) << ": " << error << "\n";
+      return kExitBadInput;
+    }
+    // Included files are read as the netlist is, relative to its folder.
+    NetlistSource source;
+    if (o.file != kStandardInputName) source.path = o.file;
+    source.read = [&ctx](const std::string& path, std::string& text, std::string& error) {
+      if (!ReadNetlistFile(path, text, error, kMaxNetlistBytes, StopRequested)) return false;
+      ctx.includedFiles.push_back(path);
+      return true;
+    };
+    parsed = ParseNetlist(ctx.fileText, source);
+    if (StopRequested()) return StoppedWhileRead(ctx);
+  }
+  // Standard output or error appended to the netlist or a file it includes
+  // ('>> rc.cir') would add the listing, the summary or the faults to it:
+  // refused before any is written, told on the other stream (with no word
+  // when both go there).
+  std::vector<std::string> inputs = ctx.includedFiles;
+  if (!o.file.empty() && o.file != kStandardInputName) inputs.insert(inputs.begin(), o.file);
+  for (const std::string& file : inputs) {
+    const int streams = plat::StandardStreamOf(file);
+    if (streams == 0) continue;
+    if (streams != 3)
+      *(streams == 1 ? ctx.err : ctx.out) << "workbench: standard " << (streams == 1 ? "output" : "error")
+                                          << " goes to " << Printable(file)
+                                          << (file == o.file ? ", the netlist itself" : ", which the netlist includes")
+                                          << ": the run would write its text into it; send it elsewhere\n";
     return kExitBadInput;
   }
-  // Included files are read as the netlist is, relative to its folder.
-  NetlistSource source;
-  if (o.file != kStandardInputName) source.path = o.file;
-  source.read = [&ctx](const std::string& path, std::string& text, std::string& error) {
-    if (!ReadNetlistFile(path, text, error)) return false;
-    ctx.includedFiles.push_back(path);
-    return true;
-  };
-  ParseResult parsed = ParseNetlist(ctx.fileText, source);
   PlanResult planned;
   CircuitFindings checked;
   if (parsed.errors.empty()) {
@@ -102,7 +145,7 @@ int ReadInput(RunContext& ctx) {
     for (size_t i = 0; i < parsed.errors.size() && i < kErrorsShown; ++i) {
       const NetlistError& e = parsed.errors[i];
       *ctx.err << Printable(name) << ":" << (e.line > 0 ? std::to_string(e.line) + ":" : std::string()) << " "
-               << Printable(e.what) << "\n";
+               << Printable(e.what, kLongestMessage) << "\n";
     }
     if (parsed.errors.size() > kErrorsShown)
       *ctx.err << Printable(name) << ": ... and " << parsed.errors.size() - kErrorsShown << " more errors\n";
@@ -136,10 +179,11 @@ int ReadInput(RunContext& ctx) {
   if (!o.quiet) *ctx.out << Printable(CircuitListing(ctx.netlist));
   if (o.verbose)
     for (const std::string& n : ctx.plan.notes) *ctx.out << "  note: " << Printable(n) << "\n";
-  for (const std::string& w : ctx.plan.warnings) *ctx.err << Printable(name) << ": warning: " << Printable(w) << "\n";
+  for (const std::string& w : ctx.plan.warnings)
+    *ctx.err << Printable(name) << ": warning: " << Printable(w, kLongestMessage) << "\n";
   for (const NetlistError& w : checked.warnings)
     *ctx.err << Printable(name) << ":" << (w.line > 0 ? std::to_string(w.line) + ":" : std::string()) << " warning: "
-             << Printable(w.what) << "\n";
+             << Printable(w.what, kLongestMessage) << "\n";
   // The end-time field counts whole microseconds; a .tran stop time between
   // them is rounded up, which a run of a few microseconds notices.
   if (!o.end && std::fabs(ctx.endSeconds - ctx.netlist.tran->stop) > 1e-9 * ctx.netlist.tran->stop) {
@@ -155,7 +199,10 @@ int ReadInput(RunContext& ctx) {
 
 int PlanOutputs(RunContext& ctx) {
   std::string error;
-  if (!PlanOutputPaths(ctx.options, ctx.includedFiles, ctx.outputs, error)) {
+  std::vector<std::string> instruments;
+  for (int part : ctx.plan.instruments)
+    instruments.push_back(InstrumentName(ctx.plan.parts[static_cast<size_t>(part)]));
+  if (!PlanOutputPaths(ctx.options, ctx.includedFiles, instruments, ctx.outputs, error)) {
     *ctx.err << "workbench: " << Printable(error) << "\n";
     return kExitBadInput;
   }
@@ -218,7 +265,7 @@ int OpenInstrument(RunContext& ctx) {
     auto probe = std::make_unique<Probe>();
     probe->part = part;
     const PlacedPart& ins = ctx.plan.parts[static_cast<size_t>(part)];
-    probe->name = ins.source.substr(1);
+    probe->name = InstrumentName(ins);
     probe->png = several ? PerInstrumentPath(o.png, probe->name) : o.png;
     probe->samplesPath = several ? PerInstrumentPath(o.samples, probe->name) : o.samples;
     probe->plotPath = several ? PerInstrumentPath(o.plot, probe->name) : o.plot;

@@ -72,8 +72,11 @@ TEST(NetlistExpand, ByteOrderMarksAndWideText) {
   ASSERT_EQ(r.netlist.elements.size(), 3u);
   EXPECT_EQ(r.netlist.elements[0].name, "R1");
   const std::string wide("\xFF\xFEt\0\n\0R\0" "1\0 \0a\0 \0" "0\0 \0" "1\0\n\0", 20);
-  EXPECT_EQ(Errors(ParseNetlist(wide)).rfind("1: the file holds zero bytes: not a text the workbench reads", 0), 0u)
+  EXPECT_EQ(Errors(ParseNetlist(wide)).rfind("1: the file holds NUL bytes (of value 0): not a text", 0), 0u)
       << Errors(ParseNetlist(wide));
+  // A NUL further down is told at its line.
+  const std::string late("title\nV1 in 0 1\nR1 in a\0 1k\n", 28);
+  EXPECT_EQ(Errors(ParseNetlist(late)).rfind("3: the file holds NUL bytes", 0), 0u) << Errors(ParseNetlist(late));
 }
 
 TEST(NetlistExpand, FlattensSubcircuitsWithParametersFromIncludedFiles) {

@@ -223,6 +223,18 @@ TEST(NetlistParser, FaultsAreLocatedByLine) {
   }
 }
 
+// A netlist whose errors stop the reading before its end is not blamed for
+// what only the unread part would have: the instrument that settings name.
+TEST(NetlistParser, ReadingCutShortByErrorsFindsNothingMissing) {
+  std::string text = "t\n*@ Ins1 timebase=3\n";
+  for (size_t i = 0; i < kMaxNetlistErrors; ++i) text += "Q1 a b c\n";
+  text += "R1 a b 1\nVIns1 b 0 0\n";
+  const ParseResult r = ParseNetlist(text);
+  ASSERT_EQ(r.errors.size(), kMaxNetlistErrors + 1);
+  EXPECT_EQ(r.errors.front().line, 3);
+  EXPECT_EQ(r.errors.back().what, "too many errors: the rest of the file is not read");
+}
+
 TEST(NetlistParser, SettingsLineTakesPositionsOrTheValuesTheDialsShow) {
   const struct {
     const char* line;

@@ -20,5 +20,12 @@ TEST(PrintableText, EscapesWhatCouldDriveTheTerminal) {
   for (const auto& c : cases) EXPECT_EQ(Printable(c.in), c.out) << c.out;
 }
 
+// A long text is cut where a character begins and says how much is left.
+TEST(PrintableText, CutsLongTextAtACharacter) {
+  EXPECT_EQ(Printable("ab\xc3\xa9" "cd", 3), "ab ... (4 more bytes)");
+  EXPECT_EQ(Printable("ab\xc3\xa9" "cd", 4), "ab\xc3\xa9 ... (2 more bytes)");
+  EXPECT_EQ(Printable("abc", 3), "abc");
+}
+
 }  // namespace
 }  // namespace wb

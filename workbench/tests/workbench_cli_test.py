@@ -68,7 +68,8 @@ class Case(unittest.TestCase):
 
 class Refusals(Case):
     """Inputs refused before the run, each with the exit code 2 and a message
-    that says what to change; the netlist is never touched."""
+    that says what to change; neither the netlist nor the files of an earlier
+    run are touched, and the refused run writes none of its own."""
 
     def test_refusals(self):
         tiny = self.write("tiny.cir", "t\nV1 a 0 1\nR1 a b 1k\nVIns1 b 0 0\n.tran 1e-15 1\n")
@@ -80,6 +81,8 @@ class Refusals(Case):
         self.write("inc.inc", "* a file the netlist includes\n")
         os.symlink("inc.inc", self.path("link.inc"))
         including = self.write("including.cir", example().replace(b"\nR1 ", b"\n.include inc.inc\nR1 ", 1))
+        with open(os.path.join(EXAMPLES, "two_circuits.cir"), "rb") as f:
+            two = self.write("two-Ins2.cir", f.read())  # the name Ins2's samples get from --samples two.cir
         os.mkfifo(self.path("fifo.cir"))  # no writer: a run that opened it would wait for ever
         os.chmod(self.write("ro.csv", "kept\n"), 0o444)  # refused even where root could write it
         diode = "d\nV1 a 0 SIN(0 5 50)\nD1 a b dm\nVIns1 b c 0\nR1 c 0 1k\n.model dm D(%s)\n.tran 1m 20m\n"
@@ -100,6 +103,8 @@ class Refusals(Case):
             ("samples into an included file", [including, "--samples", self.path("inc.inc")], "the netlist includes"),
             ("picture into an included file through a symlink", [including, "--png", self.path("link.inc")],
              "the netlist includes"),
+            ("one instrument's samples into the netlist", [two, "--instrument", "all", "--samples",
+                                                           self.path("two.cir")], "--samples for Ins2 "),
             ("two outputs in one file", [netlist, "--samples", self.path("x"), "--png", self.path("x")],
              "is also --png"),
             ("two outputs in one file, one name relative", [netlist, "--samples", "y.csv", "--png", "./y.csv"],
@@ -108,6 +113,8 @@ class Refusals(Case):
             ("picture in a missing folder", [netlist, "--png", "/wb_no_such_folder/x.png"],
              "the folder /wb_no_such_folder does not exist"),
             ("samples as a folder", [netlist, "--samples", self.path("folder")], "is a folder; name a file"),
+            ("output folder that is a file", [netlist, "--out", self.path("inc.inc")],
+             "the folder cannot be made: a file of that name is there"),
             ("folder as netlist", [self.path("folder")], "is a folder, not a netlist"),
             ("missing netlist", [self.path("none.cir")], "cannot be read: No such file or directory"),
             ("endless netlist", ["/dev/zero"], "is larger than 64 MiB"),
@@ -116,14 +123,18 @@ class Refusals(Case):
             ("save into a pipe by its /dev name", ["/dev/stdin", "--save"], "/dev/stdin is not a regular file"),
             ("empty file name", [""], "an empty netlist file name"),
         ]
-        kept = ("rc.cir", "inc.inc", "ro.csv")
+        kept = ("rc.cir", "inc.inc", "ro.csv", "two-Ins2.cir")
         before = [self.read(name) for name in kept]
+        r = run(["run", netlist, "--quiet", "--out", self.path("out")], self.dir)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        earlier = {n: self.read("out/" + n) for n in os.listdir(self.path("out"))}
         for name, args, needle in cases:
             with self.subTest(name):
-                r = run(["run"] + args + ["--quiet", "--out", self.path("out")], self.dir, stdin=b"")
+                r = run(["run", "--quiet", "--out", self.path("out")] + args, self.dir, stdin=b"")
                 self.assertEqual(r.returncode, 2, r.stderr)
                 self.assertIn(needle, r.stderr.decode())
                 self.assertEqual([self.read(name) for name in kept], before)
+                self.assertEqual({n: self.read("out/" + n) for n in os.listdir(self.path("out"))}, earlier)
                 self.assertTrue(os.path.islink(self.path("link.cir")))
         self.assertFalse(os.path.exists("/wb_no_such_folder"))
 
@@ -139,8 +150,8 @@ class Refusals(Case):
 
 
 class EchoedText(Case):
-    """What the netlist holds is echoed escaped, and a flood of bad lines is
-    cut short."""
+    """What the netlist holds is echoed escaped, and a flood of bad lines or
+    a runaway line is cut short."""
 
     def test_escapes_and_error_cap(self):
         hostile = self.write("hostile.cir", b"t\x1b]0;owned\x07\nR1 a b \x1b[2J\xff\xfe\nVIns1 a 0 0\n.tran 1m 1m\n")
@@ -156,6 +167,12 @@ class EchoedText(Case):
         lines = r.stderr.decode().splitlines()
         self.assertEqual(len(lines), 21, lines[-3:])
         self.assertRegex(lines[-1], r"\.\.\. and 981 more errors$")
+        # A line of a megabyte (a file that is no netlist) is quoted in part.
+        runaway = self.write("runaway.cir", example().replace(b"R1 in a 1k", b"R1 in a 1k " + b"x" * (1 << 20)))
+        r = run(["run", runaway, "--out", self.path("o")], self.dir)
+        self.assertEqual(r.returncode, 2)
+        self.assertLess(len(r.stderr), 1000, r.stderr[:200])
+        self.assertRegex(r.stderr.decode(), r"runaway.cir:8: R1: unexpected 'x+ \.\.\. \(\d+ more bytes\)\n")
 
 
 class Outputs(Case):
@@ -250,6 +267,89 @@ class Outputs(Case):
         r = run(["--version"], self.dir)
         self.assertEqual(r.returncode, 0)
         self.assertRegex(r.stdout.decode(), r"^workbench.* V\d+")
+
+
+class StandardStreams(Case):
+    """Standard output full, cut off or closed: the run still writes its
+    files whole, and its exit code and message say why the output failed."""
+
+    def test_standard_output_that_fails(self):
+        # A listing longer than the stream's buffer is written during the
+        # run, long before the end.
+        ladder = self.write("ladder.cir", "ladder\nV1 n0 0 1\n" + "".join(
+            "R%d n%d n%d 1\n" % (i + 1, i, i + 1) for i in range(400)) + "VIns1 n400 0 0\n.tran 1m 10m\n")
+        reader, cut = os.pipe()
+        os.close(reader)  # a pipe whose reader is gone, as after '| head -1'
+        self.addCleanup(os.close, cut)
+        full = open("/dev/full", "wb")
+        self.addCleanup(full.close)
+        cases = [
+            ("closed pipe", {"stdout": cut}, "standard output: Broken pipe"),
+            ("full disk", {"stdout": full}, "standard output: No space left on device"),
+            ("closed", {"stdout": subprocess.DEVNULL, "preexec_fn": lambda: os.close(1)},
+             "standard output: Bad file descriptor"),
+        ]
+        r = run(["run", ladder, "--out", self.path("good")], self.dir)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertGreater(len(r.stdout), 8192)  # more than a stream buffer holds
+        samples = self.read("good/ladder.csv")
+        for name, streams, needle in cases:
+            with self.subTest(name):
+                out = self.path(name)
+                r = subprocess.run([WORKBENCH, "run", ladder, "--out", out], cwd=self.dir, stderr=subprocess.PIPE,
+                                   timeout=120, **streams)
+                self.assertEqual(r.returncode, 3, r.stderr)
+                self.assertIn(needle, r.stderr.decode())
+                self.assertEqual(self.read(name + "/ladder.csv"), samples)
+                self.assertEqual(self.read(name + "/ladder.png")[:4], b"\x89PNG")
+                self.assertIn(b"Time reached", self.read(name + "/ladder.messages.txt"))
+                self.assertEqual(leftovers(out), [])
+
+    def test_output_into_the_file_of_a_standard_stream(self):
+        # The streams go to a log opened for appending ('>> log'); an output
+        # written beside it and put in its place would drop what it held.
+        log = self.write("log.txt", "earlier\n")
+        cases = [
+            ("samples through /dev/stdout", ["--samples", "/dev/stdout"], "stdout", "standard output goes to"),
+            ("picture through /dev/stderr", ["--png", "/dev/stderr"], "stderr", "standard error goes to"),
+            ("samples by the log's own name", ["--samples", log], "stdout", "standard output goes to"),
+        ]
+        for name, args, stream, needle in cases:
+            with self.subTest(name):
+                with open(log, "ab") as out:
+                    streams = {"stdout": subprocess.DEVNULL, "stderr": out}
+                    streams[stream] = out
+                    r = subprocess.run([WORKBENCH, "run", RC, "--quiet", "--out", self.path("o")] + args,
+                                       cwd=self.dir, timeout=120, **streams)
+                self.assertEqual(r.returncode, 2)
+                text = self.read("log.txt").decode()
+                self.assertTrue(text.startswith("earlier\n"), text)
+                self.assertIn(needle, text)
+                self.write("log.txt", "earlier\n")
+
+    def test_standard_streams_into_the_netlist(self):
+        # 'workbench run rc.cir >> rc.cir': the run's text would be appended
+        # to its own netlist, or to a file the netlist includes.
+        netlist = self.write("rc.cir", example())
+        inc = self.write("inc.inc", "* a file the netlist includes\n")
+        including = self.write("including.cir", example().replace(b"\nR1 ", b"\n.include inc.inc\nR1 ", 1))
+        cases = [
+            ("standard output", netlist, netlist, "stdout", "standard output goes to %s, the netlist itself"),
+            ("standard error", netlist, netlist, "stderr", "standard error goes to %s, the netlist itself"),
+            ("standard output into an included file", including, inc, "stdout",
+             "standard output goes to %s, which the netlist includes"),
+        ]
+        for name, source, into, stream, needle in cases:
+            with self.subTest(name):
+                before = self.read(os.path.basename(into))
+                with open(into, "ab") as out:
+                    streams = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE}
+                    streams[stream] = out
+                    r = subprocess.run([WORKBENCH, "run", source, "--out", self.path("o")], cwd=self.dir,
+                                       timeout=120, **streams)
+                self.assertEqual(r.returncode, 2)
+                self.assertEqual(self.read(os.path.basename(into)), before)
+                self.assertIn(needle % into, ((r.stderr or b"") + (r.stdout or b"")).decode())
 
 
 class Saving(Case):
@@ -382,31 +482,67 @@ class Interrupted(Case):
                 self.assertEqual(leftovers(self.dir), [])
 
     def test_stopped_while_the_netlist_is_read(self):
-        # The netlist comes from standard input, which the test holds open:
-        # SIGINT arrives while it is read, once the program catches it.
+        # The netlist comes from standard input, which the test holds open
+        # with a part of it written, or from a FIFO that no one opens to
+        # write: SIGINT, sent once the program catches it, ends the wait.
+        os.mkfifo(self.path("fifo.cir"))
         outputs = ["--samples", self.path("o", "s.csv"), "--png", self.path("o", "s.png"), "--out", self.path("o")]
         names = ("s.csv", "s.png", "stdin.messages.txt")
-        for earlier in (False, True):
-            with self.subTest("earlier files" if earlier else "no earlier files"):
-                shutil.rmtree(self.path("o"), True)
-                os.mkdir(self.path("o"))
-                if earlier:
-                    r = run(["run", "-", "--quiet"] + outputs, self.dir, stdin=example())
-                    self.assertEqual(r.returncode, 0, r.stderr)
-                before = {n: self.read("o/" + n) for n in names if os.path.exists(self.path("o", n))}
-                p = subprocess.Popen([WORKBENCH, "run", "-", "--quiet"] + outputs, stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-                p.stdin.write(example()[:100])
-                p.stdin.flush()
-                while p.poll() is None and not self.catches_sigint(p.pid):
-                    time.sleep(0.005)
-                p.send_signal(signal.SIGINT)
-                p.stdin.write(example()[100:])
-                out, err = p.communicate(timeout=120)
-                self.assertEqual(p.returncode, 130, err)
-                self.assertIn("stopped before it measured anything; no file is written", err.decode())
-                self.assertEqual({n: self.read("o/" + n) for n in os.listdir(self.path("o"))}, before)
-                self.assertEqual(len(before), 3 if earlier else 0)
+        for source in ("-", self.path("fifo.cir")):
+            for earlier in (False, True):
+                with self.subTest(source=os.path.basename(source), earlier=earlier):
+                    shutil.rmtree(self.path("o"), True)
+                    os.mkdir(self.path("o"))
+                    if earlier:
+                        r = run(["run", "-", "--quiet"] + outputs, self.dir, stdin=example())
+                        self.assertEqual(r.returncode, 0, r.stderr)
+                    before = {n: self.read("o/" + n) for n in names if os.path.exists(self.path("o", n))}
+                    p = subprocess.Popen([WORKBENCH, "run", source, "--quiet"] + outputs,
+                                         stdin=subprocess.PIPE if source == "-" else subprocess.DEVNULL,
+                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                    self.addCleanup(p.kill)  # should it wait on
+                    if source == "-":
+                        p.stdin.write(example()[:100])
+                        p.stdin.flush()
+                    while p.poll() is None and not self.catches_sigint(p.pid):
+                        time.sleep(0.005)
+                    p.send_signal(signal.SIGINT)
+                    p.wait(timeout=20)  # the rest of the netlist never comes
+                    out, err = p.communicate()
+                    self.assertEqual(p.returncode, 130, err)
+                    self.assertIn("SIGINT: the run was stopped while its netlist was read; no file is written",
+                                  err.decode())
+                    self.assertEqual({n: self.read("o/" + n) for n in os.listdir(self.path("o"))}, before)
+                    self.assertEqual(len(before), 3 if earlier else 0)
+
+    def test_a_signal_ends_the_wait_of_a_samples_fifo(self):
+        # Samples into a FIFO no one reads hold their opening, before the run:
+        # SIGINT, sent while the program waits there, ends the wait (nothing
+        # measured, no file written).
+        fifo = self.path("out.fifo")
+        os.mkfifo(fifo)
+        p = subprocess.Popen([WORKBENCH, "run", RC, "--quiet", "--samples", fifo, "--out", self.path("o")],
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.addCleanup(p.kill)  # should it wait on
+        deadline = time.monotonic() + 30
+        while p.poll() is None and not self.waits_on_fifo(p.pid):
+            if time.monotonic() > deadline:
+                self.skipTest("the system does not tell where a process waits (/proc/PID/wchan)")
+            time.sleep(0.005)
+        p.send_signal(signal.SIGINT)
+        p.wait(timeout=20)
+        err = p.communicate()[1].decode()
+        self.assertEqual(p.returncode, 130, err)
+        self.assertIn("stopped before it measured anything; no file is written", err)
+        self.assertEqual(os.listdir(self.path("o")), [])
+
+    @staticmethod
+    def waits_on_fifo(pid):
+        try:
+            with open("/proc/%d/wchan" % pid) as f:
+                return f.read() == "wait_for_partner"
+        except OSError:
+            return False
 
     @staticmethod
     def catches_sigint(pid):

@@ -16,8 +16,9 @@ inline constexpr const char* kGroundNode = "0";
 // Time function of an independent source. The arguments are kept as written
 // (after scaling), missing trailing ones are absent: their defaults depend
 // on the display step and belong to the component that evaluates them. The
-// one default that depends on the .tran line is filled in on reading: a SIN
-// frequency of 0 or left out is 1 / the .tran stop time.
+// defaults that depend on the .tran line are filled in on reading: a SIN
+// frequency of 0 or left out is 1 / the .tran stop time; a PULSE rise or fall
+// time, an EXP time constant or TD2 of 0 or left out are the .tran step.
 struct SourceWave {
   enum class Kind { None, Pulse, Sin, Pwl, Exp };
   Kind kind = Kind::None;

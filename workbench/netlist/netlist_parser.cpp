@@ -300,16 +300,22 @@ bool ParseInt(std::string_view s, int& out) {
 
 // The defaults of the time functions that a simulator takes from the .tran
 // line. A SIN frequency of 0 or left out means one period over the run: 1 /
-// the stop time. An EXP time constant of 0 or left out is the .tran step, and
-// so is the time from TD1 to a TD2 of 0 or left out (the sources library
-// would take the display step, which a time base other than Off makes longer).
-// Without a .tran line they stay 0: a constant VO + VA·sin(PHASE), and the
-// library's display step for EXP.
+// the stop time. A PULSE rise or fall time and an EXP time constant of 0 or
+// left out are the .tran step, and so is the time from TD1 to a TD2 of 0 or
+// left out (the sources library would take the display step, which a time
+// base other than Off makes longer). Without a .tran line they stay 0: a
+// constant VO + VA·sin(PHASE), and the library's display step for PULSE
+// and EXP.
 void ApplyTimeFunctionDefaults(Netlist& n) {
   if (!n.tran) return;
   for (Element& e : n.elements) {
     std::vector<double>& args = e.source.wave.args;
-    if (e.source.wave.kind == SourceWave::Kind::Sin) {
+    if (e.source.wave.kind == SourceWave::Kind::Pulse && n.tran->step > 0) {
+      // V1 V2 TD TR TF PW PER
+      if (args.size() < 5) args.resize(5, 0.0);
+      if (args[3] == 0) args[3] = n.tran->step;
+      if (args[4] == 0) args[4] = n.tran->step;
+    } else if (e.source.wave.kind == SourceWave::Kind::Sin) {
       if (args.size() < 3) args.resize(3, 0.0);
       if (args[2] == 0) args[2] = 1.0 / n.tran->stop;
     } else if (e.source.wave.kind == SourceWave::Kind::Exp && n.tran->step > 0) {

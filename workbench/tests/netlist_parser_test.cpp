@@ -123,6 +123,31 @@ TEST(NetlistParser, ExpArgumentsAsWrittenAndTheirDefaultsFromTheTranStep) {
   }
 }
 
+// A PULSE rise or fall time of 0 or left out is the .tran step, as a
+// simulator reads it, not the display step a time base other than Off makes
+// longer; without a .tran line it stays to the source.
+TEST(NetlistParser, PulseEdgesLeftOutTakeTheTranStep) {
+  const struct {
+    const char* text;
+    std::vector<double> args;
+  } cases[] = {
+      {"t\nV1 a 0 PULSE(0 4 1m 0 0 1m 3m)\n.tran 10u 10m\n", {0, 4, 1e-3, 10e-6, 10e-6, 1e-3, 3e-3}},
+      {"t\nI1 a 0 pulse(0 4)\n.tran 10u 10m\n", {0, 4, 0, 10e-6, 10e-6}},
+      {"t\nV1 a 0 PULSE(0 4 0 2u)\n.tran 10u 10m\n", {0, 4, 0, 2e-6, 10e-6}},
+      {"t\nV1 a 0 PULSE(0 4 0 1n 2n 1m)\n.tran 10u 10m\n", {0, 4, 0, 1e-9, 2e-9, 1e-3}},
+      {"t\nV1 a 0 PULSE(0 4 1m 0 0)\n", {0, 4, 1e-3, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ParseResult r = ParseNetlist(c.text);
+    ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
+    ASSERT_EQ(r.netlist.elements.size(), 1u);
+    const std::vector<double>& args = r.netlist.elements[0].source.wave.args;
+    ASSERT_EQ(args.size(), c.args.size());
+    for (size_t i = 0; i < args.size(); ++i) EXPECT_DOUBLE_EQ(args[i], c.args[i]) << i;
+  }
+}
+
 // A SIN frequency of 0 or left out is 1 / the .tran stop time, wherever the
 // .tran line is; the other defaults (TD, THETA, PHASE 0) stay to the source.
 TEST(NetlistParser, SinFrequencyZeroIsOnePeriodOverTheRun) {

@@ -39,7 +39,9 @@ std::string ValueWithIc(const Element& e) {
   return t;
 }
 
-// Diode parameters for the model and the element's area factor.
+// Diode parameters for the model and the element's area factor: the area
+// multiplies IS and divides RS; IBV, the current that places the breakdown
+// knee, stays as the model gives it, as simulators read it.
 std::string DiodeText(const Element& e, const Model& m, std::string& error) {
   static const std::set<std::string> known = {"is", "n", "rs", "bv", "ibv"};
   std::string out;
@@ -49,7 +51,7 @@ std::string DiodeText(const Element& e, const Model& m, std::string& error) {
       return {};
     }
     double v = value;
-    if (key == "is" || key == "ibv") v *= e.area;
+    if (key == "is") v *= e.area;
     if (key == "rs") v /= e.area;
     out += (out.empty() ? "" : " ") + Lower(key) + "=" + NumberText(v);
   }

@@ -25,7 +25,7 @@ TEST(PlacementPlan, PartsTextsNumbersAndGround) {
       "K1 L1 L2 0.5\n"
       "D1 c 0 dm 2\n"
       "F1 c 0 VIns1 3\n"
-      ".model dm D(IS=1e-14 RS=10)\n");
+      ".model dm D(IS=1e-14 RS=10 BV=5 IBV=1m)\n");
   ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
   const auto& parts = r.plan.parts;
   ASSERT_EQ(parts.size(), 8u);  // V1 R1 VIns1 C1 K1(L1 L2) D1 F1 ground
@@ -41,7 +41,8 @@ TEST(PlacementPlan, PartsTextsNumbersAndGround) {
   EXPECT_EQ(parts[4].type, "K");
   EXPECT_EQ(parts[4].pinNodes, (std::vector<std::string>{"b", "c", "c", "0"}));
   EXPECT_EQ(parts[4].paramText, "L1=0.001 L2=0.004 K=0.5 IC2=0.001");
-  EXPECT_EQ(parts[5].paramText, "is=2e-14 rs=5");
+  // The area scales IS and RS, not the breakdown current IBV.
+  EXPECT_EQ(parts[5].paramText, "is=2e-14 rs=5 bv=5 ibv=0.001");
   EXPECT_EQ(parts[6].dependency, "Ins1");
   EXPECT_EQ(parts[7].type, "Gnd");
   EXPECT_EQ(parts[7].pinNodes, (std::vector<std::string>{"0"}));

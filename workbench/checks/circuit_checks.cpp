@@ -308,16 +308,19 @@ class Checker {
                                                         "every display step from time 0"});
   }
 
-  // The diodes are simulated at 27 °C whatever .temp says; nothing else
-  // here depends on the temperature.
+  // The diodes are simulated at 27 °C with their parameters as given, as if
+  // measured there, whatever .temp or .options TEMP and TNOM say; nothing
+  // else here depends on the temperature.
   void UnusedTemperature() {
-    const std::optional<Temperature>& t = netlist_.temperature;
-    if (!t || t->celsius == 27) return;
     const auto diode = [](const Element& e) { return e.kind == Element::Kind::Diode; };
     if (std::none_of(netlist_.elements.begin(), netlist_.elements.end(), diode)) return;
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", t->celsius);
-    found_.warnings.push_back({t->line, std::string(".temp ") + text + ": not used; the diodes are simulated at 27 °C"});
+    const std::optional<Temperature>& t = netlist_.temperature;
+    if (t && t->celsius != 27)
+      found_.warnings.push_back({t->line, t->written + ": not used; the diodes are simulated at 27 °C"});
+    const std::optional<Temperature>& nominal = netlist_.nominalTemperature;
+    if (nominal && nominal->celsius != 27)
+      found_.warnings.push_back({nominal->line, nominal->written + ": not used; the diodes' model parameters are "
+                                                                   "taken as measured at 27 °C"});
   }
 
   const Netlist& netlist_;

@@ -74,9 +74,12 @@ struct InstrumentSettings {
   int line = 0;                   // line of the comment in the file
 };
 
-// A ".temp" line: the temperature a simulator would simulate at.
+// A temperature a simulator would use: the one it simulates at (".temp 50"
+// or ".options temp=50") or the one the model parameters were measured at
+// (".options tnom=50").
 struct Temperature {
   double celsius = 27;
+  std::string written;  // how the netlist sets it, for messages: ".temp 50", ".options tnom=50"
   int line = 0;
 };
 
@@ -85,7 +88,8 @@ struct Netlist {
   std::vector<Element> elements;
   std::vector<Model> models;
   std::optional<Transient> tran;
-  std::optional<Temperature> temperature;
+  std::optional<Temperature> temperature;         // the last .temp or .options temp=
+  std::optional<Temperature> nominalTemperature;  // the last .options tnom=
   std::vector<InstrumentSettings> settings;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -288,9 +289,31 @@ Transient ReadTran(const Statement& s) {
 
 // Dot commands that change nothing for a transient run in the workbench.
 bool IsIgnoredCommand(const std::string& word) {
-  static const std::set<std::string> ignored = {".options", ".option", ".opt", ".print", ".plot",
-                                                ".probe", ".save", ".width"};
+  static const std::set<std::string> ignored = {".print", ".plot", ".probe", ".save", ".width"};
   return ignored.count(word) != 0;
+}
+
+// A temperature as the warnings name it: "100", "-40", "26.85".
+std::string TemperatureText(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+// The options that set a temperature, kept for a warning as .temp is: TEMP
+// (the temperature simulated at) and TNOM (the one the model parameters were
+// measured at). The other options (tolerances, methods, flags) change
+// nothing for a transient run in the workbench.
+void ReadTemperatureOptions(const Statement& s, Netlist& n) {
+  const Words w = SplitWords(s.text);
+  for (size_t i = 1; i + 2 < w.size(); ++i) {
+    const std::string key = Lower(w[i]);
+    if ((key != "temp" && key != "tnom") || w[i + 1] != "=") continue;
+    const std::string name = ".options " + key;
+    const double celsius = Value(name, w[i + 2], "temperature");
+    Temperature t{celsius, name + "=" + TemperatureText(celsius), s.line};
+    (key == "temp" ? n.temperature : n.nominalTemperature) = std::move(t);
+  }
 }
 
 bool ParseInt(std::string_view s, int& out) {
@@ -469,7 +492,10 @@ ParseResult ParseNetlist(std::string_view text, const NetlistSource& source) {
           // Kept for a warning: the components are simulated at 27 °C.
           Cursor c(SplitWords(s.text));
           c.Take(".temp", ".temp");
-          r.netlist.temperature = Temperature{Value(".temp", c.Take(".temp", "temperature"), "temperature"), s.line};
+          const double celsius = Value(".temp", c.Take(".temp", "temperature"), "temperature");
+          r.netlist.temperature = Temperature{celsius, ".temp " + TemperatureText(celsius), s.line};
+        } else if (word == ".options" || word == ".option" || word == ".opt") {
+          ReadTemperatureOptions(s, r.netlist);
         } else if (!IsIgnoredCommand(word)) {
           Fail(word + ": command not supported (.tran, .model, .param, .include, .subckt/.ends and .end are)");
         }

@@ -130,7 +130,8 @@ TEST(CircuitChecks, AStartTimeIsNamedAsUnused) {
   }
 }
 
-// The diodes do not follow .temp: said where it changes a result.
+// The diodes follow neither .temp nor the TEMP and TNOM options: said where
+// it changes a result.
 TEST(CircuitChecks, ATemperatureIsNamedAsUnusedForDiodes) {
   const struct {
     const char* body;
@@ -141,6 +142,11 @@ TEST(CircuitChecks, ATemperatureIsNamedAsUnusedForDiodes) {
       {".TEMP -40\nV1 a 0 1\nD1 a b dm\nVIns1 b 0 0\n.model dm D(IS=1e-14)\n", ".temp -40: not used"},
       {".temp 27\nV1 a 0 1\nD1 a b dm\nVIns1 b 0 0\n.model dm D(IS=1e-14)\n", ""},
       {".temp 100\nV1 a 0 1\nR1 a b 1k\nVIns1 b 0 0\n", ""},
+      {".options reltol=1e-6 TEMP=80 noacct\nV1 a 0 1\nD1 a b dm\nVIns1 b 0 0\n.model dm D(IS=1e-14)\n",
+       "2: .options temp=80: not used; the diodes are simulated at 27 °C"},
+      {".option tnom = 50\nV1 a 0 1\nD1 a b dm\nVIns1 b 0 0\n.model dm D(IS=1e-14)\n",
+       "2: .options tnom=50: not used; the diodes' model parameters are taken as measured at 27 °C"},
+      {".temp 80\n.options temp=27 tnom=27\nV1 a 0 1\nD1 a b dm\nVIns1 b 0 0\n.model dm D(IS=1e-14)\n", ""},
   };
   for (const auto& c : cases) {
     const std::string found = All(Check(c.body).warnings);

@@ -202,6 +202,7 @@ TEST(NetlistParser, FaultsAreLocatedByLine) {
       {"t\nV1 a 0 PULSE(0)\n", 2, "V1: PULSE takes 2 to 7 values"},
       {"t\nV1 a 0 PWL(0 1 1m)\n", 2, "V1: PWL takes pairs of time and value"},
       {"t\nV1 a 0 PWL(1m 1 0 1)\n", 2, "V1: PWL times must not decrease"},
+      {"t\n.options reltol=1e-6 temp=hot\n", 2, ".options temp: temperature 'hot' is not a number"},
       {"t\nV1 a 0 EXP(0)\n", 2, "V1: EXP takes 2 to 6 values"},
       {"t\nV1 a 0 EXP(0 1 0 1m 2m 1m 3m)\n", 2, "V1: EXP takes 2 to 6 values"},
       {"t\nV1 a 0 EXP(0 1 0 1m\n", 2, "V1: missing closing ')' of EXP"},

@@ -278,12 +278,18 @@ class Checker {
     if (std::none_of(netlist_.elements.begin(), netlist_.elements.end(), storing)) return;
     std::vector<std::string> given;
     for (const Element& e : netlist_.elements)
-      if (storing(e) && e.ic && *e.ic != 0) given.push_back(e.name);
+      if (storing(e) && e.ic && *e.ic != 0 && !e.icFromNodes) given.push_back(e.name);
     if (!given.empty())
       found_.warnings.push_back(
           {netlist_.tran->line, Enumerate(given) + (given.size() == 1 ? " starts" : " start") +
                                     " from IC=, as with '.tran ... uic', while a simulator without uic ignores IC= "
                                     "and starts from the DC operating point; add uic to the .tran line to mean it"});
+    if (!netlist_.nodeVoltages.empty())
+      found_.warnings.push_back(
+          {netlist_.nodeVoltages.front().line,
+           ".ic gives the capacitors without IC= their initial voltages, as with '.tran ... uic', while a simulator "
+           "without uic starts from a DC operating point with these nodes held at their values; add uic to the "
+           ".tran line to mean it"});
     std::vector<std::string> sources;
     for (const Element& e : netlist_.elements)
       if ((e.kind == Element::Kind::VoltageSource || e.kind == Element::Kind::CurrentSource) && e.source.dc != 0)

@@ -39,7 +39,8 @@ struct Element {
   std::string name;                // as written, e.g. "R1", "VIns3"
   std::vector<std::string> nodes;  // lower-case node names; ground is kGroundNode (E, G: out+ out- c+ c-)
   double value = 0;                // R ohms, C farads, L henries, K coupling, F E G H gain
-  std::optional<double> ic;        // C initial voltage or L initial current (IC=)
+  std::optional<double> ic;        // C initial voltage or L initial current (IC=; for C also from .ic)
+  bool icFromNodes = false;        // C: ic taken from the .ic node voltages, IC= left out
   SourceValue source;              // V and I
   std::string model;               // D: model name, lower case
   double area = 1;                 // D: area factor
@@ -54,6 +55,15 @@ struct Model {
   std::string type;  // lower case ("d")
   std::vector<std::pair<std::string, double>> params;  // lower-case keys, in order
   std::string text;  // the parameter list as written, without the parentheses
+  int line = 0;
+};
+
+// One "V(node)=value" of an ".ic" line: a node's voltage at time 0. As a
+// simulator does with uic, it gives each capacitor without IC= its initial
+// voltage: the difference of its nodes' values, 0 V for a node not named.
+struct NodeVoltage {
+  std::string node;  // lower case, ground kGroundNode
+  double volts = 0;
   int line = 0;
 };
 
@@ -88,6 +98,7 @@ struct Netlist {
   std::vector<Element> elements;
   std::vector<Model> models;
   std::optional<Transient> tran;
+  std::vector<NodeVoltage> nodeVoltages;  // the .ic lines', in order
   std::optional<Temperature> temperature;         // the last .temp or .options temp=
   std::optional<Temperature> nominalTemperature;  // the last .options tnom=
   std::vector<InstrumentSettings> settings;

@@ -287,6 +287,28 @@ Transient ReadTran(const Statement& s) {
   return t;
 }
 
+// ".ic V(a)=1 v(x1.n)=2.5": node voltages at time 0.
+void ReadNodeVoltages(const Statement& s, Netlist& n) {
+  Cursor c(SplitWords(s.text));
+  c.Take(".ic", ".ic");
+  if (c.AtEnd()) Fail(".ic: no V(node)=value");
+  while (!c.AtEnd()) {
+    if (c.PeekLower() != "v")
+      Fail(".ic: only node voltages V(node)=value are supported, not '" + c.Peek() + "'");
+    c.Take(".ic", "V");
+    c.Expect(".ic", "(");
+    NodeVoltage v;
+    v.node = NodeName(c.Take(".ic", "node"));
+    v.line = s.line;
+    if (!c.AtEnd() && c.Peek() != ")")
+      Fail(".ic: V(" + v.node + ") names one node, not '" + c.Peek() + "' as well");
+    c.Expect(".ic", ")");
+    c.Expect(".ic", "=");
+    v.volts = Value(".ic", c.Take(".ic", "voltage"), "voltage");
+    n.nodeVoltages.push_back(std::move(v));
+  }
+}
+
 // Dot commands that change nothing for a transient run in the workbench.
 bool IsIgnoredCommand(const std::string& word) {
   static const std::set<std::string> ignored = {".print", ".plot", ".probe", ".save", ".width"};
@@ -348,6 +370,35 @@ void ApplyTimeFunctionDefaults(Netlist& n) {
       if (args[4] == 0) args[4] = args[2] + n.tran->step;
       if (args[5] == 0) args[5] = n.tran->step;
     }
+  }
+}
+
+// The .ic node voltages as the capacitors' initial voltages, where IC= does
+// not give one: the voltage of the first node less that of the second, a
+// node not named being at 0 V (the ground always). A node that no element
+// touches is a fault: most likely a name written wrong.
+void ApplyNodeVoltages(Netlist& n, std::vector<NetlistError>& errors) {
+  if (n.nodeVoltages.empty()) return;
+  std::set<std::string> nodes;
+  for (const Element& e : n.elements) nodes.insert(e.nodes.begin(), e.nodes.end());
+  std::map<std::string, double> volts;
+  for (const NodeVoltage& v : n.nodeVoltages) {
+    if (v.node == kGroundNode) {
+      if (v.volts != 0) errors.push_back({v.line, ".ic: the ground (node 0) is always at 0 V"});
+    } else if (nodes.count(v.node) == 0) {
+      errors.push_back({v.line, ".ic: no element connects to node '" + v.node + "'"});
+    }
+    volts[v.node] = v.volts;  // a node named again takes the later value
+  }
+  const auto at = [&](const std::string& node) {
+    const auto it = volts.find(node);
+    return it == volts.end() || node == kGroundNode ? 0.0 : it->second;
+  };
+  for (Element& e : n.elements) {
+    if (e.kind != Element::Kind::Capacitor || e.ic) continue;
+    if (volts.count(e.nodes[0]) == 0 && volts.count(e.nodes[1]) == 0) continue;
+    e.ic = at(e.nodes[0]) - at(e.nodes[1]);
+    e.icFromNodes = true;
   }
 }
 
@@ -488,6 +539,8 @@ ParseResult ParseNetlist(std::string_view text, const NetlistSource& source) {
         } else if (word == ".tran") {
           if (r.netlist.tran) Fail(".tran: second .tran (first on line " + std::to_string(r.netlist.tran->line) + ")");
           r.netlist.tran = ReadTran(s);
+        } else if (word == ".ic") {
+          ReadNodeVoltages(s, r.netlist);
         } else if (word == ".temp") {
           // Kept for a warning: the components are simulated at 27 °C.
           Cursor c(SplitWords(s.text));
@@ -497,7 +550,7 @@ ParseResult ParseNetlist(std::string_view text, const NetlistSource& source) {
         } else if (word == ".options" || word == ".option" || word == ".opt") {
           ReadTemperatureOptions(s, r.netlist);
         } else if (!IsIgnoredCommand(word)) {
-          Fail(word + ": command not supported (.tran, .model, .param, .include, .subckt/.ends and .end are)");
+          Fail(word + ": command not supported (.tran, .model, .param, .ic, .include, .subckt/.ends and .end are)");
         }
       } else {
         r.netlist.elements.push_back(ReadElement(s));
@@ -516,6 +569,7 @@ ParseResult ParseNetlist(std::string_view text, const NetlistSource& source) {
       r.errors.push_back({s.line, error});
   }
   ApplyTimeFunctionDefaults(r.netlist);
+  ApplyNodeVoltages(r.netlist, r.errors);
   CheckReferences(r.netlist, r.errors);
   std::stable_sort(r.errors.begin(), r.errors.end(),
                    [](const NetlistError& a, const NetlistError& b) { return a.line < b.line; });

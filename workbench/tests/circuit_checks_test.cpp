@@ -107,6 +107,12 @@ TEST(CircuitChecks, StartFromRestWhereASimulatorWouldNot) {
                 .find("7: C1 and L1 start from IC=, as with '.tran ... uic', while a simulator without uic ignores IC="),
             std::string::npos);
   EXPECT_EQ(All(Check(kCharged, ".tran 1u 1m uic\n").warnings), "");
+  // So are the .ic node voltages, said once for the .ic lines.
+  const char* const kNodes = "V1 a 0 PULSE(0 1 1m)\nR1 a b 1k\nVIns1 b c 0\nC1 c 0 1u\n.ic v(c)=2\n";
+  const std::string nodes = All(Check(kNodes, ".tran 1u 1m\n").warnings);
+  EXPECT_NE(nodes.find("6: .ic gives the capacitors without IC= their initial voltages"), std::string::npos) << nodes;
+  EXPECT_EQ(nodes.find("IC=, as with"), std::string::npos) << nodes;
+  EXPECT_EQ(All(Check(kNodes, ".tran 1u 1m uic\n").warnings), "");
 }
 
 // A simulator leaves out the steps before the start time; the run does not.

@@ -173,6 +173,30 @@ TEST(NetlistParser, SinFrequencyZeroIsOnePeriodOverTheRun) {
   }
 }
 
+// The .ic node voltages give each capacitor without IC= its initial voltage,
+// the difference of its nodes' values (0 V for a node not named), as a
+// simulator does with uic; nodes of subcircuits by their flat names.
+TEST(NetlistParser, IcLinesChargeTheCapacitorsWithoutIc) {
+  const ParseResult r = ParseNetlist(
+      "t\n.subckt hold p\nC1 p m 2u\n.ends\n"
+      "C1 b c 1u\nC2 c 0 1u\nC3 c d 1u IC=0.5\nC4 d 0 1u\nX1 b hold\nL1 b 0 1m\n"
+      ".ic v(b)=3 V(C)=1\n+ v(x1.m)=-2 v(c)=1.5\n.tran 1u 1m uic\n");
+  ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
+  const struct {
+    const char* name;
+    std::optional<double> ic;
+    bool fromNodes;
+  } expected[] = {{"C1", 1.5, true}, {"C2", 1.5, true}, {"C3", 0.5, false}, {"C4", std::nullopt, false},
+                  {"C.X1.C1", 5, true}, {"L1", std::nullopt, false}};
+  ASSERT_EQ(r.netlist.elements.size(), std::size(expected));
+  for (size_t k = 0; k < std::size(expected); ++k) {
+    const Element& e = r.netlist.elements[k];
+    EXPECT_EQ(e.name, expected[k].name);
+    EXPECT_EQ(e.ic, expected[k].ic) << e.name;
+    EXPECT_EQ(e.icFromNodes, expected[k].fromNodes) << e.name;
+  }
+}
+
 TEST(NetlistParser, ControlBlocksAndWindowsLineEndsAreHandled) {
   const ParseResult r = ParseNetlist("t\r\nR1 a 0 1\r\n.control\r\nrun\r\n.endc\r\nR2 a 0 2\r\n");
   ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
@@ -203,6 +227,11 @@ TEST(NetlistParser, FaultsAreLocatedByLine) {
       {"t\nV1 a 0 PWL(0 1 1m)\n", 2, "V1: PWL takes pairs of time and value"},
       {"t\nV1 a 0 PWL(1m 1 0 1)\n", 2, "V1: PWL times must not decrease"},
       {"t\n.options reltol=1e-6 temp=hot\n", 2, ".options temp: temperature 'hot' is not a number"},
+      {"t\nC1 a 0 1u\n.ic v(b)=1\n", 3, ".ic: no element connects to node 'b'"},
+      {"t\nC1 a 0 1u\n.ic v(gnd)=1\n", 3, ".ic: the ground (node 0) is always at 0 V"},
+      {"t\nL1 a 0 1m\n.ic i(L1)=1m\n", 3, ".ic: only node voltages V(node)=value are supported, not 'i'"},
+      {"t\nC1 a b 1u\n.ic v(a,b)=1\n", 3, ".ic: V(a) names one node, not 'b' as well"},
+      {"t\nC1 a 0 1u\n.ic v(a) 1\n", 3, ".ic: expected '='"},
       {"t\nV1 a 0 EXP(0)\n", 2, "V1: EXP takes 2 to 6 values"},
       {"t\nV1 a 0 EXP(0 1 0 1m 2m 1m 3m)\n", 2, "V1: EXP takes 2 to 6 values"},
       {"t\nV1 a 0 EXP(0 1 0 1m\n", 2, "V1: missing closing ')' of EXP"},
@@ -221,7 +250,7 @@ TEST(NetlistParser, FaultsAreLocatedByLine) {
       {"t\n.tran 0 1m\n", 2, ".tran: the step must be positive"},
       {"t\n.tran 1u\n", 2, ".tran: missing stop time"},
       {"t\n.tran 1u 1m\n.tran 1u 2m\n", 3, ".tran: second .tran (first on line 2)"},
-      {"t\n.ac dec 10 1 1k\n", 2, ".ac: command not supported (.tran, .model, .param, .include, .subckt/.ends and .end are)"},
+      {"t\n.ac dec 10 1 1k\n", 2, ".ac: command not supported (.tran, .model, .param, .ic, .include, .subckt/.ends and .end are)"},
       {"t\n.control\nrun\n", 3, ".control block without .endc"},
       {"t\n*@ Ins1 timebase=3\n", 2, "settings for Ins1, but there is no instrument VIns1"},
       {"t\nVIns1 a b 0\n*@ Ins1 timebase=27\n", 3,

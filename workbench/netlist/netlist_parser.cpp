@@ -539,6 +539,10 @@ ParseResult ParseNetlist(std::string_view text, const NetlistSource& source) {
         } else if (word == ".tran") {
           if (r.netlist.tran) Fail(".tran: second .tran (first on line " + std::to_string(r.netlist.tran->line) + ")");
           r.netlist.tran = ReadTran(s);
+        } else if (word == ".title") {
+          // The circuit's name in place of the first line, as simulators take it.
+          const size_t text = s.text.find_first_not_of(" \t", word.size());
+          r.netlist.title = text == std::string::npos ? std::string() : s.text.substr(text);
         } else if (word == ".ic") {
           ReadNodeVoltages(s, r.netlist);
         } else if (word == ".temp") {
@@ -550,7 +554,8 @@ ParseResult ParseNetlist(std::string_view text, const NetlistSource& source) {
         } else if (word == ".options" || word == ".option" || word == ".opt") {
           ReadTemperatureOptions(s, r.netlist);
         } else if (!IsIgnoredCommand(word)) {
-          Fail(word + ": command not supported (.tran, .model, .param, .ic, .include, .subckt/.ends and .end are)");
+          Fail(word + ": command not supported (.tran, .model, .param, .ic, .title, .include, .subckt/.ends and .end "
+                     "are)");
         }
       } else {
         r.netlist.elements.push_back(ReadElement(s));

@@ -197,6 +197,13 @@ TEST(NetlistParser, IcLinesChargeTheCapacitorsWithoutIc) {
   }
 }
 
+// A .title line names the circuit in place of the first line.
+TEST(NetlistParser, TitleLineNamesTheCircuit) {
+  const ParseResult r = ParseNetlist("* first line\n.TITLE  RC step ; 1 ms\nR1 a 0 1\n");
+  ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
+  EXPECT_EQ(r.netlist.title, "RC step");
+}
+
 TEST(NetlistParser, ControlBlocksAndWindowsLineEndsAreHandled) {
   const ParseResult r = ParseNetlist("t\r\nR1 a 0 1\r\n.control\r\nrun\r\n.endc\r\nR2 a 0 2\r\n");
   ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
@@ -250,7 +257,7 @@ TEST(NetlistParser, FaultsAreLocatedByLine) {
       {"t\n.tran 0 1m\n", 2, ".tran: the step must be positive"},
       {"t\n.tran 1u\n", 2, ".tran: missing stop time"},
       {"t\n.tran 1u 1m\n.tran 1u 2m\n", 3, ".tran: second .tran (first on line 2)"},
-      {"t\n.ac dec 10 1 1k\n", 2, ".ac: command not supported (.tran, .model, .param, .ic, .include, .subckt/.ends and .end are)"},
+      {"t\n.ac dec 10 1 1k\n", 2, ".ac: command not supported (.tran, .model, .param, .ic, .title, .include, .subckt/.ends and .end are)"},
       {"t\n.control\nrun\n", 3, ".control block without .endc"},
       {"t\n*@ Ins1 timebase=3\n", 2, "settings for Ins1, but there is no instrument VIns1"},
       {"t\nVIns1 a b 0\n*@ Ins1 timebase=27\n", 3,

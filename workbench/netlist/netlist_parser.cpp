@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -82,6 +83,30 @@ std::vector<double> ReadArguments(Cursor& c, const std::string& name, const std:
   return args;
 }
 
+// "TD=delay" and "R=time" after a PWL's points, in any order: the points
+// shifted by the delay, and repeated from the time R (one of them) on.
+void ReadPwlOptions(Cursor& c, const std::string& name, const std::vector<double>& points, SourceWave& wave) {
+  while (!c.AtEnd() && (c.PeekLower() == "td" || c.PeekLower() == "r")) {
+    const std::string key = c.PeekLower();
+    c.Take(name, "PWL option");
+    c.Expect(name, "=");
+    const double v = Value(name, c.Take(name, ("PWL " + key + "= value").c_str()), ("PWL " + key + "=").c_str());
+    if (key == "td") {
+      if (v < 0) Fail(name + ": PWL td= must not be negative");
+      wave.pwlDelay = v;
+      continue;
+    }
+    // One of the times, as written in another form ("0.5m" for "500u")
+    // up to the rounding of the two.
+    std::optional<double> at;
+    for (size_t i = 0; i + 2 < points.size(); i += 2)
+      if (std::fabs(points[i] - v) <= 1e-12 * std::fmax(std::fabs(points[i]), std::fabs(v))) at = points[i];
+    if (!at || *at >= points[points.size() - 2])
+      Fail(name + ": PWL r= must be one of its times before the last (the points from it on repeat)");
+    wave.pwlRepeat = at;
+  }
+}
+
 void ReadSource(Cursor& c, Element& e) {
   bool haveDc = false;
   while (!c.AtEnd()) {
@@ -119,6 +144,7 @@ void ReadSource(Cursor& c, Element& e) {
           if (args[i] < args[i - 2]) Fail(e.name + ": PWL times must not decrease");
         e.source.wave.kind = SourceWave::Kind::Pwl;
         if (!haveDc) e.source.dc = args[1];
+        ReadPwlOptions(c, e.name, args, e.source.wave);
       }
       e.source.wave.args = std::move(args);
     } else if (w == "sffm" || w == "am") {

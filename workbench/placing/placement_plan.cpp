@@ -30,7 +30,10 @@ std::string WaveText(const SourceValue& s) {
   }
   std::string out = fn;
   for (size_t i = 0; i < s.wave.args.size(); ++i) out += (i ? " " : "") + NumberText(s.wave.args[i]);
-  return out + ")";
+  out += ")";
+  if (s.wave.pwlDelay != 0) out += " TD=" + NumberText(s.wave.pwlDelay);
+  if (s.wave.pwlRepeat) out += " R=" + NumberText(*s.wave.pwlRepeat);
+  return out;
 }
 
 std::string ValueWithIc(const Element& e) {

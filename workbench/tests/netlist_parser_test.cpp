@@ -148,6 +148,22 @@ TEST(NetlistParser, PulseEdgesLeftOutTakeTheTranStep) {
   }
 }
 
+// A PWL's TD= and R= after its points, in any order and case: R= one of
+// the times, in whatever form it is written.
+TEST(NetlistParser, PwlDelayAndRepeat) {
+  const ParseResult r = ParseNetlist(
+      "t\nV1 a 0 PWL(0 0 0.5m 2 1m 0) TD=1m r=500u\nI1 a 0 pwl(0 0 1m 1) r=0\nV2 b 0 PWL(0 1 1m 0)\n");
+  ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
+  ASSERT_EQ(r.netlist.elements.size(), 3u);
+  const SourceWave& v1 = r.netlist.elements[0].source.wave;
+  EXPECT_DOUBLE_EQ(v1.pwlDelay, 1e-3);
+  ASSERT_TRUE(v1.pwlRepeat.has_value());
+  EXPECT_EQ(*v1.pwlRepeat, v1.args[2]);
+  EXPECT_EQ(r.netlist.elements[1].source.wave.pwlRepeat, 0.0);
+  EXPECT_EQ(r.netlist.elements[2].source.wave.pwlDelay, 0.0);
+  EXPECT_FALSE(r.netlist.elements[2].source.wave.pwlRepeat.has_value());
+}
+
 // A SIN frequency of 0 or left out is 1 / the .tran stop time, wherever the
 // .tran line is; the other defaults (TD, THETA, PHASE 0) stay to the source.
 TEST(NetlistParser, SinFrequencyZeroIsOnePeriodOverTheRun) {
@@ -233,6 +249,12 @@ TEST(NetlistParser, FaultsAreLocatedByLine) {
       {"t\nV1 a 0 PULSE(0)\n", 2, "V1: PULSE takes 2 to 7 values"},
       {"t\nV1 a 0 PWL(0 1 1m)\n", 2, "V1: PWL takes pairs of time and value"},
       {"t\nV1 a 0 PWL(1m 1 0 1)\n", 2, "V1: PWL times must not decrease"},
+      {"t\nV1 a 0 PWL(0 0 1m 1) r=0.5m\n", 2,
+       "V1: PWL r= must be one of its times before the last (the points from it on repeat)"},
+      {"t\nV1 a 0 PWL(0 0 1m 1) r=1m\n", 2,
+       "V1: PWL r= must be one of its times before the last (the points from it on repeat)"},
+      {"t\nV1 a 0 PWL(0 0 1m 1) td=-1m\n", 2, "V1: PWL td= must not be negative"},
+      {"t\nV1 a 0 PWL(0 0 1m 1) td 1m\n", 2, "V1: expected '='"},
       {"t\n.options reltol=1e-6 temp=hot\n", 2, ".options temp: temperature 'hot' is not a number"},
       {"t\nC1 a 0 1u\n.ic v(b)=1\n", 3, ".ic: no element connects to node 'b'"},
       {"t\nC1 a 0 1u\n.ic v(gnd)=1\n", 3, ".ic: the ground (node 0) is always at 0 V"},

@@ -51,12 +51,14 @@ TEST(PlacementPlan, PartsTextsNumbersAndGround) {
 }
 
 // The texts the sources library reads: EXP as written, a SIN frequency of 0
-// as one period over the run.
-TEST(PlacementPlan, ExpAndSinTexts) {
-  const PlanResult r = Plan("t\nV1 a 0 EXP(0 5 1u 2u)\nVIns1 a b 0\nI1 b 0 SIN(0 4m 0)\n.tran 1u 200u\n");
+// as one period over the run, a PWL with its delay and repeat.
+TEST(PlacementPlan, TimeFunctionTexts) {
+  const PlanResult r = Plan(
+      "t\nV1 a 0 EXP(0 5 1u 2u)\nVIns1 a b 0\nI1 b 0 SIN(0 4m 0)\nI2 b 0 PWL(0 0 1u 1m) r=0 td=2u\n.tran 1u 200u\n");
   ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
   EXPECT_EQ(r.plan.parts.at(0).paramText, "EXP(0 5 1e-06 2e-06 2e-06 1e-06)");
   EXPECT_EQ(r.plan.parts.at(2).paramText, "SIN(0 0.004 5000)");
+  EXPECT_EQ(r.plan.parts.at(3).paramText, "PWL(0 0 1e-06 0.001) TD=2e-06 R=0");
 }
 
 TEST(PlacementPlan, Faults) {

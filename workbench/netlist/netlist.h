@@ -28,7 +28,7 @@ struct SourceWave {
 };
 
 struct SourceValue {
-  double dc = 0;     // the DC value (also the value before the time function starts)
+  double dc = 0;     // the DC value: as given, else the time function's value at time 0
   SourceWave wave;   // optional time function
 };
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <set>
 
@@ -133,7 +134,11 @@ void ReadSource(Cursor& c, Element& e) {
       } else if (w == "sin") {
         if (args.size() < 2 || args.size() > 6) Fail(e.name + ": SIN takes 2 to 6 values");
         e.source.wave.kind = SourceWave::Kind::Sin;
-        if (!haveDc) e.source.dc = args[0];
+        // Its value at time 0: VO + VA·sin(PHASE), VO itself for a phase of
+        // a whole number of half turns (sin(π) is not quite 0 in doubles).
+        const double phase = args.size() == 6 ? args[5] : 0.0;
+        const double start = std::fmod(phase, 180.0) == 0 ? 0.0 : std::sin(phase * std::numbers::pi / 180);
+        if (!haveDc) e.source.dc = args[0] + args[1] * start;
       } else if (w == "exp") {
         if (args.size() < 2 || args.size() > 6) Fail(e.name + ": EXP takes 2 to 6 values");
         e.source.wave.kind = SourceWave::Kind::Exp;

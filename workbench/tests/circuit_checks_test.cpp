@@ -91,6 +91,8 @@ TEST(CircuitChecks, StartFromRestWhereASimulatorWouldNot) {
        false},
       {"source from 0", "V1 a 0 PULSE(0 5 0 1n 1n 1 2)\nR1 a b 1k\nC1 b c 1u\nVIns1 c 0 0\n", ".tran 1u 1m\n",
        false},
+      {"sine with a phase", "V1 a 0 SIN(0 1 1k 0 0 90)\nR1 a b 1k\nC1 b c 1u\nVIns1 c 0 0\n", ".tran 1u 1m\n", true},
+      {"sine from 0", "V1 a 0 SIN(0 1 1k 0 0 180)\nR1 a b 1k\nC1 b c 1u\nVIns1 c 0 0\n", ".tran 1u 1m\n", false},
       {"DC 0 before the pulse", "V1 a 0 DC 0 PULSE(5 0 1m)\nR1 a b 1k\nC1 b c 1u\nVIns1 c 0 0\n",
        ".tran 1u 1m\n", false},
       {"nothing stores energy", "V1 a 0 5\nR1 a b 1k\nVIns1 b 0 0\n", ".tran 1u 1m\n", false},

@@ -22,7 +22,7 @@ inline constexpr const char* kGroundNode = "0";
 struct SourceWave {
   enum class Kind { None, Pulse, Sin, Pwl, Exp };
   Kind kind = Kind::None;
-  std::vector<double> args;  // PULSE 2..7 values, SIN 2..6, PWL an even count >= 2, EXP 2..6
+  std::vector<double> args;  // PULSE 2..8 values, SIN 2..6, PWL an even count >= 2, EXP 2..6
   double pwlDelay = 0;                // PWL TD=: every point later by this
   std::optional<double> pwlRepeat;    // PWL R=: the time from which the points repeat after the last
 };

@@ -128,7 +128,7 @@ void ReadSource(Cursor& c, Element& e) {
       for (char& ch : fn) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
       std::vector<double> args = ReadArguments(c, e.name, fn);
       if (w == "pulse") {
-        if (args.size() < 2 || args.size() > 7) Fail(e.name + ": PULSE takes 2 to 7 values");
+        if (args.size() < 2 || args.size() > 8) Fail(e.name + ": PULSE takes 2 to 8 values");
         e.source.wave.kind = SourceWave::Kind::Pulse;
         if (!haveDc) e.source.dc = args[0];
       } else if (w == "sin") {

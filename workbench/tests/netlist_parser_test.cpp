@@ -136,6 +136,7 @@ TEST(NetlistParser, PulseEdgesLeftOutTakeTheTranStep) {
       {"t\nV1 a 0 PULSE(0 4 0 2u)\n.tran 10u 10m\n", {0, 4, 0, 2e-6, 10e-6}},
       {"t\nV1 a 0 PULSE(0 4 0 1n 2n 1m)\n.tran 10u 10m\n", {0, 4, 0, 1e-9, 2e-9, 1e-3}},
       {"t\nV1 a 0 PULSE(0 4 1m 0 0)\n", {0, 4, 1e-3, 0, 0}},
+      {"t\nV1 a 0 PULSE(0 4 0 0 1n 1m 2m 3)\n.tran 10u 10m\n", {0, 4, 0, 10e-6, 1e-9, 1e-3, 2e-3, 3}},  // NP pulses
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -246,7 +247,8 @@ TEST(NetlistParser, FaultsAreLocatedByLine) {
       {"t\nR1 a 0 1\nH1 a 0 R1 5\n", 3, "H1: 'r1' is not a voltage source of this netlist"},
       {"t\nQ1 a b c m\n", 2, "Q1: element type 'Q' is not supported (R C L V I D K E F G H are)"},
       {"t\nV1 a 0 PULSE(0 5\n", 2, "V1: missing closing ')' of PULSE"},
-      {"t\nV1 a 0 PULSE(0)\n", 2, "V1: PULSE takes 2 to 7 values"},
+      {"t\nV1 a 0 PULSE(0)\n", 2, "V1: PULSE takes 2 to 8 values"},
+      {"t\nV1 a 0 PULSE(0 1 0 1n 1n 1m 2m 3 4)\n", 2, "V1: PULSE takes 2 to 8 values"},
       {"t\nV1 a 0 PWL(0 1 1m)\n", 2, "V1: PWL takes pairs of time and value"},
       {"t\nV1 a 0 PWL(1m 1 0 1)\n", 2, "V1: PWL times must not decrease"},
       {"t\nV1 a 0 PWL(0 0 1m 1) r=0.5m\n", 2,

@@ -50,7 +50,7 @@ std::string DiodeText(const Element& e, const Model& m, std::string& error) {
   std::string out;
   for (const auto& [key, value] : m.params) {
     if (known.count(key) == 0) {
-      error = e.name + ": model " + m.name + " parameter '" + key + "' is not supported (IS N RS BV IBV are)";
+      error = ".model " + m.name + ": parameter '" + key + "' is not supported (IS N RS BV IBV are)";
       return {};
     }
     double v = value;
@@ -111,6 +111,7 @@ PlanResult PlanPlacement(const Netlist& n, const std::vector<std::string>& instr
     }
   }
 
+  std::set<std::string> refusedModels;                        // diode models already named as unusable
   std::map<std::string, size_t> partIndex;                    // lower-case element name -> part
   for (const Element& e : n.elements) {
     PlacedPart p;
@@ -163,9 +164,11 @@ PlanResult PlanPlacement(const Netlist& n, const std::vector<std::string>& instr
       case Element::Kind::Diode: {
         p.library = Library::Semis;
         p.kind = kKindDiode;
+        // A model the diodes cannot use is named once, at its own line.
+        const Model& m = *models.at(e.model);
         std::string error;
-        p.paramText = DiodeText(e, *models.at(e.model), error);
-        if (!error.empty()) fail(e.line, error);
+        p.paramText = DiodeText(e, m, error);
+        if (!error.empty() && refusedModels.insert(m.name).second) fail(m.line, error);
         break;
       }
       case Element::Kind::CurrentControlledCurrent:

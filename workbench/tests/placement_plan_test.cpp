@@ -70,8 +70,11 @@ TEST(PlacementPlan, Faults) {
             "netlist's top level; move its 0 V source ('VIns1 a b 0') out of the .subckt");
   EXPECT_EQ(Plan("t\nVIns1 a 0 0\nR1 a 0 1\n", {"Ins2"}).errors.at(0).what,
             "the netlist has no instrument Ins2 (it has Ins1)");
-  EXPECT_EQ(Plan("t\nVIns1 a 0 0\nD1 a 0 dm\n.model dm D(CJO=1p)\n").errors.at(0).what,
-            "D1: model dm parameter 'cjo' is not supported (IS N RS BV IBV are)");
+  // Named once, at the model's line, however many diodes use it.
+  const PlanResult junction = Plan("t\nVIns1 a 0 0\nD1 a 0 dm\nD2 a 0 dm\n.model dm D(CJO=1p)\n");
+  ASSERT_EQ(junction.errors.size(), 1u);
+  EXPECT_EQ(junction.errors[0].line, 5);
+  EXPECT_EQ(junction.errors[0].what, ".model dm: parameter 'cjo' is not supported (IS N RS BV IBV are)");
   EXPECT_EQ(Plan("t\nVIns1 a 0 0\nL1 a 0 1\nL2 a 0 1\nL3 a 0 1\nK1 L1 L2 1\nK2 L2 L3 1\n").errors.at(0).what,
             "K2: l2 is already coupled by K1 (one coupling per inductor is supported)");
   const PlanResult floating = Plan("t\nVIns1 a b 0\nR1 b c 1\n");

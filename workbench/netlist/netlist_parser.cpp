@@ -72,10 +72,15 @@ void ReadInitialCondition(Cursor& c, Element& e) {
   c.ExpectEnd(e.name);
 }
 
-// "(a b c ...)" after PULSE, SIN, PWL or EXP.
+// "(a b c ...)" after PULSE, SIN, PWL or EXP; without the parentheses, the
+// numbers that follow, as simulators read them too.
 std::vector<double> ReadArguments(Cursor& c, const std::string& name, const std::string& fn) {
-  c.Expect(name, "(");
   std::vector<double> args;
+  if (!c.AtEnd() && c.Peek() != "(" && ParseSpiceValue(c.Peek())) {
+    while (!c.AtEnd() && ParseSpiceValue(c.Peek())) args.push_back(*ParseSpiceValue(c.Take(name, "value")));
+    return args;
+  }
+  c.Expect(name, "(");
   while (true) {
     const std::string w = c.Take(name, ("closing ')' of " + fn).c_str());
     if (w == ")") break;

@@ -136,6 +136,7 @@ TEST(NetlistParser, PulseEdgesLeftOutTakeTheTranStep) {
       {"t\nV1 a 0 PULSE(0 4 0 2u)\n.tran 10u 10m\n", {0, 4, 0, 2e-6, 10e-6}},
       {"t\nV1 a 0 PULSE(0 4 0 1n 2n 1m)\n.tran 10u 10m\n", {0, 4, 0, 1e-9, 2e-9, 1e-3}},
       {"t\nV1 a 0 PULSE(0 4 1m 0 0)\n", {0, 4, 1e-3, 0, 0}},
+      {"t\nV1 a 0 PULSE 0 4 1m 1u 2u\n", {0, 4, 1e-3, 1e-6, 2e-6}},  // without parentheses
       {"t\nV1 a 0 PULSE(0 4 0 0 1n 1m 2m 3)\n.tran 10u 10m\n", {0, 4, 0, 10e-6, 1e-9, 1e-3, 2e-3, 3}},  // NP pulses
   };
   for (const auto& c : cases) {

@@ -244,6 +244,10 @@ Flow FuncCompoPass(RunContext& ctx, TFuncCompo funcCompo) {
       // Nothing touches the buffer while its texts are reported.
       const std::u16string_view s2 = text.Text();
       if constexpr (operation == kOpFirstPass) {
+        // Texts that come with a failed call say why the run ends: they go
+        // to the journal also from a sub-step before the display step's
+        // last, whose texts are otherwise left out.
+        if (err) ctx.state.ActivJournal = ctx.PtInter ? 1 : 0;
         ReportTexts(ctx, s2);
         if (err) return CallFailed(ctx, records, i, operation);
       } else {

@@ -31,8 +31,21 @@ double SinValue(const SinWave& w, double t) {
                     std::sin(2.0 * std::numbers::pi * w.freq * time + phase);
 }
 
+namespace {
+
+// The length of a repeating PWL's repeated part (0: it does not repeat).
+double PwlPeriod(const PwlWave& w) {
+  return w.repeats && !w.points.empty() ? w.points.back().first - w.repeatFrom : 0.0;
+}
+
+}  // namespace
+
 double PwlValue(const PwlWave& w, double t) {
   if (w.points.empty()) return 0.0;
+  t -= w.td;
+  // Past the last point a repeating list starts again at R.
+  const double period = PwlPeriod(w);
+  if (period > 0 && t > w.points.back().first) t = w.repeatFrom + std::fmod(t - w.repeatFrom, period);
   if (t <= w.points.front().first) return w.points.front().second;
   for (size_t k = 0; k + 1 < w.points.size(); ++k) {
     const auto& [t0, v0] = w.points[k];
@@ -104,8 +117,17 @@ double SinNextCorner(const SinWave& w, double t) {
 }
 
 double PwlNextCorner(const PwlWave& w, double t) {
+  const double time = t - w.td;
   for (const auto& [tk, vk] : w.points)
-    if (tk > t) return tk;
+    if (tk > time) return tk + w.td;
+  const double period = PwlPeriod(w);
+  if (!(period > 0)) return INFINITY;
+  // The repetition that holds t, and the next one: the points from R on,
+  // shifted by whole periods.
+  const double first = w.repeatFrom + period * std::floor((time - w.repeatFrom) / period);
+  for (const double start : {first, first + period})
+    for (const auto& [tk, vk] : w.points)
+      if (tk >= w.repeatFrom && start + (tk - w.repeatFrom) > time) return start + (tk - w.repeatFrom) + w.td;
   return INFINITY;
 }
 

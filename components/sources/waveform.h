@@ -24,11 +24,16 @@ struct SinWave {
   double vo = 0, va = 0, freq = 0, td = 0, theta = 0, phase = 0;
 };
 
-// PWL(T1 V1 T2 V2 ...): straight lines between the points, V1 before T1 and
-// the last value after the last time. At a repeated time the value jumps
-// just after it.
+// PWL(T1 V1 T2 V2 ...) [TD=delay] [R=time]: straight lines between the
+// points, V1 before T1 and the last value after the last time. At a repeated
+// time the value jumps just after it. TD shifts every point by the delay; R,
+// one of the times, makes the points from it to the last repeat for ever
+// (R=0 with T1 = 0: the whole list).
 struct PwlWave {
   std::vector<std::pair<double, double>> points;
+  double td = 0;
+  bool repeats = false;
+  double repeatFrom = 0;  // R: the time the repeated part starts at
 };
 
 // EXP(V1 V2 TD1 TAU1 TD2 TAU2): V1 up to TD1, then

@@ -1,4 +1,5 @@
 // Parsing of a source's value text into a SourceDescription.
+#include <algorithm>
 #include <cmath>
 
 #include "components/common/spice_number.h"
@@ -65,6 +66,33 @@ bool MakePwl(const std::vector<double>& a, Waveform& wave, std::string* error) {
   return true;
 }
 
+// "TD=delay" and "R=time" after a PWL's points, in any order.
+bool ReadPwlOptions(Cursor& in, Waveform& wave, std::string* error) {
+  PwlWave& w = std::get<PwlWave>(wave);
+  while (in.at + 2 < in.words.size() && in.words[in.at + 1] == "=") {
+    const std::string key = LowerWord(in.words[in.at]);
+    if (key != "td" && key != "r") break;
+    const std::optional<double> v = ParseSpiceNumber(in.words[in.at + 2]);
+    if (!v) return Fail(error, "PWL TD= and R= need a number");
+    in.at += 3;
+    if (key == "td") {
+      if (*v < 0) return Fail(error, "PWL TD= must not be negative");
+      w.td = *v;
+    } else {
+      // One of the times, as written in another form ("0.5m" for "500u")
+      // up to the rounding of the two.
+      const auto at = std::find_if(w.points.begin(), w.points.end(), [&](const auto& p) {
+        return std::fabs(p.first - *v) <= 1e-12 * std::fmax(std::fabs(p.first), std::fabs(*v));
+      });
+      if (at == w.points.end() || at->first >= w.points.back().first)
+        return Fail(error, "PWL R= must be one of its times before the last");
+      w.repeats = true;
+      w.repeatFrom = at->first;
+    }
+  }
+  return true;
+}
+
 bool MakeExp(const std::vector<double>& a, Waveform& wave, std::string* error) {
   if (a.size() < 2 || a.size() > 6) return Fail(error, "EXP takes 2 to 6 values");
   ExpWave w;
@@ -125,7 +153,7 @@ std::optional<SourceDescription> ParseSource(std::string_view text, std::string*
       const bool ok = word == "pulse" ? MakePulse(args, source.wave, error)
                       : word == "sin" ? MakeSin(args, source.wave, error)
                       : word == "exp" ? MakeExp(args, source.wave, error)
-                                      : MakePwl(args, source.wave, error);
+                                      : MakePwl(args, source.wave, error) && ReadPwlOptions(in, source.wave, error);
       if (!ok) return std::nullopt;
       have_wave = true;
     } else {

@@ -73,6 +73,15 @@ TEST(Waveform, ValuesOverTime) {
       {"PWL(1m 1 2m 3 2m 5 3m 0)", 2.5e-3, 0, 2.5},
       {"PWL(1m 1 2m 3 2m 5 3m 0)", 9.0, 0, 0.0},
       {"PWL(0 7)", 3.0, 0, 7.0},
+      // TD= shifts the points; R= repeats them from one of the times on.
+      {"PWL(0 0 1m 2 2m 0) TD=1m", 0.5e-3, 0, 0.0},
+      {"PWL(0 0 1m 2 2m 0) TD=1m", 1.5e-3, 0, 1.0},
+      {"PWL(0 0 1m 2 2m 0) TD=1m", 3.5e-3, 0, 0.0},
+      {"PWL(0 0 1m 2 2m 0) r=0", 2.5e-3, 0, 1.0},
+      {"PWL(0 0 1m 2 2m 0) r=0", 7.5e-3, 0, 1.0},
+      {"PWL(0 0 1m 2 2m 0) r=0", 8.25e-3, 0, 0.5},
+      {"pwl(0 0 1m 2 2m 0) td=1m r=1m", 3.5e-3, 0, 1.0},
+      {"PWL(0 0 1m 2 2m 0) R = 1m TD = 1m", 4.25e-3, 0, 1.5},
       // A DC value before a time function is replaced by it.
       {"DC 9 PWL(0 0 1 1)", 0.5, 0, 0.5},
       {"DC 9 EXP(0 5 10u 5u 20u 3u)", 0.0, 0, 0.0},
@@ -123,6 +132,10 @@ TEST(Waveform, RejectsMalformedValues) {
       "PWL(0 1 1)",             // odd count
       "PWL(2 1 1 0)",           // time going back
       "PWL()",                  // no points
+      "PWL(0 0 1m 1) R=0.5m",   // repeating from a time not in the list
+      "PWL(0 0 1m 1) R=1m",     // from the last time: nothing to repeat
+      "PWL(0 0 1m 1) TD=-1m",   // negative delay
+      "PWL(0 0 1m 1) TD=x",     // not a number
       "SIN(0 1 1k) PULSE(0 1)", // two functions
       "EXP(0)",                 // too few
       "EXP(0 1 0 1m 2m 1m 0)",  // too many
@@ -164,6 +177,15 @@ TEST(Waveform, NextCorner) {
       {"PWL(1m 1 2m 3 2m 5 3m 0)", 1e-3, 0, 2e-3},
       {"PWL(1m 1 2m 3 2m 5 3m 0)", 2e-3, 0, 3e-3},
       {"PWL(1m 1 2m 3 2m 5 3m 0)", 3e-3, 0, INFINITY},
+      // Shifted by TD; repeated from R on: the points of each repetition.
+      {"PWL(0 0 1m 2 2m 0) TD=1m", 0.5e-3, 0, 1e-3},
+      {"PWL(0 0 1m 2 2m 0) TD=1m", 2.5e-3, 0, 3e-3},
+      {"PWL(0 0 1m 2 2m 0) TD=1m", 3e-3, 0, INFINITY},
+      {"PWL(0 0 1m 2 2m 0) R=0", 2e-3, 0, 3e-3},
+      {"PWL(0 0 1m 2 2m 0) R=0", 3e-3, 0, 4e-3},
+      {"PWL(0 0 1m 2 2m 0) R=0", 40.5e-3, 0, 41e-3},
+      {"PWL(0 0 1m 2 2m 0) TD=1m R=1m", 3e-3, 0, 4e-3},
+      {"PWL(0 0 1m 2 2m 0) TD=1m R=1m", 3.5e-3, 0, 4e-3},
       // EXP: TD1 and TD2 (TD1 + one step when left out); a TD2 before TD1
       // starts at TD1 too.
       {"EXP(0 5 10u 5u 20u 3u)", 0.0, 0, 10e-6},

@@ -166,8 +166,14 @@ Outcome StepIntegrator::Integrate(TransientCore& core, DeviceSet& devices, Engin
     if (o == Outcome::kConverged) {
       std::copy(a.it.vj.begin(), a.it.vj.end(), a.v0.begin());
       std::copy(a.it.ij.begin(), a.it.ij.end(), a.i0.begin());
-    } else if (timeZeroFailed != nullptr) {
-      *timeZeroFailed = true;
+    } else {
+      // No consistent state: the run starts from the initial conditions
+      // themselves (capacitors at their initial voltages, inductors at their
+      // initial currents), and the damped first step shares out what does
+      // not agree, as the charge of two capacitors in parallel charged to
+      // different voltages.
+      if (!core.InitialConditions(devices, r, a.v0, a.i0)) return Outcome::kFailed;
+      if (timeZeroFailed != nullptr) *timeZeroFailed = true;
     }
     discontinuity = true;
   }

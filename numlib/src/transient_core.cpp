@@ -319,6 +319,23 @@ void TransientCore::FindVisits() {
   visitsKnown_ = true;
 }
 
+bool TransientCore::InitialConditions(DeviceSet& devices, const EquationRequest& request, std::span<double> v,
+                                      std::span<double> i) {
+  const std::size_t nb = ends_.size();
+  EquationRequest r = request;
+  r.timeZero = true;
+  r.time = 0.0;
+  for (std::size_t k = 0; k < nb; ++k) {
+    BranchEquation& q = equations_[k];
+    if (!Equation(devices, k, r, q)) return false;
+    const bool alone = q.value == 0.0 && q.coupling == 0.0 && !q.nonlinear;
+    v[k] = alone && q.form == BranchForm::kThevenin ? q.source : 0.0;
+    i[k] = alone && q.form == BranchForm::kNorton ? q.source : 0.0;
+  }
+  formedSolved_ = false;
+  return true;
+}
+
 Outcome TransientCore::IterateToConvergence(DeviceSet& devices, IterateArrays& a, const EquationRequest& request,
                                             double reltol, const volatile uint8_t* stop, int maxIterations) {
   for (int n = 0; n < maxIterations; ++n) {

@@ -101,6 +101,15 @@ class TransientCore {
   Outcome IterateToConvergence(DeviceSet& devices, IterateArrays& a, const EquationRequest& request,
                                double reltol, const volatile uint8_t* stop, int maxIterations);
 
+  // The point the time-zero equations (`request`) give without a solution:
+  // each branch fixed by its own equation alone (a capacitor at its initial
+  // voltage, a voltage source at its value, an inductor or a current source
+  // at its current) takes that value, every other quantity 0. For a run
+  // whose time-zero equations have no solution (capacitors in parallel
+  // charged to different voltages); false on a device error.
+  bool InitialConditions(DeviceSet& devices, const EquationRequest& request, std::span<double> v,
+                         std::span<double> i);
+
   // What the last failed solution left undetermined.
   const Undetermined& LastUndetermined() const { return mna_.LastUndetermined(); }
   int64_t Factorisations() const { return mna_.Factorisations(); }

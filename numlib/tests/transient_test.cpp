@@ -66,6 +66,28 @@ TEST_P(TransientModes, CapacitorInitialVoltageDischarges) {
   EXPECT_NEAR(c.Current(cap), -c.Current(r), 1e-12);
 }
 
+// Capacitors in parallel have no consistent state at time 0: the run starts
+// from their initial voltages and the first step shares out their charge,
+// as a simulator's does. 1 µF at 3 V and 3 µF at 1 V start together at
+// 1.5 V; charged alike they keep their voltage; both discharge through
+// 1 kΩ with τ = 4 ms.
+TEST_P(TransientModes, ParallelCapacitorsShareTheirCharge) {
+  const struct {
+    double ic1, ic2, v;
+  } cases[] = {{3.0, 1.0, 1.5}, {2.0, 2.0, 2.0}};
+  for (const auto& k : cases) {
+    TestCircuit c;
+    const int r = c.AddResistor(1, 0, 1e3);
+    c.AddCapacitor(1, 0, 1e-6, k.ic1);
+    c.AddCapacitor(1, 0, 3e-6, k.ic2);
+    c.Build();
+    const double tau = 4e-3, h = tau / 16, peak = k.v / 1e3;
+    EXPECT_LT(WorstDeviation(c, GetParam(), r, h, 32, peak, [&](double t) { return peak * std::exp(-t / tau); }),
+              2e-3)
+        << k.ic1 << " V and " << k.ic2 << " V";
+  }
+}
+
 // 1 V into 100 Ω and 10 mH: i = 10 mA·(1 - exp(-t/τ)).
 TEST_P(TransientModes, RlStepRisesToItsFinalCurrent) {
   TestCircuit c;

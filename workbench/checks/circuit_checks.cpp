@@ -278,12 +278,18 @@ class Checker {
     if (std::none_of(netlist_.elements.begin(), netlist_.elements.end(), storing)) return;
     std::vector<std::string> given;
     for (const Element& e : netlist_.elements)
-      if (storing(e) && e.ic && *e.ic != 0) given.push_back(e.name);
+      if (storing(e) && e.ic && *e.ic != 0 && !e.icFromNodes) given.push_back(e.name);
     if (!given.empty())
       found_.warnings.push_back(
           {netlist_.tran->line, Enumerate(given) + (given.size() == 1 ? " starts" : " start") +
                                     " from IC=, as with '.tran ... uic', while a simulator without uic ignores IC= "
                                     "and starts from the DC operating point; add uic to the .tran line to mean it"});
+    if (!netlist_.nodeVoltages.empty())
+      found_.warnings.push_back(
+          {netlist_.nodeVoltages.front().line,
+           ".ic gives the capacitors without IC= their initial voltages, as with '.tran ... uic', while a simulator "
+           "without uic starts from a DC operating point with these nodes held at their values; add uic to the "
+           ".tran line to mean it"});
     std::vector<std::string> sources;
     for (const Element& e : netlist_.elements)
       if ((e.kind == Element::Kind::VoltageSource || e.kind == Element::Kind::CurrentSource) && e.source.dc != 0)
@@ -308,16 +314,19 @@ class Checker {
                                                         "every display step from time 0"});
   }
 
-  // The diodes are simulated at 27 °C whatever .temp says; nothing else
-  // here depends on the temperature.
+  // The diodes are simulated at 27 °C with their parameters as given, as if
+  // measured there, whatever .temp or .options TEMP and TNOM say; nothing
+  // else here depends on the temperature.
   void UnusedTemperature() {
-    const std::optional<Temperature>& t = netlist_.temperature;
-    if (!t || t->celsius == 27) return;
     const auto diode = [](const Element& e) { return e.kind == Element::Kind::Diode; };
     if (std::none_of(netlist_.elements.begin(), netlist_.elements.end(), diode)) return;
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", t->celsius);
-    found_.warnings.push_back({t->line, std::string(".temp ") + text + ": not used; the diodes are simulated at 27 °C"});
+    const std::optional<Temperature>& t = netlist_.temperature;
+    if (t && t->celsius != 27)
+      found_.warnings.push_back({t->line, t->written + ": not used; the diodes are simulated at 27 °C"});
+    const std::optional<Temperature>& nominal = netlist_.nominalTemperature;
+    if (nominal && nominal->celsius != 27)
+      found_.warnings.push_back({nominal->line, nominal->written + ": not used; the diodes' model parameters are "
+                                                                   "taken as measured at 27 °C"});
   }
 
   const Netlist& netlist_;

@@ -16,16 +16,19 @@ inline constexpr const char* kGroundNode = "0";
 // Time function of an independent source. The arguments are kept as written
 // (after scaling), missing trailing ones are absent: their defaults depend
 // on the display step and belong to the component that evaluates them. The
-// one default that depends on the .tran line is filled in on reading: a SIN
-// frequency of 0 or left out is 1 / the .tran stop time.
+// defaults that depend on the .tran line are filled in on reading: a SIN
+// frequency of 0 or left out is 1 / the .tran stop time; a PULSE rise or fall
+// time, an EXP time constant or TD2 of 0 or left out are the .tran step.
 struct SourceWave {
   enum class Kind { None, Pulse, Sin, Pwl, Exp };
   Kind kind = Kind::None;
-  std::vector<double> args;  // PULSE 2..7 values, SIN 2..6, PWL an even count >= 2, EXP 2..6
+  std::vector<double> args;  // PULSE 2..8 values, SIN 2..6, PWL an even count >= 2, EXP 2..6
+  double pwlDelay = 0;                // PWL TD=: every point later by this
+  std::optional<double> pwlRepeat;    // PWL R=: the time from which the points repeat after the last
 };
 
 struct SourceValue {
-  double dc = 0;     // the DC value (also the value before the time function starts)
+  double dc = 0;     // the DC value: as given, else the time function's value at time 0
   SourceWave wave;   // optional time function
 };
 
@@ -38,7 +41,8 @@ struct Element {
   std::string name;                // as written, e.g. "R1", "VIns3"
   std::vector<std::string> nodes;  // lower-case node names; ground is kGroundNode (E, G: out+ out- c+ c-)
   double value = 0;                // R ohms, C farads, L henries, K coupling, F E G H gain
-  std::optional<double> ic;        // C initial voltage or L initial current (IC=)
+  std::optional<double> ic;        // C initial voltage or L initial current (IC=; for C also from .ic)
+  bool icFromNodes = false;        // C: ic taken from the .ic node voltages, IC= left out
   SourceValue source;              // V and I
   std::string model;               // D: model name, lower case
   double area = 1;                 // D: area factor
@@ -53,6 +57,15 @@ struct Model {
   std::string type;  // lower case ("d")
   std::vector<std::pair<std::string, double>> params;  // lower-case keys, in order
   std::string text;  // the parameter list as written, without the parentheses
+  int line = 0;
+};
+
+// One "V(node)=value" of an ".ic" line: a node's voltage at time 0. As a
+// simulator does with uic, it gives each capacitor without IC= its initial
+// voltage: the difference of its nodes' values, 0 V for a node not named.
+struct NodeVoltage {
+  std::string node;  // lower case, ground kGroundNode
+  double volts = 0;
   int line = 0;
 };
 
@@ -73,9 +86,12 @@ struct InstrumentSettings {
   int line = 0;                   // line of the comment in the file
 };
 
-// A ".temp" line: the temperature a simulator would simulate at.
+// A temperature a simulator would use: the one it simulates at (".temp 50"
+// or ".options temp=50") or the one the model parameters were measured at
+// (".options tnom=50").
 struct Temperature {
   double celsius = 27;
+  std::string written;  // how the netlist sets it, for messages: ".temp 50", ".options tnom=50"
   int line = 0;
 };
 
@@ -84,7 +100,9 @@ struct Netlist {
   std::vector<Element> elements;
   std::vector<Model> models;
   std::optional<Transient> tran;
-  std::optional<Temperature> temperature;
+  std::vector<NodeVoltage> nodeVoltages;  // the .ic lines', in order
+  std::optional<Temperature> temperature;         // the last .temp or .options temp=
+  std::optional<Temperature> nominalTemperature;  // the last .options tnom=
   std::vector<InstrumentSettings> settings;
 };
 

@@ -109,7 +109,7 @@ class Expander {
     std::vector<Statement> out;
     for (const Statement& s : top) {
       if (IsCommand(s, ".param")) continue;
-      Emit(s, globals_, "", {}, 0, out);
+      Emit(s, globals_, "", {}, {}, 0, out);
     }
     list_.statements = std::move(out);
   }
@@ -214,10 +214,10 @@ class Expander {
                                  std::to_string(it->second.line) + ")");
         continue;
       }
-      if (!open.empty() && !IsCommand(s, ".model")) {
-        open.back().body.push_back(s);
+      if (!open.empty()) {
+        open.back().body.push_back(s);  // a model too: each instance has its own
       } else {
-        top.push_back(s);  // models are global, also when written inside a subcircuit
+        top.push_back(s);
       }
     }
     for (const Subcircuit& sc : open)
@@ -240,9 +240,12 @@ class Expander {
   }
 
   // One statement of the instance `path`: expressions evaluated, names and
-  // nodes made the instance's; an X line is flattened in turn.
+  // nodes made the instance's; an X line is flattened in turn. `models`: the
+  // models of the subcircuits around, by name (lower case), with the names
+  // of the instance's copies.
   void Emit(Statement s, const ParamScope& scope, const std::string& path,
-            const std::map<std::string, std::string>& ports, int depth, std::vector<Statement>& out) {
+            const std::map<std::string, std::string>& ports, const std::map<std::string, std::string>& models,
+            int depth, std::vector<Statement>& out) {
     std::string error;
     // A function definition's body names its arguments, which no scope
     // holds: the line goes on as written, for the reader to refuse.
@@ -262,13 +265,18 @@ class Expander {
       return;
     }
     if (s.text[0] == '.') {
+      if (!path.empty() && IsCommand(s, ".model") && w.size() >= 2) {
+        // The instance's copy of a model of its subcircuit, under its own name.
+        if (const auto it = models.find(Lower(w[1])); it != models.end())
+          s.text = ".model " + it->second + " " + AfterWord(AfterWord(s.text));
+      }
       if (path.empty() || IsCommand(s, ".model")) out.push_back(std::move(s));
       else Error(s, FirstWord(s.text) + ": not allowed inside a subcircuit");
       return;
     }
     const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0][0])));
     if (kind == 'X') {
-      Instance(s, w, scope, path, ports, depth, out);
+      Instance(s, w, scope, path, ports, models, depth, out);
       return;
     }
     if (path.empty()) {
@@ -286,6 +294,9 @@ class Expander {
     }
     w[0] = MapName(w[0], path);
     for (size_t i = 1; i <= nodes && i < w.size(); ++i) w[i] = MapNode(w[i], path, ports);
+    // A diode of a model of the subcircuits around takes the instance's copy.
+    if (kind == 'D' && w.size() > 3)
+      if (const auto it = models.find(Lower(w[3])); it != models.end()) w[3] = it->second;
     for (size_t i : names)
       if (i < w.size()) w[i] = MapName(w[i], path);
     std::string text;
@@ -295,7 +306,8 @@ class Expander {
   }
 
   void Instance(const Statement& s, std::vector<std::string> w, const ParamScope& scope, const std::string& path,
-                const std::map<std::string, std::string>& ports, int depth, std::vector<Statement>& out) {
+                const std::map<std::string, std::string>& ports, const std::map<std::string, std::string>& models,
+                int depth, std::vector<Statement>& out) {
     const std::string name = w[0];
     // Trailing NAME = VALUE words are parameters, "params:" before them optional.
     std::string overrides;
@@ -364,12 +376,20 @@ class Expander {
         return;
       }
     }
+    // The subcircuit's own models, as simulators scope them: one copy for
+    // each instance, read in its parameters ("x1.dm" for model dm of X1).
+    std::map<std::string, std::string> innerModels = models;
+    for (const Statement& b : sc.body) {
+      if (!IsCommand(b, ".model")) continue;
+      const std::vector<std::string> words = SplitWords(b.text);
+      if (words.size() >= 2) innerModels[Lower(words[1])] = Lower(inner) + "." + Lower(words[1]);
+    }
     open_.push_back(&sc);
     for (Statement b : sc.body) {
       if (IsCommand(b, ".param")) continue;
       b.origin = s.origin + name + " (.subckt " + sc.name + " line " + std::to_string(b.line) + "): " + b.origin;
       b.line = s.line;
-      Emit(std::move(b), local, inner, innerPorts, depth + 1, out);
+      Emit(std::move(b), local, inner, innerPorts, innerModels, depth + 1, out);
     }
     open_.pop_back();
   }

@@ -3,7 +3,8 @@
 // values and every braced or quoted expression evaluated, and each
 // subcircuit instance (X line) replaced by the subcircuit's statements with
 // its own names ("R1" of X1 becomes "R.X1.R1", its inner node "n" becomes
-// "x1.n"), as a netlist simulator flattens it.
+// "x1.n", a .model dm written inside it "x1.dm"), as a netlist simulator
+// flattens it.
 #pragma once
 
 #include <functional>

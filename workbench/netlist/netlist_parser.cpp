@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <set>
 
@@ -69,16 +72,45 @@ void ReadInitialCondition(Cursor& c, Element& e) {
   c.ExpectEnd(e.name);
 }
 
-// "(a b c ...)" after PULSE, SIN, PWL or EXP.
+// "(a b c ...)" after PULSE, SIN, PWL or EXP; without the parentheses, the
+// numbers that follow, as simulators read them too.
 std::vector<double> ReadArguments(Cursor& c, const std::string& name, const std::string& fn) {
-  c.Expect(name, "(");
   std::vector<double> args;
+  if (!c.AtEnd() && c.Peek() != "(" && ParseSpiceValue(c.Peek())) {
+    while (!c.AtEnd() && ParseSpiceValue(c.Peek())) args.push_back(*ParseSpiceValue(c.Take(name, "value")));
+    return args;
+  }
+  c.Expect(name, "(");
   while (true) {
     const std::string w = c.Take(name, ("closing ')' of " + fn).c_str());
     if (w == ")") break;
     args.push_back(Value(name, w, (fn + " argument").c_str()));
   }
   return args;
+}
+
+// "TD=delay" and "R=time" after a PWL's points, in any order: the points
+// shifted by the delay, and repeated from the time R (one of them) on.
+void ReadPwlOptions(Cursor& c, const std::string& name, const std::vector<double>& points, SourceWave& wave) {
+  while (!c.AtEnd() && (c.PeekLower() == "td" || c.PeekLower() == "r")) {
+    const std::string key = c.PeekLower();
+    c.Take(name, "PWL option");
+    c.Expect(name, "=");
+    const double v = Value(name, c.Take(name, ("PWL " + key + "= value").c_str()), ("PWL " + key + "=").c_str());
+    if (key == "td") {
+      if (v < 0) Fail(name + ": PWL td= must not be negative");
+      wave.pwlDelay = v;
+      continue;
+    }
+    // One of the times, as written in another form ("0.5m" for "500u")
+    // up to the rounding of the two.
+    std::optional<double> at;
+    for (size_t i = 0; i + 2 < points.size(); i += 2)
+      if (std::fabs(points[i] - v) <= 1e-12 * std::fmax(std::fabs(points[i]), std::fabs(v))) at = points[i];
+    if (!at || *at >= points[points.size() - 2])
+      Fail(name + ": PWL r= must be one of its times before the last (the points from it on repeat)");
+    wave.pwlRepeat = at;
+  }
 }
 
 void ReadSource(Cursor& c, Element& e) {
@@ -101,13 +133,17 @@ void ReadSource(Cursor& c, Element& e) {
       for (char& ch : fn) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
       std::vector<double> args = ReadArguments(c, e.name, fn);
       if (w == "pulse") {
-        if (args.size() < 2 || args.size() > 7) Fail(e.name + ": PULSE takes 2 to 7 values");
+        if (args.size() < 2 || args.size() > 8) Fail(e.name + ": PULSE takes 2 to 8 values");
         e.source.wave.kind = SourceWave::Kind::Pulse;
         if (!haveDc) e.source.dc = args[0];
       } else if (w == "sin") {
         if (args.size() < 2 || args.size() > 6) Fail(e.name + ": SIN takes 2 to 6 values");
         e.source.wave.kind = SourceWave::Kind::Sin;
-        if (!haveDc) e.source.dc = args[0];
+        // Its value at time 0: VO + VA·sin(PHASE), VO itself for a phase of
+        // a whole number of half turns (sin(π) is not quite 0 in doubles).
+        const double phase = args.size() == 6 ? args[5] : 0.0;
+        const double start = std::fmod(phase, 180.0) == 0 ? 0.0 : std::sin(phase * std::numbers::pi / 180);
+        if (!haveDc) e.source.dc = args[0] + args[1] * start;
       } else if (w == "exp") {
         if (args.size() < 2 || args.size() > 6) Fail(e.name + ": EXP takes 2 to 6 values");
         e.source.wave.kind = SourceWave::Kind::Exp;
@@ -118,6 +154,7 @@ void ReadSource(Cursor& c, Element& e) {
           if (args[i] < args[i - 2]) Fail(e.name + ": PWL times must not decrease");
         e.source.wave.kind = SourceWave::Kind::Pwl;
         if (!haveDc) e.source.dc = args[1];
+        ReadPwlOptions(c, e.name, args, e.source.wave);
       }
       e.source.wave.args = std::move(args);
     } else if (w == "sffm" || w == "am") {
@@ -286,11 +323,55 @@ Transient ReadTran(const Statement& s) {
   return t;
 }
 
+// ".ic V(a)=1 v(x1.n)=2.5": node voltages at time 0.
+void ReadNodeVoltages(const Statement& s, Netlist& n) {
+  Cursor c(SplitWords(s.text));
+  c.Take(".ic", ".ic");
+  if (c.AtEnd()) Fail(".ic: no V(node)=value");
+  while (!c.AtEnd()) {
+    if (c.PeekLower() != "v")
+      Fail(".ic: only node voltages V(node)=value are supported, not '" + c.Peek() + "'");
+    c.Take(".ic", "V");
+    c.Expect(".ic", "(");
+    NodeVoltage v;
+    v.node = NodeName(c.Take(".ic", "node"));
+    v.line = s.line;
+    if (!c.AtEnd() && c.Peek() != ")")
+      Fail(".ic: V(" + v.node + ") names one node, not '" + c.Peek() + "' as well");
+    c.Expect(".ic", ")");
+    c.Expect(".ic", "=");
+    v.volts = Value(".ic", c.Take(".ic", "voltage"), "voltage");
+    n.nodeVoltages.push_back(std::move(v));
+  }
+}
+
 // Dot commands that change nothing for a transient run in the workbench.
 bool IsIgnoredCommand(const std::string& word) {
-  static const std::set<std::string> ignored = {".options", ".option", ".opt", ".print", ".plot",
-                                                ".probe", ".save", ".width"};
+  static const std::set<std::string> ignored = {".print", ".plot", ".probe", ".save", ".width"};
   return ignored.count(word) != 0;
+}
+
+// A temperature as the warnings name it: "100", "-40", "26.85".
+std::string TemperatureText(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+// The options that set a temperature, kept for a warning as .temp is: TEMP
+// (the temperature simulated at) and TNOM (the one the model parameters were
+// measured at). The other options (tolerances, methods, flags) change
+// nothing for a transient run in the workbench.
+void ReadTemperatureOptions(const Statement& s, Netlist& n) {
+  const Words w = SplitWords(s.text);
+  for (size_t i = 1; i + 2 < w.size(); ++i) {
+    const std::string key = Lower(w[i]);
+    if ((key != "temp" && key != "tnom") || w[i + 1] != "=") continue;
+    const std::string name = ".options " + key;
+    const double celsius = Value(name, w[i + 2], "temperature");
+    Temperature t{celsius, name + "=" + TemperatureText(celsius), s.line};
+    (key == "temp" ? n.temperature : n.nominalTemperature) = std::move(t);
+  }
 }
 
 bool ParseInt(std::string_view s, int& out) {
@@ -300,16 +381,22 @@ bool ParseInt(std::string_view s, int& out) {
 
 // The defaults of the time functions that a simulator takes from the .tran
 // line. A SIN frequency of 0 or left out means one period over the run: 1 /
-// the stop time. An EXP time constant of 0 or left out is the .tran step, and
-// so is the time from TD1 to a TD2 of 0 or left out (the sources library
-// would take the display step, which a time base other than Off makes longer).
-// Without a .tran line they stay 0: a constant VO + VA·sin(PHASE), and the
-// library's display step for EXP.
+// the stop time. A PULSE rise or fall time and an EXP time constant of 0 or
+// left out are the .tran step, and so is the time from TD1 to a TD2 of 0 or
+// left out (the sources library would take the display step, which a time
+// base other than Off makes longer). Without a .tran line they stay 0: a
+// constant VO + VA·sin(PHASE), and the library's display step for PULSE
+// and EXP.
 void ApplyTimeFunctionDefaults(Netlist& n) {
   if (!n.tran) return;
   for (Element& e : n.elements) {
     std::vector<double>& args = e.source.wave.args;
-    if (e.source.wave.kind == SourceWave::Kind::Sin) {
+    if (e.source.wave.kind == SourceWave::Kind::Pulse && n.tran->step > 0) {
+      // V1 V2 TD TR TF PW PER
+      if (args.size() < 5) args.resize(5, 0.0);
+      if (args[3] == 0) args[3] = n.tran->step;
+      if (args[4] == 0) args[4] = n.tran->step;
+    } else if (e.source.wave.kind == SourceWave::Kind::Sin) {
       if (args.size() < 3) args.resize(3, 0.0);
       if (args[2] == 0) args[2] = 1.0 / n.tran->stop;
     } else if (e.source.wave.kind == SourceWave::Kind::Exp && n.tran->step > 0) {
@@ -319,6 +406,35 @@ void ApplyTimeFunctionDefaults(Netlist& n) {
       if (args[4] == 0) args[4] = args[2] + n.tran->step;
       if (args[5] == 0) args[5] = n.tran->step;
     }
+  }
+}
+
+// The .ic node voltages as the capacitors' initial voltages, where IC= does
+// not give one: the voltage of the first node less that of the second, a
+// node not named being at 0 V (the ground always). A node that no element
+// touches is a fault: most likely a name written wrong.
+void ApplyNodeVoltages(Netlist& n, std::vector<NetlistError>& errors) {
+  if (n.nodeVoltages.empty()) return;
+  std::set<std::string> nodes;
+  for (const Element& e : n.elements) nodes.insert(e.nodes.begin(), e.nodes.end());
+  std::map<std::string, double> volts;
+  for (const NodeVoltage& v : n.nodeVoltages) {
+    if (v.node == kGroundNode) {
+      if (v.volts != 0) errors.push_back({v.line, ".ic: the ground (node 0) is always at 0 V"});
+    } else if (nodes.count(v.node) == 0) {
+      errors.push_back({v.line, ".ic: no element connects to node '" + v.node + "'"});
+    }
+    volts[v.node] = v.volts;  // a node named again takes the later value
+  }
+  const auto at = [&](const std::string& node) {
+    const auto it = volts.find(node);
+    return it == volts.end() || node == kGroundNode ? 0.0 : it->second;
+  };
+  for (Element& e : n.elements) {
+    if (e.kind != Element::Kind::Capacitor || e.ic) continue;
+    if (volts.count(e.nodes[0]) == 0 && volts.count(e.nodes[1]) == 0) continue;
+    e.ic = at(e.nodes[0]) - at(e.nodes[1]);
+    e.icFromNodes = true;
   }
 }
 
@@ -461,13 +577,23 @@ ParseResult ParseNetlist(std::string_view text, const NetlistSource& source) {
         } else if (word == ".tran") {
           if (r.netlist.tran) Fail(".tran: second .tran (first on line " + std::to_string(r.netlist.tran->line) + ")");
           r.netlist.tran = ReadTran(s);
+        } else if (word == ".title") {
+          // The circuit's name in place of the first line, as simulators take it.
+          const size_t text = s.text.find_first_not_of(" \t", word.size());
+          r.netlist.title = text == std::string::npos ? std::string() : s.text.substr(text);
+        } else if (word == ".ic") {
+          ReadNodeVoltages(s, r.netlist);
         } else if (word == ".temp") {
           // Kept for a warning: the components are simulated at 27 °C.
           Cursor c(SplitWords(s.text));
           c.Take(".temp", ".temp");
-          r.netlist.temperature = Temperature{Value(".temp", c.Take(".temp", "temperature"), "temperature"), s.line};
+          const double celsius = Value(".temp", c.Take(".temp", "temperature"), "temperature");
+          r.netlist.temperature = Temperature{celsius, ".temp " + TemperatureText(celsius), s.line};
+        } else if (word == ".options" || word == ".option" || word == ".opt") {
+          ReadTemperatureOptions(s, r.netlist);
         } else if (!IsIgnoredCommand(word)) {
-          Fail(word + ": command not supported (.tran, .model, .param, .include, .subckt/.ends and .end are)");
+          Fail(word + ": command not supported (.tran, .model, .param, .ic, .title, .include, .subckt/.ends and .end "
+                     "are)");
         }
       } else {
         r.netlist.elements.push_back(ReadElement(s));
@@ -487,7 +613,10 @@ ParseResult ParseNetlist(std::string_view text, const NetlistSource& source) {
   }
   ApplyTimeFunctionDefaults(r.netlist);
   // What a statement names may be in the part not read: no error for it.
-  if (whole) CheckReferences(r.netlist, r.errors);
+  if (whole) {
+    ApplyNodeVoltages(r.netlist, r.errors);
+    CheckReferences(r.netlist, r.errors);
+  }
   std::stable_sort(r.errors.begin(), r.errors.end(),
                    [](const NetlistError& a, const NetlistError& b) { return a.line < b.line; });
   return r;

@@ -30,7 +30,10 @@ std::string WaveText(const SourceValue& s) {
   }
   std::string out = fn;
   for (size_t i = 0; i < s.wave.args.size(); ++i) out += (i ? " " : "") + NumberText(s.wave.args[i]);
-  return out + ")";
+  out += ")";
+  if (s.wave.pwlDelay != 0) out += " TD=" + NumberText(s.wave.pwlDelay);
+  if (s.wave.pwlRepeat) out += " R=" + NumberText(*s.wave.pwlRepeat);
+  return out;
 }
 
 std::string ValueWithIc(const Element& e) {
@@ -39,17 +42,19 @@ std::string ValueWithIc(const Element& e) {
   return t;
 }
 
-// Diode parameters for the model and the element's area factor.
+// Diode parameters for the model and the element's area factor: the area
+// multiplies IS and divides RS; IBV, the current that places the breakdown
+// knee, stays as the model gives it, as simulators read it.
 std::string DiodeText(const Element& e, const Model& m, std::string& error) {
   static const std::set<std::string> known = {"is", "n", "rs", "bv", "ibv"};
   std::string out;
   for (const auto& [key, value] : m.params) {
     if (known.count(key) == 0) {
-      error = e.name + ": model " + m.name + " parameter '" + key + "' is not supported (IS N RS BV IBV are)";
+      error = ".model " + m.name + ": parameter '" + key + "' is not supported (IS N RS BV IBV are)";
       return {};
     }
     double v = value;
-    if (key == "is" || key == "ibv") v *= e.area;
+    if (key == "is") v *= e.area;
     if (key == "rs") v /= e.area;
     out += (out.empty() ? "" : " ") + Lower(key) + "=" + NumberText(v);
   }
@@ -106,6 +111,7 @@ PlanResult PlanPlacement(const Netlist& n, const std::vector<std::string>& instr
     }
   }
 
+  std::set<std::string> refusedModels;                        // diode models already named as unusable
   std::map<std::string, size_t> partIndex;                    // lower-case element name -> part
   for (const Element& e : n.elements) {
     PlacedPart p;
@@ -158,9 +164,11 @@ PlanResult PlanPlacement(const Netlist& n, const std::vector<std::string>& instr
       case Element::Kind::Diode: {
         p.library = Library::Semis;
         p.kind = kKindDiode;
+        // A model the diodes cannot use is named once, at its own line.
+        const Model& m = *models.at(e.model);
         std::string error;
-        p.paramText = DiodeText(e, *models.at(e.model), error);
-        if (!error.empty()) fail(e.line, error);
+        p.paramText = DiodeText(e, m, error);
+        if (!error.empty() && refusedModels.insert(m.name).second) fail(m.line, error);
         break;
       }
       case Element::Kind::CurrentControlledCurrent:

@@ -91,6 +91,8 @@ TEST(CircuitChecks, StartFromRestWhereASimulatorWouldNot) {
        false},
       {"source from 0", "V1 a 0 PULSE(0 5 0 1n 1n 1 2)\nR1 a b 1k\nC1 b c 1u\nVIns1 c 0 0\n", ".tran 1u 1m\n",
        false},
+      {"sine with a phase", "V1 a 0 SIN(0 1 1k 0 0 90)\nR1 a b 1k\nC1 b c 1u\nVIns1 c 0 0\n", ".tran 1u 1m\n", true},
+      {"sine from 0", "V1 a 0 SIN(0 1 1k 0 0 180)\nR1 a b 1k\nC1 b c 1u\nVIns1 c 0 0\n", ".tran 1u 1m\n", false},
       {"DC 0 before the pulse", "V1 a 0 DC 0 PULSE(5 0 1m)\nR1 a b 1k\nC1 b c 1u\nVIns1 c 0 0\n",
        ".tran 1u 1m\n", false},
       {"nothing stores energy", "V1 a 0 5\nR1 a b 1k\nVIns1 b 0 0\n", ".tran 1u 1m\n", false},
@@ -107,6 +109,12 @@ TEST(CircuitChecks, StartFromRestWhereASimulatorWouldNot) {
                 .find("7: C1 and L1 start from IC=, as with '.tran ... uic', while a simulator without uic ignores IC="),
             std::string::npos);
   EXPECT_EQ(All(Check(kCharged, ".tran 1u 1m uic\n").warnings), "");
+  // So are the .ic node voltages, said once for the .ic lines.
+  const char* const kNodes = "V1 a 0 PULSE(0 1 1m)\nR1 a b 1k\nVIns1 b c 0\nC1 c 0 1u\n.ic v(c)=2\n";
+  const std::string nodes = All(Check(kNodes, ".tran 1u 1m\n").warnings);
+  EXPECT_NE(nodes.find("6: .ic gives the capacitors without IC= their initial voltages"), std::string::npos) << nodes;
+  EXPECT_EQ(nodes.find("IC=, as with"), std::string::npos) << nodes;
+  EXPECT_EQ(All(Check(kNodes, ".tran 1u 1m uic\n").warnings), "");
 }
 
 // A simulator leaves out the steps before the start time; the run does not.
@@ -130,7 +138,8 @@ TEST(CircuitChecks, AStartTimeIsNamedAsUnused) {
   }
 }
 
-// The diodes do not follow .temp: said where it changes a result.
+// The diodes follow neither .temp nor the TEMP and TNOM options: said where
+// it changes a result.
 TEST(CircuitChecks, ATemperatureIsNamedAsUnusedForDiodes) {
   const struct {
     const char* body;
@@ -141,6 +150,11 @@ TEST(CircuitChecks, ATemperatureIsNamedAsUnusedForDiodes) {
       {".TEMP -40\nV1 a 0 1\nD1 a b dm\nVIns1 b 0 0\n.model dm D(IS=1e-14)\n", ".temp -40: not used"},
       {".temp 27\nV1 a 0 1\nD1 a b dm\nVIns1 b 0 0\n.model dm D(IS=1e-14)\n", ""},
       {".temp 100\nV1 a 0 1\nR1 a b 1k\nVIns1 b 0 0\n", ""},
+      {".options reltol=1e-6 TEMP=80 noacct\nV1 a 0 1\nD1 a b dm\nVIns1 b 0 0\n.model dm D(IS=1e-14)\n",
+       "2: .options temp=80: not used; the diodes are simulated at 27 °C"},
+      {".option tnom = 50\nV1 a 0 1\nD1 a b dm\nVIns1 b 0 0\n.model dm D(IS=1e-14)\n",
+       "2: .options tnom=50: not used; the diodes' model parameters are taken as measured at 27 °C"},
+      {".temp 80\n.options temp=27 tnom=27\nV1 a 0 1\nD1 a b dm\nVIns1 b 0 0\n.model dm D(IS=1e-14)\n", ""},
   };
   for (const auto& c : cases) {
     const std::string found = All(Check(c.body).warnings);

@@ -101,6 +101,25 @@ TEST(NetlistExpand, FlattensSubcircuitsWithParametersFromIncludedFiles) {
   EXPECT_DOUBLE_EQ(r.netlist.tran->step, 62.5e-6);
 }
 
+// A model written inside a subcircuit is the subcircuit's: each instance
+// has its own copy, read in its parameters, which its diodes and those of
+// the subcircuits it holds use; outside, the model of that name is another.
+TEST(NetlistExpand, ModelsOfASubcircuitAreEachInstances) {
+  const ParseResult r = ParseNetlist(
+      "t\n.model dm D(IS=1e-9)\n.subckt clamp a b params: isat=1e-12\n.model DM D(IS={isat} N=1.2)\n"
+      ".subckt inner p q\nD1 p q dm\n.ends\nX1 a b inner\n.ends\n"
+      "X1 y 0 clamp isat=1e-13\nX2 0 y clamp\nD9 y z DM\n");
+  ASSERT_TRUE(r.errors.empty()) << Errors(r);
+  std::map<std::string, double> saturation;
+  for (const Model& m : r.netlist.models) saturation[m.name] = m.params.at(0).second;
+  EXPECT_EQ(saturation, (std::map<std::string, double>{{"dm", 1e-9}, {"x1.dm", 1e-13}, {"x2.dm", 1e-12}}));
+  const auto& e = r.netlist.elements;
+  ASSERT_EQ(e.size(), 3u);
+  EXPECT_EQ(e[0].model, "x1.dm");
+  EXPECT_EQ(e[1].model, "x2.dm");
+  EXPECT_EQ(e[2].model, "dm");
+}
+
 TEST(NetlistExpand, FaultsNameTheirPlace) {
   const NetlistSource src = Folder({{"dir/bad.inc", "R1 a b {nope}\n"}, {"dir/self.inc", ".include self.inc\n"},
                                     {"dir/m.inc", "M1 a b c d nmos\n"}});

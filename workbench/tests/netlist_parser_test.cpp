@@ -123,6 +123,49 @@ TEST(NetlistParser, ExpArgumentsAsWrittenAndTheirDefaultsFromTheTranStep) {
   }
 }
 
+// A PULSE rise or fall time of 0 or left out is the .tran step, as a
+// simulator reads it, not the display step a time base other than Off makes
+// longer; without a .tran line it stays to the source.
+TEST(NetlistParser, PulseEdgesLeftOutTakeTheTranStep) {
+  const struct {
+    const char* text;
+    std::vector<double> args;
+  } cases[] = {
+      {"t\nV1 a 0 PULSE(0 4 1m 0 0 1m 3m)\n.tran 10u 10m\n", {0, 4, 1e-3, 10e-6, 10e-6, 1e-3, 3e-3}},
+      {"t\nI1 a 0 pulse(0 4)\n.tran 10u 10m\n", {0, 4, 0, 10e-6, 10e-6}},
+      {"t\nV1 a 0 PULSE(0 4 0 2u)\n.tran 10u 10m\n", {0, 4, 0, 2e-6, 10e-6}},
+      {"t\nV1 a 0 PULSE(0 4 0 1n 2n 1m)\n.tran 10u 10m\n", {0, 4, 0, 1e-9, 2e-9, 1e-3}},
+      {"t\nV1 a 0 PULSE(0 4 1m 0 0)\n", {0, 4, 1e-3, 0, 0}},
+      {"t\nV1 a 0 PULSE 0 4 1m 1u 2u\n", {0, 4, 1e-3, 1e-6, 2e-6}},  // without parentheses
+      {"t\nV1 a 0 PULSE(0 4 0 0 1n 1m 2m 3)\n.tran 10u 10m\n", {0, 4, 0, 10e-6, 1e-9, 1e-3, 2e-3, 3}},  // NP pulses
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ParseResult r = ParseNetlist(c.text);
+    ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
+    ASSERT_EQ(r.netlist.elements.size(), 1u);
+    const std::vector<double>& args = r.netlist.elements[0].source.wave.args;
+    ASSERT_EQ(args.size(), c.args.size());
+    for (size_t i = 0; i < args.size(); ++i) EXPECT_DOUBLE_EQ(args[i], c.args[i]) << i;
+  }
+}
+
+// A PWL's TD= and R= after its points, in any order and case: R= one of
+// the times, in whatever form it is written.
+TEST(NetlistParser, PwlDelayAndRepeat) {
+  const ParseResult r = ParseNetlist(
+      "t\nV1 a 0 PWL(0 0 0.5m 2 1m 0) TD=1m r=500u\nI1 a 0 pwl(0 0 1m 1) r=0\nV2 b 0 PWL(0 1 1m 0)\n");
+  ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
+  ASSERT_EQ(r.netlist.elements.size(), 3u);
+  const SourceWave& v1 = r.netlist.elements[0].source.wave;
+  EXPECT_DOUBLE_EQ(v1.pwlDelay, 1e-3);
+  ASSERT_TRUE(v1.pwlRepeat.has_value());
+  EXPECT_EQ(*v1.pwlRepeat, v1.args[2]);
+  EXPECT_EQ(r.netlist.elements[1].source.wave.pwlRepeat, 0.0);
+  EXPECT_EQ(r.netlist.elements[2].source.wave.pwlDelay, 0.0);
+  EXPECT_FALSE(r.netlist.elements[2].source.wave.pwlRepeat.has_value());
+}
+
 // A SIN frequency of 0 or left out is 1 / the .tran stop time, wherever the
 // .tran line is; the other defaults (TD, THETA, PHASE 0) stay to the source.
 TEST(NetlistParser, SinFrequencyZeroIsOnePeriodOverTheRun) {
@@ -146,6 +189,37 @@ TEST(NetlistParser, SinFrequencyZeroIsOnePeriodOverTheRun) {
     ASSERT_EQ(args.size(), c.args.size());
     for (size_t i = 0; i < args.size(); ++i) EXPECT_DOUBLE_EQ(args[i], c.args[i]) << i;
   }
+}
+
+// The .ic node voltages give each capacitor without IC= its initial voltage,
+// the difference of its nodes' values (0 V for a node not named), as a
+// simulator does with uic; nodes of subcircuits by their flat names.
+TEST(NetlistParser, IcLinesChargeTheCapacitorsWithoutIc) {
+  const ParseResult r = ParseNetlist(
+      "t\n.subckt hold p\nC1 p m 2u\n.ends\n"
+      "C1 b c 1u\nC2 c 0 1u\nC3 c d 1u IC=0.5\nC4 d 0 1u\nX1 b hold\nL1 b 0 1m\n"
+      ".ic v(b)=3 V(C)=1\n+ v(x1.m)=-2 v(c)=1.5\n.tran 1u 1m uic\n");
+  ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
+  const struct {
+    const char* name;
+    std::optional<double> ic;
+    bool fromNodes;
+  } expected[] = {{"C1", 1.5, true}, {"C2", 1.5, true}, {"C3", 0.5, false}, {"C4", std::nullopt, false},
+                  {"C.X1.C1", 5, true}, {"L1", std::nullopt, false}};
+  ASSERT_EQ(r.netlist.elements.size(), std::size(expected));
+  for (size_t k = 0; k < std::size(expected); ++k) {
+    const Element& e = r.netlist.elements[k];
+    EXPECT_EQ(e.name, expected[k].name);
+    EXPECT_EQ(e.ic, expected[k].ic) << e.name;
+    EXPECT_EQ(e.icFromNodes, expected[k].fromNodes) << e.name;
+  }
+}
+
+// A .title line names the circuit in place of the first line.
+TEST(NetlistParser, TitleLineNamesTheCircuit) {
+  const ParseResult r = ParseNetlist("* first line\n.TITLE  RC step ; 1 ms\nR1 a 0 1\n");
+  ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
+  EXPECT_EQ(r.netlist.title, "RC step");
 }
 
 TEST(NetlistParser, ControlBlocksAndWindowsLineEndsAreHandled) {
@@ -174,9 +248,22 @@ TEST(NetlistParser, FaultsAreLocatedByLine) {
       {"t\nR1 a 0 1\nH1 a 0 R1 5\n", 3, "H1: 'r1' is not a voltage source of this netlist"},
       {"t\nQ1 a b c m\n", 2, "Q1: element type 'Q' is not supported (R C L V I D K E F G H are)"},
       {"t\nV1 a 0 PULSE(0 5\n", 2, "V1: missing closing ')' of PULSE"},
-      {"t\nV1 a 0 PULSE(0)\n", 2, "V1: PULSE takes 2 to 7 values"},
+      {"t\nV1 a 0 PULSE(0)\n", 2, "V1: PULSE takes 2 to 8 values"},
+      {"t\nV1 a 0 PULSE(0 1 0 1n 1n 1m 2m 3 4)\n", 2, "V1: PULSE takes 2 to 8 values"},
       {"t\nV1 a 0 PWL(0 1 1m)\n", 2, "V1: PWL takes pairs of time and value"},
       {"t\nV1 a 0 PWL(1m 1 0 1)\n", 2, "V1: PWL times must not decrease"},
+      {"t\nV1 a 0 PWL(0 0 1m 1) r=0.5m\n", 2,
+       "V1: PWL r= must be one of its times before the last (the points from it on repeat)"},
+      {"t\nV1 a 0 PWL(0 0 1m 1) r=1m\n", 2,
+       "V1: PWL r= must be one of its times before the last (the points from it on repeat)"},
+      {"t\nV1 a 0 PWL(0 0 1m 1) td=-1m\n", 2, "V1: PWL td= must not be negative"},
+      {"t\nV1 a 0 PWL(0 0 1m 1) td 1m\n", 2, "V1: expected '='"},
+      {"t\n.options reltol=1e-6 temp=hot\n", 2, ".options temp: temperature 'hot' is not a number"},
+      {"t\nC1 a 0 1u\n.ic v(b)=1\n", 3, ".ic: no element connects to node 'b'"},
+      {"t\nC1 a 0 1u\n.ic v(gnd)=1\n", 3, ".ic: the ground (node 0) is always at 0 V"},
+      {"t\nL1 a 0 1m\n.ic i(L1)=1m\n", 3, ".ic: only node voltages V(node)=value are supported, not 'i'"},
+      {"t\nC1 a b 1u\n.ic v(a,b)=1\n", 3, ".ic: V(a) names one node, not 'b' as well"},
+      {"t\nC1 a 0 1u\n.ic v(a) 1\n", 3, ".ic: expected '='"},
       {"t\nV1 a 0 EXP(0)\n", 2, "V1: EXP takes 2 to 6 values"},
       {"t\nV1 a 0 EXP(0 1 0 1m 2m 1m 3m)\n", 2, "V1: EXP takes 2 to 6 values"},
       {"t\nV1 a 0 EXP(0 1 0 1m\n", 2, "V1: missing closing ')' of EXP"},
@@ -195,7 +282,7 @@ TEST(NetlistParser, FaultsAreLocatedByLine) {
       {"t\n.tran 0 1m\n", 2, ".tran: the step must be positive"},
       {"t\n.tran 1u\n", 2, ".tran: missing stop time"},
       {"t\n.tran 1u 1m\n.tran 1u 2m\n", 3, ".tran: second .tran (first on line 2)"},
-      {"t\n.ac dec 10 1 1k\n", 2, ".ac: command not supported (.tran, .model, .param, .include, .subckt/.ends and .end are)"},
+      {"t\n.ac dec 10 1 1k\n", 2, ".ac: command not supported (.tran, .model, .param, .ic, .title, .include, .subckt/.ends and .end are)"},
       {"t\n.control\nrun\n", 3, ".control block without .endc"},
       {"t\n*@ Ins1 timebase=3\n", 2, "settings for Ins1, but there is no instrument VIns1"},
       {"t\nVIns1 a b 0\n*@ Ins1 timebase=27\n", 3,

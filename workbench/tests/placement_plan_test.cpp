@@ -25,7 +25,7 @@ TEST(PlacementPlan, PartsTextsNumbersAndGround) {
       "K1 L1 L2 0.5\n"
       "D1 c 0 dm 2\n"
       "F1 c 0 VIns1 3\n"
-      ".model dm D(IS=1e-14 RS=10)\n");
+      ".model dm D(IS=1e-14 RS=10 BV=5 IBV=1m)\n");
   ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
   const auto& parts = r.plan.parts;
   ASSERT_EQ(parts.size(), 8u);  // V1 R1 VIns1 C1 K1(L1 L2) D1 F1 ground
@@ -41,7 +41,8 @@ TEST(PlacementPlan, PartsTextsNumbersAndGround) {
   EXPECT_EQ(parts[4].type, "K");
   EXPECT_EQ(parts[4].pinNodes, (std::vector<std::string>{"b", "c", "c", "0"}));
   EXPECT_EQ(parts[4].paramText, "L1=0.001 L2=0.004 K=0.5 IC2=0.001");
-  EXPECT_EQ(parts[5].paramText, "is=2e-14 rs=5");
+  // The area scales IS and RS, not the breakdown current IBV.
+  EXPECT_EQ(parts[5].paramText, "is=2e-14 rs=5 bv=5 ibv=0.001");
   EXPECT_EQ(parts[6].dependency, "Ins1");
   EXPECT_EQ(parts[7].type, "Gnd");
   EXPECT_EQ(parts[7].pinNodes, (std::vector<std::string>{"0"}));
@@ -50,12 +51,14 @@ TEST(PlacementPlan, PartsTextsNumbersAndGround) {
 }
 
 // The texts the sources library reads: EXP as written, a SIN frequency of 0
-// as one period over the run.
-TEST(PlacementPlan, ExpAndSinTexts) {
-  const PlanResult r = Plan("t\nV1 a 0 EXP(0 5 1u 2u)\nVIns1 a b 0\nI1 b 0 SIN(0 4m 0)\n.tran 1u 200u\n");
+// as one period over the run, a PWL with its delay and repeat.
+TEST(PlacementPlan, TimeFunctionTexts) {
+  const PlanResult r = Plan(
+      "t\nV1 a 0 EXP(0 5 1u 2u)\nVIns1 a b 0\nI1 b 0 SIN(0 4m 0)\nI2 b 0 PWL(0 0 1u 1m) r=0 td=2u\n.tran 1u 200u\n");
   ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
   EXPECT_EQ(r.plan.parts.at(0).paramText, "EXP(0 5 1e-06 2e-06 2e-06 1e-06)");
   EXPECT_EQ(r.plan.parts.at(2).paramText, "SIN(0 0.004 5000)");
+  EXPECT_EQ(r.plan.parts.at(3).paramText, "PWL(0 0 1e-06 0.001) TD=2e-06 R=0");
 }
 
 TEST(PlacementPlan, Faults) {
@@ -67,8 +70,11 @@ TEST(PlacementPlan, Faults) {
             "netlist's top level; move its 0 V source ('VIns1 a b 0') out of the .subckt");
   EXPECT_EQ(Plan("t\nVIns1 a 0 0\nR1 a 0 1\n", {"Ins2"}).errors.at(0).what,
             "the netlist has no instrument Ins2 (it has Ins1)");
-  EXPECT_EQ(Plan("t\nVIns1 a 0 0\nD1 a 0 dm\n.model dm D(CJO=1p)\n").errors.at(0).what,
-            "D1: model dm parameter 'cjo' is not supported (IS N RS BV IBV are)");
+  // Named once, at the model's line, however many diodes use it.
+  const PlanResult junction = Plan("t\nVIns1 a 0 0\nD1 a 0 dm\nD2 a 0 dm\n.model dm D(CJO=1p)\n");
+  ASSERT_EQ(junction.errors.size(), 1u);
+  EXPECT_EQ(junction.errors[0].line, 5);
+  EXPECT_EQ(junction.errors[0].what, ".model dm: parameter 'cjo' is not supported (IS N RS BV IBV are)");
   EXPECT_EQ(Plan("t\nVIns1 a 0 0\nL1 a 0 1\nL2 a 0 1\nL3 a 0 1\nK1 L1 L2 1\nK2 L2 L3 1\n").errors.at(0).what,
             "K2: l2 is already coupled by K1 (one coupling per inductor is supported)");
   const PlanResult floating = Plan("t\nVIns1 a b 0\nR1 b c 1\n");

@@ -156,6 +156,13 @@ class Program(unittest.TestCase):
                               r"the first at t = 0\.000347 s: the circuit does not fix the voltage of vertex 3 "
                               r"\(at D1, D2 and Ins1\)")
         self.assertIn("what it means: in the linear mode a step without a solution is shown as 0 A", err)
+        # A floating source behind diodes with a series resistance fails in a
+        # sub-step before its display step's last: its cause is still told.
+        source = self.write("source.cir", "floating source\nV1 l n SIN(0 12 50)\nR0 l x 1\nD1 x p DB\nD2 n p DB\n"
+                            "D3 m x DB\nD4 m n DB\nVIns1 p q 0\nC1 q m 470u\nR1 q m 100\nRG m 0 1meg\n"
+                            ".model DB D(IS=2.5n N=1.75 RS=0.05)\n.tran 50u 20m uic\n")
+        _, err = self.assertRuns(1, "run", source, "--quiet", "--out", self.out)
+        self.assertIn("the line before it in the message area gives the cause: No solution at t = 0.00898", err)
 
     def test_plot_of_the_whole_run(self):
         svg = os.path.join(self.out, "rlc.svg")

@@ -23,15 +23,32 @@ void HoldStandardStreams() {
   signal(SIGPIPE, SIG_IGN);
 }
 
+namespace {
+
+// Whether the stream `fd` is the regular file `file` describes.
+bool StreamIs(int fd, const struct stat& file) {
+  struct stat stream {};
+  return ::fstat(fd, &stream) == 0 && stream.st_dev == file.st_dev && stream.st_ino == file.st_ino;
+}
+
+bool RegularFile(const std::string& path, struct stat& file) {
+  return ::stat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode);
+}
+
+}  // namespace
+
 int StandardStreamOf(const std::string& path) {
   struct stat file {};
-  if (::stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return 0;
+  if (!RegularFile(path, file)) return 0;
   int streams = 0;
-  for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
-    struct stat stream {};
-    if (::fstat(fd, &stream) == 0 && stream.st_dev == file.st_dev && stream.st_ino == file.st_ino) streams |= fd;
-  }
+  for (int fd : {STDOUT_FILENO, STDERR_FILENO})
+    if (StreamIs(fd, file)) streams |= fd;
   return streams;
+}
+
+bool StandardInputReads(const std::string& path) {
+  struct stat file {};
+  return RegularFile(path, file) && StreamIs(STDIN_FILENO, file);
 }
 
 }  // namespace plat

@@ -10,28 +10,41 @@ namespace plat {
 
 void HoldStandardStreams() {}
 
-int StandardStreamOf(const std::string& path) {
+namespace {
+
+// The identity of the regular file `path`: false when it is none.
+bool RegularFile(const std::string& path, BY_HANDLE_FILE_INFORMATION& file) {
   HANDLE h = CreateFileW(win32::WideFromUtf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return 0;
-  BY_HANDLE_FILE_INFORMATION file{};
+  if (h == INVALID_HANDLE_VALUE) return false;
   const bool known = GetFileInformationByHandle(h, &file) != 0 && GetFileType(h) == FILE_TYPE_DISK &&
                      (file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   CloseHandle(h);
-  if (!known) return 0;
-  const DWORD handles[] = {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
-  int streams = 0;
-  for (int i = 0; i < 2; ++i) {
-    HANDLE s = GetStdHandle(handles[i]);
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (s == nullptr || s == INVALID_HANDLE_VALUE || GetFileType(s) != FILE_TYPE_DISK ||
-        GetFileInformationByHandle(s, &info) == 0)
-      continue;
-    if (info.dwVolumeSerialNumber == file.dwVolumeSerialNumber && info.nFileIndexHigh == file.nFileIndexHigh &&
-        info.nFileIndexLow == file.nFileIndexLow)
-      streams |= 1 << i;
-  }
-  return streams;
+  return known;
+}
+
+// Whether the standard stream `which` (STD_INPUT_HANDLE ...) is that file.
+bool StreamIs(DWORD which, const BY_HANDLE_FILE_INFORMATION& file) {
+  HANDLE s = GetStdHandle(which);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (s == nullptr || s == INVALID_HANDLE_VALUE || GetFileType(s) != FILE_TYPE_DISK ||
+      GetFileInformationByHandle(s, &info) == 0)
+    return false;
+  return info.dwVolumeSerialNumber == file.dwVolumeSerialNumber && info.nFileIndexHigh == file.nFileIndexHigh &&
+         info.nFileIndexLow == file.nFileIndexLow;
+}
+
+}  // namespace
+
+int StandardStreamOf(const std::string& path) {
+  BY_HANDLE_FILE_INFORMATION file{};
+  if (!RegularFile(path, file)) return 0;
+  return (StreamIs(STD_OUTPUT_HANDLE, file) ? 1 : 0) | (StreamIs(STD_ERROR_HANDLE, file) ? 2 : 0);
+}
+
+bool StandardInputReads(const std::string& path) {
+  BY_HANDLE_FILE_INFORMATION file{};
+  return RegularFile(path, file) && StreamIs(STD_INPUT_HANDLE, file);
 }
 
 }  // namespace plat

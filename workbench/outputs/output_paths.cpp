@@ -104,6 +104,11 @@ bool PlanOutputPaths(RunOptions& o, const std::vector<std::string>& included,
               " itself; name another file";
       return false;
     }
+    if (o.file == kStandardInputName && plat::StandardInputReads(outputs[i].path)) {
+      error = outputs[i].what + " " + outputs[i].path +
+              ": is the file standard input reads the netlist from; name another file";
+      return false;
+    }
     for (const std::string& file : included)
       if (SameFile(outputs[i].path, file)) {
         error = outputs[i].what + " " + outputs[i].path + ": is " + file +

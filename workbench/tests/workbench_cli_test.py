@@ -351,6 +351,19 @@ class StandardStreams(Case):
                 self.assertEqual(self.read(os.path.basename(into)), before)
                 self.assertIn(needle % into, ((r.stderr or b"") + (r.stdout or b"")).decode())
 
+    def test_output_into_the_netlist_read_from_standard_input(self):
+        # 'workbench run - < rc.cir --samples rc.cir': the netlist is the
+        # file standard input reads, and an output must not replace it.
+        netlist = self.write("rc.cir", example())
+        for option in ("--samples", "--png"):
+            with self.subTest(option):
+                with open(netlist, "rb") as source:
+                    r = subprocess.run([WORKBENCH, "run", "-", "--quiet", "--out", self.path("o"), option, netlist],
+                                       cwd=self.dir, stdin=source, capture_output=True, timeout=120)
+                self.assertEqual(r.returncode, 2, r.stderr)
+                self.assertIn("is the file standard input reads the netlist from", r.stderr.decode())
+                self.assertEqual(self.read("rc.cir"), example())
+
 
 class Saving(Case):
     """--save writes through links into the real file and keeps its mode and

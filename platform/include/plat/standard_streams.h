@@ -27,4 +27,9 @@ PLAT_API void HoldStandardStreams();
 // that one cuts off the streams' text and what the file held.
 PLAT_API int StandardStreamOf(const std::string& path);
 
+// [any thread] Whether standard input reads the regular file `path` (under
+// any of its names): a netlist read from standard input (`run - < rc.cir`)
+// is that file.
+PLAT_API bool StandardInputReads(const std::string& path);
+
 }  // namespace plat

@@ -123,6 +123,17 @@ TEST(NetlistParser, ExpArgumentsAsWrittenAndTheirDefaultsFromTheTranStep) {
   }
 }
 
+// The netlist `text` reads as one source whose time function has `args`.
+void ExpectOneSourceWithArgs(const char* text, const std::vector<double>& want) {
+  SCOPED_TRACE(text);
+  const ParseResult r = ParseNetlist(text);
+  ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
+  ASSERT_EQ(r.netlist.elements.size(), 1u);
+  const std::vector<double>& args = r.netlist.elements[0].source.wave.args;
+  ASSERT_EQ(args.size(), want.size());
+  for (size_t i = 0; i < args.size(); ++i) EXPECT_DOUBLE_EQ(args[i], want[i]) << i;
+}
+
 // A PULSE rise or fall time of 0 or left out is the .tran step, as a
 // simulator reads it, not the display step a time base other than Off makes
 // longer; without a .tran line it stays to the source.
@@ -139,15 +150,7 @@ TEST(NetlistParser, PulseEdgesLeftOutTakeTheTranStep) {
       {"t\nV1 a 0 PULSE 0 4 1m 1u 2u\n", {0, 4, 1e-3, 1e-6, 2e-6}},  // without parentheses
       {"t\nV1 a 0 PULSE(0 4 0 0 1n 1m 2m 3)\n.tran 10u 10m\n", {0, 4, 0, 10e-6, 1e-9, 1e-3, 2e-3, 3}},  // NP pulses
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    const ParseResult r = ParseNetlist(c.text);
-    ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
-    ASSERT_EQ(r.netlist.elements.size(), 1u);
-    const std::vector<double>& args = r.netlist.elements[0].source.wave.args;
-    ASSERT_EQ(args.size(), c.args.size());
-    for (size_t i = 0; i < args.size(); ++i) EXPECT_DOUBLE_EQ(args[i], c.args[i]) << i;
-  }
+  for (const auto& c : cases) ExpectOneSourceWithArgs(c.text, c.args);
 }
 
 // A PWL's TD= and R= after its points, in any order and case: R= one of
@@ -180,15 +183,7 @@ TEST(NetlistParser, SinFrequencyZeroIsOnePeriodOverTheRun) {
       {"t\nV1 a 0 SIN(0 4 0)\n", {0, 4, 0}},  // no run length known: stays constant
       {"t\n.subckt s p\nV1 p 0 SIN(0 4)\n.ends\nX1 a s\n.tran 1u 100u\n", {0, 4, 1e4}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    const ParseResult r = ParseNetlist(c.text);
-    ASSERT_TRUE(r.errors.empty()) << r.errors[0].what;
-    ASSERT_EQ(r.netlist.elements.size(), 1u);
-    const std::vector<double>& args = r.netlist.elements[0].source.wave.args;
-    ASSERT_EQ(args.size(), c.args.size());
-    for (size_t i = 0; i < args.size(); ++i) EXPECT_DOUBLE_EQ(args[i], c.args[i]) << i;
-  }
+  for (const auto& c : cases) ExpectOneSourceWithArgs(c.text, c.args);
 }
 
 // The .ic node voltages give each capacitor without IC= its initial voltage,

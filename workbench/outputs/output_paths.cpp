@@ -137,7 +137,7 @@ bool PlanOutputPaths(RunOptions& o, const std::vector<std::string>& included,
     std::string why;
     if (!plat::IsDeviceName(outputs[i].path) && fs::is_regular_file(plat::PathFromUtf8(outputs[i].path), ec) &&
         !MayWriteFile(outputs[i].path, why)) {
-      error = std::string(outputs[i].what) + " " + outputs[i].path + ": " + why + "; name another file";
+      error = outputs[i].what + " " + outputs[i].path + ": " + why + "; name another file";
       return false;
     }
   }
